@@ -1,0 +1,88 @@
+#include "Core/InitializerRegistrar.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace vantrel::config {
+
+namespace {
+
+struct Registration {
+    const InitializerRegistrar* mRegistrar;
+    RegistryEntry mEntry;
+};
+
+struct Registry {
+    std::mutex mMutex;
+    std::vector<Registration> mRegistrations;
+    RegistryObserver mObserver;
+};
+
+// Built on first use, so that it exists before the first registrar of any
+// module that links this library, and outlives them all.
+Registry& TheRegistry() {
+    static Registry sRegistry;
+    return sRegistry;
+}
+
+void Notify(const RegistryObserver& observer, RegistryEvent event, const RegistryEntry& entry) {
+    if (observer)
+        observer(event, entry);
+}
+
+} // namespace
+
+InitializerRegistrar::InitializerRegistrar(const char* inModuleName, EInitializerContextFlags inFlags,
+                                           std::function<bool()> inInitialize, std::function<void()> inStart,
+                                           std::function<void()> inTerminate, const DependencyList& inDependencies) {
+    RegistryEntry entry{inModuleName, inFlags, std::move(inInitialize), std::move(inStart), std::move(inTerminate),
+                        {}, 0};
+    for (const DependencyNamePacket& packet : inDependencies) {
+        if (packet.IsEmpty())
+            ++entry.mEmptyDependencyPackets;
+        else
+            entry.mDependencies.emplace_back(packet.mModuleName);
+    }
+    Registry& registry = TheRegistry();
+    RegistryObserver observer;
+    {
+        std::lock_guard lock(registry.mMutex);
+        registry.mRegistrations.push_back({this, entry});
+        observer = registry.mObserver;
+    }
+    Notify(observer, RegistryEvent::kRegistered, entry);
+}
+
+InitializerRegistrar::~InitializerRegistrar() {
+    Registry& registry = TheRegistry();
+    RegistryObserver observer;
+    RegistryEntry entry;
+    {
+        std::lock_guard lock(registry.mMutex);
+        const auto found = std::find_if(registry.mRegistrations.begin(), registry.mRegistrations.end(),
+                                        [this](const Registration& r) { return r.mRegistrar == this; });
+        if (found == registry.mRegistrations.end())
+            return;
+        entry = std::move(found->mEntry);
+        registry.mRegistrations.erase(found);
+        observer = registry.mObserver;
+    }
+    Notify(observer, RegistryEvent::kUnregistered, entry);
+}
+
+std::vector<RegistryEntry> RegisteredInitializers() {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mMutex);
+    std::vector<RegistryEntry> entries;
+    for (const Registration& r : registry.mRegistrations)
+        entries.push_back(r.mEntry);
+    return entries;
+}
+
+void SetRegistryObserver(RegistryObserver inObserver) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mMutex);
+    registry.mObserver = std::move(inObserver);
+}
+
+} // namespace vantrel::config

@@ -1,0 +1,87 @@
+// The lifecycle state is one 32-bit atomic, constant-initialised to 0, so it
+// is readable before any constructor of the library has run. Every access is
+// sequentially consistent: a slot, and any other thread, that queries after a
+// notification's store sees the new state.
+#include "Utility/AppLifecycle.h"
+
+#include <atomic>
+#include <charconv>
+
+#include "Core/Debug.h"
+#include "Core/Threads.h"
+#include "Module/ModuleObjects.h"
+
+namespace tavro::utility {
+
+namespace {
+
+constinit std::atomic<std::int32_t> gAppState{0};
+
+// The trace switch is consulted again only after the core library reports a
+// change of its settings. The two values are shared by concurrent
+// notifications without a lock; a race can make one of them use the answer
+// from before the latest change, which is harmless.
+constinit std::atomic<int> gLastTraceChangeCount{-1};
+constinit std::atomic<bool> gLastTraceAnswer{false};
+
+constexpr char kTraceCategory[] = "AppStateChanged";
+constexpr int kTraceLevel = 5;
+
+std::int32_t CurrentState() { return gAppState.load(std::memory_order_seq_cst); }
+
+bool AppStateTraced() {
+    const int count = vantrel::debug::TraceChangeCount();
+    const int previous = gLastTraceChangeCount.exchange(count, std::memory_order_relaxed);
+    if (count != previous)
+        gLastTraceAnswer.store(vantrel::debug::TraceEnabled(kTraceCategory, kTraceLevel, true),
+                               std::memory_order_relaxed);
+    return gLastTraceAnswer.load(std::memory_order_relaxed);
+}
+
+template <std::size_t N>
+char* Append(char* out, const char (&text)[N]) {
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        *out++ = text[i];
+    return out;
+}
+
+// "<thread> <AppStateChanged> <5> State=<state>\r\n"
+void TraceStateChange(std::int32_t state) {
+    char record[96];
+    char* out = record;
+    out = Append(out, "<");
+    out = std::to_chars(out, record + sizeof record, vantrel::threads::GetCurrentThreadID()).ptr;
+    out = Append(out, "> <");
+    out = Append(out, kTraceCategory);
+    out = Append(out, "> <");
+    out = std::to_chars(out, record + sizeof record, kTraceLevel).ptr;
+    out = Append(out, "> State=");
+    out = std::to_chars(out, record + sizeof record, state).ptr;
+    out = Append(out, "\r\n");
+    vantrel::debug::Trace(record, static_cast<std::size_t>(out - record));
+}
+
+} // namespace
+
+AppActivatedSignal& GetAppActivatedSignal() { return module::gAppActivatedSignal; }
+
+AppStateSignal& GetAppStateSignal() { return module::gAppStateSignal; }
+
+bool IsInitialized() { return static_cast<std::uint32_t>(CurrentState()) - 1u <= 3u; }
+
+bool IsEventLoopRunning() { return static_cast<std::uint32_t>(CurrentState()) - 2u <= 1u; }
+
+bool WillTerminate() { return CurrentState() >= 3; }
+
+bool IsTerminating() { return CurrentState() >= 5; }
+
+void NotifyAppStateChanged(AppState inState) {
+    gAppState.exchange(inState, std::memory_order_seq_cst);
+    if (AppStateTraced())
+        TraceStateChange(inState);
+    module::gAppStateSignal(inState);
+}
+
+void NotifyAppActivated(bool inActivated) { module::gAppActivatedSignal(inActivated); }
+
+} // namespace tavro::utility
