@@ -1,0 +1,35 @@
+# Entry points for a fresh Debian 12 machine; everything else is CMake presets.
+#   make demo   install what is missing, build, run a short tour of the library
+#   make test   install what is missing, build, run the whole test suite
+
+PACKAGES := cmake ninja-build g++ clang pkg-config dpkg-dev file \
+            libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+.PHONY: deps demo test build release clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing missing packages:" $$missing; \
+	    $(SUDO) apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	else echo "All build dependencies are installed."; fi
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release
+
+demo: release
+	./build/release/cli/tavro_demo
+
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev
+
+test: build
+	ctest --preset dev
+
+clean:
+	rm -rf build
