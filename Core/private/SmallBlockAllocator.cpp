@@ -30,11 +30,11 @@ void* SmallBlockAllocator::Allocate(std::size_t inBytes) {
     return block;
 }
 
-void SmallBlockAllocator::Dispose(void* inBlock, std::size_t inBytes) noexcept {
+void SmallBlockAllocator::Dispose(void* inBlock, std::size_t) noexcept {
     if (inBlock == nullptr)
         return;
     gLiveBlocks.fetch_sub(1, std::memory_order_relaxed);
-    ::operator delete(inBlock, inBytes);
+    ::operator delete(inBlock);
 }
 
 std::size_t SmallBlockAllocator::AllocationCount() noexcept { return gAllocations.load(std::memory_order_relaxed); }
