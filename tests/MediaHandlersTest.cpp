@@ -119,10 +119,9 @@ TEST(TranslateMediaHandler, AllocationFailureAnswersFalseAndKeepsTheOutput) {
             succeeded = toName ? TranslateToHumanReadableMediaHandler(std::move(input), output)
                                : TranslateFromHumanReadableMediaHandler(std::move(input), output);
             SmallBlockAllocator::FailAllocationAfter(0);
-            if (!succeeded)
-                EXPECT_EQ(output, WideString(L"previous output, long enough to live on the heap"));
-            else
-                EXPECT_EQ(output, toName ? WideString(L"CodecWav") : WideString(L"90EA3263-EE0A-4ABA-9173-CF5CDB20F467"));
+            const wchar_t* const answer = toName ? L"CodecWav" : L"90EA3263-EE0A-4ABA-9173-CF5CDB20F467";
+            EXPECT_EQ(output, WideString(succeeded ? answer : L"previous output, long enough to live on the heap"))
+                << "allocation " << failing;
             ASSERT_LT(failing, 100u) << "the call should succeed once the injected failure comes too late";
         }
         for (const auto& handler : kHandlers) {
