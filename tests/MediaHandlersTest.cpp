@@ -3,8 +3,8 @@
 #include <climits>
 #include <cwctype>
 #include <iterator>
-#include <new>
 #include <set>
+#include <utility>
 
 #include "Core/Guid.h"
 #include "Core/SmallBlockAllocator.h"
@@ -18,11 +18,10 @@ using tavro::testing::kHandlers;
 
 namespace {
 
-
-WideString InCase(const wchar_t* text, wint_t (*toCase)(wint_t)) {
+WideString LowerCase(const wchar_t* text) {
     WideString result(text);
     for (wchar_t& c : result)
-        c = static_cast<wchar_t>(toCase(static_cast<wint_t>(c)));
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     return result;
 }
 
@@ -54,7 +53,7 @@ TEST(GetNativeHandlerID, ValuesOutsideTheTableGiveTheNullGuid) {
 
 TEST(TranslateMediaHandler, EveryHandlerBothWaysInAnyLetterCase) {
     for (const auto& handler : kHandlers) {
-        for (const WideString& text : {WideString(handler.guid), InCase(handler.guid, std::towlower),
+        for (const WideString& text : {WideString(handler.guid), LowerCase(handler.guid),
                                        AlternatingCase(handler.guid)}) {
             WideString name(L"previous");
             EXPECT_TRUE(TranslateToHumanReadableMediaHandler(text, name)) << text.c_str();
@@ -124,14 +123,14 @@ TEST(TranslateMediaHandler, AllocationFailureAnswersFalseAndKeepsTheOutput) {
                 << "allocation " << failing;
             ASSERT_LT(failing, 100u) << "the call should succeed once the injected failure comes too late";
         }
-        for (const auto& handler : kHandlers) {
-            WideString name;
-            EXPECT_TRUE(TranslateToHumanReadableMediaHandler(WideString(handler.guid), name));
-            EXPECT_EQ(name, WideString(handler.name));
-            WideString guid;
-            EXPECT_TRUE(TranslateFromHumanReadableMediaHandler(WideString(handler.name), guid));
-            EXPECT_EQ(guid, WideString(handler.guid));
-        }
+    }
+    for (const auto& handler : kHandlers) {
+        WideString name;
+        EXPECT_TRUE(TranslateToHumanReadableMediaHandler(WideString(handler.guid), name));
+        EXPECT_EQ(name, WideString(handler.name));
+        WideString guid;
+        EXPECT_TRUE(TranslateFromHumanReadableMediaHandler(WideString(handler.name), guid));
+        EXPECT_EQ(guid, WideString(handler.guid));
     }
 }
 
