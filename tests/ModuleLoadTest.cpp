@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Core/InitializerRegistrar.h"
+#include "Core/SmallBlockAllocator.h"
+#include "Core/WideString.h"
 #include "Utility/AppLifecycle.h"
 
 using namespace tavro::utility;
@@ -23,6 +26,13 @@ struct DestructionWitness {
     Log& log;
     std::string event;
     ~DestructionWitness() { log.push_back(event); }
+};
+
+// Notes how many blocks of the core allocator are live when the last copy of
+// the slot holding it is destroyed.
+struct LiveBlocksWitness {
+    std::size_t& liveBlocks;
+    ~LiveBlocksWitness() { liveBlocks = vantrel::utility::SmallBlockAllocator::LiveBlockCount(); }
 };
 
 template <class Function>
@@ -114,6 +124,40 @@ TEST_F(ModuleLoad, StateStartsAtZeroOnEveryLoad) {
         EXPECT_TRUE(isInitialized());
         dlclose(library);
     }
+}
+
+TEST_F(ModuleLoad, HandlerNameMapsAreDestroyedBeforeTheSignals) {
+    using vantrel::utility::SmallBlockAllocator;
+    using vantrel::utility::WideString;
+    using Translate = bool (*)(WideString, WideString&);
+    const std::size_t liveBeforeLoad = SmallBlockAllocator::LiveBlockCount();
+    void* library = Load();
+    ASSERT_NE(library, nullptr);
+    // Both take (WideString, WideString&), which their mangled names spell out.
+    const std::string parameters =
+        "ENSt7__cxx1112basic_stringIwSt11char_traitsIwEN7vantrel7utility19SmallBlockAllocator12STLAllocatorIwEEEERSA_";
+    auto toName = Resolve<Translate>(
+        library, ("_ZN5tavro7utility36TranslateToHumanReadableMediaHandler" + parameters).c_str());
+    auto fromName = Resolve<Translate>(
+        library, ("_ZN5tavro7utility38TranslateFromHumanReadableMediaHandler" + parameters).c_str());
+    ASSERT_NE(toName, nullptr);
+    ASSERT_NE(fromName, nullptr);
+    {
+        WideString guid, name;
+        ASSERT_TRUE(fromName(WideString(L"CodecWav"), guid));
+        ASSERT_TRUE(toName(guid, name));
+        EXPECT_EQ(name, WideString(L"CodecWav"));
+    }
+    ASSERT_GT(SmallBlockAllocator::LiveBlockCount(), liveBeforeLoad) << "the two maps hold their names";
+
+    std::size_t liveWhenStateSignalDies = SIZE_MAX;
+    auto state = Resolve<AppStateSignal& (*)()>(library, "_ZN5tavro7utility17GetAppStateSignalEv");
+    state().connect([witness = std::make_shared<LiveBlocksWitness>(liveWhenStateSignalDies)](AppState) {});
+    ASSERT_EQ(dlclose(library), 0);
+    EXPECT_FALSE(StillLoaded());
+    // The state signal is the first of the load-time objects to go; both maps
+    // were freed before it.
+    EXPECT_EQ(liveWhenStateSignalDies, liveBeforeLoad);
 }
 
 } // namespace
