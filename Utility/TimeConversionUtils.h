@@ -50,4 +50,39 @@ struct BeatInfo {
 TAVRO_API bool operator==(const BeatInfo& inLeft, const BeatInfo& inRight);
 TAVRO_API bool operator!=(const BeatInfo& inLeft, const BeatInfo& inRight);
 
+// ---- Reading display text back into a sample position ----
+//
+// The readers never refuse text: characters other than the digits 0 to 9 only
+// separate fields, so a "-" does not make a position negative.
+
+// Reads SMPTE-style text, up to four whole fields (hours, minutes, seconds,
+// frames, counted from the right; of five the first is dropped) and a decimal
+// fraction of a frame behind a ".". The frames run at inFrameRate, or at
+// inFrameRate * 1000/1001 with inFractionalRate; inDropFrame reverses
+// drop-frame numbering, reading a skipped frame number as the first frame
+// that exists in its minute. outSamples is the start of that frame position,
+// rounded up to a whole sample. Empty text gives -1, a frame rate of 0 gives
+// 0, and positions beyond the 64-bit range saturate. Always returns true.
+TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode, int inSampleRate,
+                                        int inFrameRate, bool inFractionalRate, bool inDropFrame);
+
+// Reads text of the display inFormat. Empty text gives -1 for every format;
+// kTimecodeFormat_Reserved and values outside the enumeration give 0; text
+// with no number gives 0. Formats 5 and 6 need inBeatInfo: without it the
+// call is reported as a programmer error and returns false with outSamples
+// unchanged. Every other call returns true.
+TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode,
+                                        TimecodeFormat inFormat, int inSampleRate, int inFrameRate,
+                                        BeatInfo* inBeatInfo, bool inIsDuration);
+
+// Reads bar ":" beat "." ticks (or, with iTicksPerBeat -1, bar ":" beat and a
+// decimal fraction of a beat) into the sample position of its start: bars
+// and beats count from 1 after dOffsetMs for a position, from 0 without an
+// offset for a duration (inIsDuration). Missing fields count as their start.
+// Returns 0 when iTicksPerBeat is 0 or below -1, when the beats per minute or
+// inSampleRate is 0, or when a rate, tempo or offset is not finite; results
+// beyond the 64-bit range saturate.
+TAVRO_API std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double inSampleRate,
+                                                    const BeatInfo& inBeatInfo, bool inIsDuration);
+
 } // namespace tavro::utility
