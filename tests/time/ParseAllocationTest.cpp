@@ -21,8 +21,13 @@ void* operator new(std::size_t inBytes) {
         return block;
     throw std::bad_alloc();
 }
+// The replacement new above takes its blocks from malloc, so free is their
+// matching release; GCC cannot see that pairing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* inBlock) noexcept { std::free(inBlock); }
 void operator delete(void* inBlock, std::size_t) noexcept { std::free(inBlock); }
+#pragma GCC diagnostic pop
 
 using namespace tavro::utility;
 
@@ -50,27 +55,28 @@ TEST(Parsing, AllocatesNothing) {
 
     const std::size_t heapBefore = gHeapAllocations.load();
     const std::size_t blocksBefore = vantrel::utility::SmallBlockAllocator::AllocationCount();
-    std::int64_t sink = 0;
+    // Unsigned, so that saturated results wrap instead of overflowing.
+    std::uint64_t sink = 0;
     for (const WideString& text : texts) {
         int h, m, s, f, num, den;
         detail::ParseTimecodeFields(text, h, m, s, f, num, den);
-        sink += h + m + s + f + num + den;
+        sink += static_cast<std::uint64_t>(h) + m + s + f + num + den;
         for (int flags = 0; flags < 4; ++flags) {
             std::int64_t samples = 0;
             ConvertTimecodeToSamples(samples, text, 48000, 30, (flags & 1) != 0, (flags & 2) != 0);
-            sink += samples;
+            sink += static_cast<std::uint64_t>(samples);
         }
         for (int format = 0; format <= 15; ++format) {
             std::int64_t samples = 0;
             ConvertTimecodeToSamples(samples, text, static_cast<TimecodeFormat>(format), 48000, 30, &ticks, false);
-            sink += samples;
+            sink += static_cast<std::uint64_t>(samples);
         }
-        sink += ConvertBarsAndBeatsToSamples(text, 48000.0, decimalBeats, false);
-        sink += ConvertBarsAndBeatsToSamples(text, 48000.0, ticks, true);
+        sink += static_cast<std::uint64_t>(ConvertBarsAndBeatsToSamples(text, 48000.0, decimalBeats, false));
+        sink += static_cast<std::uint64_t>(ConvertBarsAndBeatsToSamples(text, 48000.0, ticks, true));
     }
     EXPECT_EQ(gHeapAllocations.load() - heapBefore, 0u);
     EXPECT_EQ(vantrel::utility::SmallBlockAllocator::AllocationCount() - blocksBefore, 0u);
-    EXPECT_NE(sink, 0);
+    EXPECT_NE(sink, 0u);
 }
 
 } // namespace
