@@ -85,6 +85,6 @@ constexpr int CountFieldWidth(std::int64_t inCount) {
 }
 
 // One assignment, so that the output's existing capacity is reused.
-inline void AssignTo(WideString& outText, const TextBuffer& inText) { outText.assign(inText.chars, inText.length); }
+inline void AssignTo(vantrel::utility::WideString& outText, const TextBuffer& inText) { outText.assign(inText.chars, inText.length); }
 
 } // namespace tavro::utility::detail
