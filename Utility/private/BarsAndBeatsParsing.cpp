@@ -1,9 +1,9 @@
 // Bars, beats and ticks are read as 32-bit ints (saturating, as the core
 // layer's number reading does); bars - 1 and the beat total are then 64-bit,
 // which holds any product of two 32-bit values. The beat position and the
-// samples are doubles; each becomes an int64 through the saturating
-// conversion, and the sum of position and offset saturates at the 64-bit
-// limits.
+// samples are doubles, rounded to the nearest sample (halves up); each
+// becomes an int64 through the saturating conversion, and the sum of
+// position and offset saturates at the 64-bit limits.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -71,12 +71,16 @@ std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double i
             beat += ReadInt(text.substr(dot + 1)) / static_cast<double>(ticksPerBeat);
     }
 
+    // Rounded half up with floor, not by truncation toward zero: positions
+    // before bar 1 and negative durations are negative here, and must land
+    // on the nearest sample as positive ones do. The offset is rounded as the
+    // display rounds it.
     const std::int64_t samples =
-        detail::TruncateToInteger<std::int64_t>(beat / beatsPerMinute * 60.0 * inSampleRate + 0.5);
+        detail::TruncateToInteger<std::int64_t>(std::floor(beat / beatsPerMinute * 60.0 * inSampleRate + 0.5));
     if (inIsDuration)
         return samples;
-    return AddSaturating(samples,
-                         detail::TruncateToInteger<std::int64_t>(inSampleRate * inBeatInfo.dOffsetMs / 1000.0 + 0.5));
+    return AddSaturating(samples, detail::TruncateToInteger<std::int64_t>(
+                                      std::floor(inSampleRate * inBeatInfo.dOffsetMs / 1000.0 + 0.5)));
 }
 
 } // namespace tavro::utility

@@ -41,16 +41,18 @@ TEST(ConvertBarsAndBeatsToSamples, ReadsBarBeatAndTicks) {
         {L"4:1.51.437", kHundredTicks, false, 300240},  // thousandths of a tick are not read
         {L"0:1.50", kHundredTicks, true, 36000},
         {L"0:0.00", kHundredTicks, true, 0},
-        // Negative fields come from the sign of the number reading; the half
-        // sample added before truncation toward zero leaves these one sample
-        // short of -12000.
-        {L"0:4.50", kHundredTicks, false, -11999},
-        {L"-1:3.50", kHundredTicks, true, -11999},
+        // Before bar 1, and negative durations (the sign comes from the number
+        // reading), round to the nearest sample just as positive positions do.
+        {L"0:4.50", kHundredTicks, false, -12000},
+        {L"-1:3.50", kHundredTicks, true, -12000},
+        // -11999.5 and the offset's -14.5 both round up, where truncation
+        // toward zero would land one sample late.
+        {L"0:4.50", {100, 120.0, 4, 4, -0.3125}, false, -12015},
         {L"1:1.0", kThreeEighths, false, 24000},
         {L"2:2.0", kThreeEighths, false, 72000},
-        {L"0:2.0", kThreeEighths, false, 1},  // -23999 before the offset, as above
+        {L"0:2.0", kThreeEighths, false, 0},
         {L"1:0.0", kThreeEighths, true, 36000},  // a duration has no offset
-        {L"", kHundredTicks, false, -95999},  // bar 0 with no number
+        {L"", kHundredTicks, false, -96000},  // no bar number: bar 0
         {L"x", kHundredTicks, true, 0},
     };
     ExpectReadings(std::begin(kCases), std::end(kCases));
@@ -99,7 +101,7 @@ TEST(ConvertBarsAndBeatsToSamples, HugeFieldsAndTemposSaturate) {
         // 4 x (2^31 - 1) + 2 x (2^31 - 1) beats, far beyond 32 bits.
         {L"2147483647:2147483647.2147483647", kOneTick, true, 12884901882LL * 24000},
         {L"99999999999:1.00", kHundredTicks, false, (INT_MAX - 1LL) * 4 * 24000},
-        {L"-2147483648:1", kHundredTicks, false, (INT_MIN - 1LL) * 4 * 24000 + 1},
+        {L"-2147483648:1", kHundredTicks, false, (INT_MIN - 1LL) * 4 * 24000},
         {L"2147483647:2147483647.2147483647", kHugeMeter, false, INT64_MAX},
         {L"2", kGlacial, false, INT64_MAX},
         {L"2", kGlacialLateStart, false, INT64_MAX},
