@@ -134,10 +134,10 @@ TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideStri
 // Reads bar ":" beat "." ticks (or, with iTicksPerBeat -1, bar ":" beat and a
 // decimal fraction of a beat) into the sample position of its start: bars
 // and beats count from 1 after dOffsetMs for a position, from 0 without an
-// offset for a duration (inIsDuration). Missing fields count as their start.
-// Returns 0 when iTicksPerBeat is 0 or below -1, when the beats per minute or
-// inSampleRate is 0, or when a rate, tempo or offset is not finite; results
-// beyond the 64-bit range saturate.
+// offset for a duration (inIsDuration), rounded to the nearest sample.
+// Missing fields count as their start. Returns 0 when iTicksPerBeat is 0 or
+// below -1, when the beats per minute or inSampleRate is 0, or when a rate,
+// tempo or offset is not finite; results beyond the 64-bit range saturate.
 TAVRO_API std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double inSampleRate,
                                                     const BeatInfo& inBeatInfo, bool inIsDuration);
 
