@@ -50,4 +50,95 @@ struct BeatInfo {
 TAVRO_API bool operator==(const BeatInfo& inLeft, const BeatInfo& inRight);
 TAVRO_API bool operator!=(const BeatInfo& inLeft, const BeatInfo& inRight);
 
+// Text of inSamples in the display inFormat, replacing outTimecode. Formats 7
+// and values outside 0 to 14 write nothing and return true. Formats 5 and 6
+// need inBeatInfo: without it the call is reported as a programmer error and
+// returns false, leaving outTimecode as it was. Format 6 returns the result of
+// ConvertSamplesToBarsAndBeats, the SMPTE and frame formats that of the flags
+// form; every other format returns true. A sample rate of 0 or below gives
+// "0" in formats 0, 5 and 11.
+TAVRO_API bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
+                                        TimecodeFormat inFormat, int inFrameRate, const BeatInfo* inBeatInfo,
+                                        bool inIsDuration);
+
+// SMPTE timecode or frame count of inSamples at inFrameRate frames per second,
+// or at inFrameRate × 1000/1001 with inDropFrame or inFractionalNonDrop.
+// Returns false, leaving outTimecode as it was, after reporting a programmer
+// error when inDropFrame and inFractionalNonDrop are both set. A sample rate of
+// 0 or below gives "0" and true; a frame rate of 0 or below, and with
+// inDropFrame one below 30, gives an empty text and false. Fields too large
+// for two digits are written in full; hours never wrap.
+TAVRO_API bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
+                                        int inFrameRate, bool inDropFrame, bool inFractionalNonDrop,
+                                        bool inFramesOnly, bool inOmitFrames, bool inTrimLeadingZeroFields,
+                                        bool inShowSubframes, bool inFoldHoursIntoMinutes);
+
+// Splits a count of frames at inFrameRate × 1000/1001 (inFrameRate 30 or a
+// multiple of 30) into drop-frame hours, minutes, seconds and frames. A
+// negative count splits like its magnitude; hours do not wrap at 24 and are cut
+// to 32 bits. A frame rate below 30 writes 0 to all four outputs.
+TAVRO_API void DropFrameToHMSF(std::int64_t inFrames, int inFrameRate, unsigned int& outHours,
+                               unsigned int& outMinutes, unsigned int& outSeconds, unsigned int& outFrames);
+
+// Clock time of inSamples: "   M:SS.mmm" below one hour, "H:MM:SS.mmm" below
+// ten hours, "H:MM:SS.hh" from then on; inOmitFraction drops the point and the
+// fraction. The milliseconds are truncated, not rounded. A sample rate of 0 or
+// below gives "0".
+TAVRO_API void ConvertSamplesToDecimalTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
+                                               bool inOmitFraction);
+
+// Beats since sample 0 at inTempo beats per minute, rounded to thousandths
+// ("41.667"); a negative position is written as "-" and its magnitude's text.
+// Whole beats beyond the 64-bit range show the 64-bit maximum. A sample rate
+// of 0 or below, or a tempo that is not a finite positive number, gives "0".
+TAVRO_API void ConvertSamplesToBeats(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
+                                     double inTempo);
+
+// Bar, beat and ticks of inSamples in the meter and tempo of inBeatInfo:
+// inPrecision 0 writes the bar, 1 adds ":" and the beat, 2 adds "." and the
+// ticks (for iTicksPerBeat -1, the beat's fraction in thousandths), 3 or more
+// adds "." and thousandths of a tick; below 0 the text is empty. Returns false,
+// leaving outTimecode as it was, when iBeatsPerBar is 0 (reported as a
+// programmer error), or without a report when iBeatsPerBar is negative,
+// iTicksPerBeat is 0 or below -1, the beats per minute or inSampleRate are not
+// finite positive numbers, inSamples (or for a position dOffsetMs) is not
+// finite, or the position lies 2^62 beats or more from bar 1.
+TAVRO_API bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSamples, double inSampleRate,
+                                            const BeatInfo& inBeatInfo, bool inIsDuration, int inPrecision);
+
+// ---- Reading display text back into a sample position ----
+//
+// The readers never refuse text: characters other than the digits 0 to 9 only
+// separate fields, so a "-" does not make a position negative.
+
+// Reads SMPTE-style text, up to four whole fields (hours, minutes, seconds,
+// frames, counted from the right; of five the first is dropped) and a decimal
+// fraction of a frame behind a ".". The frames run at inFrameRate, or at
+// inFrameRate * 1000/1001 with inFractionalRate; inDropFrame reverses
+// drop-frame numbering, reading a skipped frame number as the first frame
+// that exists in its minute. outSamples is the start of that frame position,
+// rounded up to a whole sample. Empty text gives -1, a frame rate of 0 gives
+// 0, and positions beyond the 64-bit range saturate. Always returns true.
+TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode, int inSampleRate,
+                                        int inFrameRate, bool inFractionalRate, bool inDropFrame);
+
+// Reads text of the display inFormat. Empty text gives -1 for every format;
+// kTimecodeFormat_Reserved and values outside the enumeration give 0; text
+// with no number gives 0. Formats 5 and 6 need inBeatInfo: without it the
+// call is reported as a programmer error and returns false with outSamples
+// unchanged. Every other call returns true.
+TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode,
+                                        TimecodeFormat inFormat, int inSampleRate, int inFrameRate,
+                                        BeatInfo* inBeatInfo, bool inIsDuration);
+
+// Reads bar ":" beat "." ticks (or, with iTicksPerBeat -1, bar ":" beat and a
+// decimal fraction of a beat) into the sample position of its start: bars
+// and beats count from 1 after dOffsetMs for a position, from 0 without an
+// offset for a duration (inIsDuration), rounded to the nearest sample.
+// Missing fields count as their start. Returns 0 when iTicksPerBeat is 0 or
+// below -1, when the beats per minute or inSampleRate is 0, or when a rate,
+// tempo or offset is not finite; results beyond the 64-bit range saturate.
+TAVRO_API std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double inSampleRate,
+                                                    const BeatInfo& inBeatInfo, bool inIsDuration);
+
 } // namespace tavro::utility

@@ -1,0 +1,99 @@
+// The sample count is written from its 64-bit value, the milliseconds from a
+// double that is finite for every position at a positive sample rate (at most
+// about 9.2e21 ms, written in exponent form).
+#include <cmath>
+
+#include "Utility/TimeConversionUtils.h"
+#include "Utility/private/PreconditionReport.h"
+#include "Utility/private/TextWriter.h"
+
+namespace tavro::utility {
+
+namespace {
+
+void WriteSampleCount(WideString& outTimecode, std::int64_t inSamples) {
+    detail::TextBuffer text;
+    detail::WriteSigned(text, inSamples);
+    detail::AssignTo(outTimecode, text);
+}
+
+// Rounded to a tenth of a millisecond, half a tenth added before the fraction
+// is dropped toward zero; six significant digits leave out the tenth from 100
+// seconds on and switch to exponent form from 1000 seconds on, as the host's
+// displays have always shown it.
+void WriteMilliseconds(WideString& outTimecode, std::int64_t inSamples, int inSampleRate) {
+    if (inSampleRate <= 0) {
+        outTimecode.assign(1, L'0');
+        return;
+    }
+    double tenths = static_cast<double>(inSamples) * 10000.0 / inSampleRate + 0.5;
+    tenths = tenths - std::fmod(tenths, 1.0);
+    detail::TextBuffer text;
+    detail::WriteGeneral6(text, tenths / 10.0);
+    detail::AssignTo(outTimecode, text);
+}
+
+bool ReportMissingBeatInfo(bool& ioSiteSilenced, int inLine) {
+    detail::ReportPrecondition(ioSiteSilenced, "inBeatInfo", "programmer error!", inLine,
+                               "tavro::utility::ConvertSamplesToTimecode");
+    return false;
+}
+
+} // namespace
+
+bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
+                              TimecodeFormat inFormat, int inFrameRate, const BeatInfo* inBeatInfo,
+                              bool inIsDuration) {
+    const auto timecode = [&](bool inDropFrame, bool inFractionalNonDrop, bool inFramesOnly,
+                              bool inTrimLeadingZeroFields, bool inShowSubframes) {
+        return ConvertSamplesToTimecode(outTimecode, inSamples, inSampleRate, inFrameRate, inDropFrame,
+                                        inFractionalNonDrop, inFramesOnly, false, inTrimLeadingZeroFields,
+                                        inShowSubframes, false);
+    };
+    // Compared as unsigned, so that negative values count as unknown formats.
+    switch (static_cast<unsigned int>(inFormat)) {
+    case kTimecodeFormat_Decimal:
+        ConvertSamplesToDecimalTimecode(outTimecode, inSamples, inSampleRate, false);
+        return true;
+    case kTimecodeFormat_Samples:
+        WriteSampleCount(outTimecode, inSamples);
+        return true;
+    case kTimecodeFormat_SMPTE:
+        return timecode(false, false, false, false, false);
+    case kTimecodeFormat_SMPTEFractionalNonDrop:
+    case kTimecodeFormat_SMPTEFractionalNonDropAlt1:
+    case kTimecodeFormat_SMPTEFractionalNonDropAlt2:
+        return timecode(false, true, false, false, false);
+    case kTimecodeFormat_SMPTEDropFrame:
+    case kTimecodeFormat_SMPTEDropFrameAlt:
+        return timecode(true, false, false, false, false);
+    case kTimecodeFormat_Beats:
+        if (inBeatInfo == nullptr) {
+            static bool sBeatsWithoutBeatInfoSilenced = false;
+            return ReportMissingBeatInfo(sBeatsWithoutBeatInfoSilenced, 561);
+        }
+        ConvertSamplesToBeats(outTimecode, inSamples, inSampleRate, inBeatInfo->dTempo);
+        return true;
+    case kTimecodeFormat_BarsAndBeats:
+        if (inBeatInfo == nullptr) {
+            static bool sBarsWithoutBeatInfoSilenced = false;
+            return ReportMissingBeatInfo(sBarsWithoutBeatInfoSilenced, 551);
+        }
+        return ConvertSamplesToBarsAndBeats(outTimecode, static_cast<double>(inSamples),
+                                            static_cast<double>(inSampleRate), *inBeatInfo, inIsDuration, 2);
+    case kTimecodeFormat_Frames:
+        return timecode(false, false, true, false, false);
+    case kTimecodeFormat_FramesDropFrame:
+        return timecode(true, false, true, false, false);
+    case kTimecodeFormat_SMPTECompactSubframes:
+        return timecode(false, false, false, true, true);
+    case kTimecodeFormat_Milliseconds:
+        WriteMilliseconds(outTimecode, inSamples, inSampleRate);
+        return true;
+    case kTimecodeFormat_Reserved:
+    default:
+        return true;
+    }
+}
+
+} // namespace tavro::utility

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "Utility/private/TimecodeFields.h"
+
+using tavro::utility::WideString;
+using tavro::utility::detail::ParseTimecodeFields;
+
+namespace {
+
+struct Fields {
+    int hours, minutes, seconds, frames, numerator, denominator;
+    bool operator==(const Fields&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Fields& f) {
+    return out << f.hours << ", " << f.minutes << ", " << f.seconds << ", " << f.frames << ", " << f.numerator << "/"
+               << f.denominator;
+}
+
+Fields Parse(const wchar_t* text) {
+    // Stale values show whether every output is written.
+    Fields f{-7, -7, -7, -7, -7, -7};
+    ParseTimecodeFields(WideString(text), f.hours, f.minutes, f.seconds, f.frames, f.numerator, f.denominator);
+    return f;
+}
+
+TEST(ParseTimecodeFields, AssignsWholeValuesFromTheRight) {
+    static const struct {
+        const wchar_t* text;
+        Fields fields;
+    } kCases[] = {
+        {L"01:02:03:04", {1, 2, 3, 4, 0, 1}},
+        {L"1:02:03", {0, 1, 2, 3, 0, 1}},
+        {L"5", {0, 0, 0, 5, 0, 1}},
+        {L"1:2:3:4:5:6", {2, 3, 4, 5, 0, 1}},  // the fifth value ends reading and drops the first
+        {L"1:2:3:4:5.6", {2, 3, 4, 5, 0, 1}},  // nor does a "." behind it add a fraction
+        {L"", {0, 0, 0, 0, 0, 1}},
+        {L"abc", {0, 0, 0, 0, 0, 1}},
+        {L"::::", {0, 0, 0, 0, 0, 1}},
+        // Every character that is not an ASCII digit separates alike.
+        {L"-00:00:01:00", {0, 0, 1, 0, 0, 1}},
+        {L"01;00;00;00", {1, 0, 0, 0, 0, 1}},
+        {L"1h 2m 3s 4f", {1, 2, 3, 4, 0, 1}},
+        {L"+1-2", {0, 0, 1, 2, 0, 1}},
+        {L"\u0661\u0662:\uff13", {0, 0, 0, 0, 0, 1}},  // Arabic-Indic and fullwidth digits are not digits
+        {L"0007:0", {0, 0, 7, 0, 0, 1}},
+        {L"2147483647", {0, 0, 0, INT_MAX, 0, 1}},
+        {L"2147483648", {0, 0, 0, INT_MAX, 0, 1}},
+        {L"99999999999999999999999999:1", {0, 0, INT_MAX, 1, 0, 1}},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Parse(c.text), c.fields) << "text \"" << c.text << "\"";
+}
+
+TEST(ParseTimecodeFields, TakesTheFirstDigitRunAfterAnyDotAsTheFraction) {
+    static const struct {
+        const wchar_t* text;
+        Fields fields;
+    } kCases[] = {
+        {L"1:02:03.5", {0, 1, 2, 3, 5, 10}},
+        {L"5.25", {0, 0, 0, 5, 25, 100}},
+        {L".5", {0, 0, 0, 0, 5, 10}},
+        {L"1.05", {0, 0, 0, 1, 5, 100}},  // leading zeros count toward the denominator
+        {L"0:05.000", {0, 0, 0, 5, 0, 1000}},
+        {L"1:2.", {0, 0, 1, 2, 0, 1}},  // a dot that no digits follow adds nothing
+        {L"1.", {0, 0, 0, 1, 0, 1}},
+        // The denominator counts the fraction's digits, not what follows them,
+        // and reading ends behind them.
+        {L"1.5 ", {0, 0, 0, 1, 5, 10}},
+        {L"1.5x7", {0, 0, 0, 1, 5, 10}},
+        {L"1.2.3", {0, 0, 0, 1, 2, 10}},
+        // The dot mark outlives the separator run that holds it.
+        {L"1. 5", {0, 0, 0, 1, 5, 10}},
+        {L"1.:2", {0, 0, 0, 1, 2, 10}},
+        // Nine digits are kept; more would not fit the denominator.
+        {L"1.123456789", {0, 0, 0, 1, 123456789, 1000000000}},
+        {L"1.1234567890123456789", {0, 0, 0, 1, 123456789, 1000000000}},
+        {L"1.999999999999", {0, 0, 0, 1, 999999999, 1000000000}},
+        {L"1.0000000000005", {0, 0, 0, 1, 0, 1000000000}},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Parse(c.text), c.fields) << "text \"" << c.text << "\"";
+}
+
+} // namespace
