@@ -59,7 +59,7 @@ bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSamples, dou
     std::int64_t tick = 0;
     std::int64_t milli = 0;
     if (ticksPerBeat > 0) {
-        const double ticks = std::fmod(beats, 1.0) * static_cast<double>(ticksPerBeat);
+        const double ticks = detail::FractionOf(beats) * static_cast<double>(ticksPerBeat);
         tick = TruncateToInteger<std::int64_t>(ticks);
         if (tick == ticksPerBeat) {
             // The fraction was so close to 1 that the product rounded up to a
@@ -92,7 +92,7 @@ bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSamples, dou
         // tick do.
         if (decimalFraction)
             detail::WriteZeroPadded(
-                text, static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(std::fmod(beats, 1.0) * 1000.0)), 3);
+                text, static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(detail::FractionOf(beats) * 1000.0)), 3);
         else
             detail::WriteZeroPadded(text, static_cast<std::uint64_t>(tick), detail::CountFieldWidth(ticksPerBeat));
     }
