@@ -3,7 +3,6 @@
 // product with the beats per bar (below 2^31) all stay within 64-bit integers;
 // bars, beats, ticks and thousandths are 64-bit and written exactly. Positions
 // farther out, and non-finite ones, are rejected.
-#include <algorithm>
 #include <cmath>
 
 #include "Utility/TimeConversionUtils.h"
@@ -60,7 +59,7 @@ bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSamples, dou
     std::int64_t tick = 0;
     std::int64_t milli = 0;
     if (ticksPerBeat > 0) {
-        const double ticks = std::fmod(beats, 1.0) * static_cast<double>(ticksPerBeat);
+        const double ticks = detail::FractionOf(beats) * static_cast<double>(ticksPerBeat);
         tick = TruncateToInteger<std::int64_t>(ticks);
         if (tick == ticksPerBeat) {
             // The fraction was so close to 1 that the product rounded up to a
@@ -68,9 +67,11 @@ bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSamples, dou
             tick = 0;
             beats += 1.0 / static_cast<double>(ticksPerBeat);
         } else {
-            // At a million ticks per beat and more, the product by 1000 can
-            // round up to the next whole tick; the field counts 0 to 999.
-            milli = std::min<std::int64_t>(TruncateToInteger<std::int64_t>(ticks * 1000.0) - tick * 1000, 999);
+            // invariant: 0 <= milli <= 999. ticks lies at least (tick + 1)
+            // × 2^-53 below tick + 1, more than half a unit in the last place
+            // of 1000 × (tick + 1), which is never a power of two; so the
+            // product rounds below the next whole tick.
+            milli = TruncateToInteger<std::int64_t>(ticks * 1000.0) - tick * 1000;
         }
     }
     const std::int64_t wholeBeats = TruncateToInteger<std::int64_t>(beats);
@@ -87,11 +88,11 @@ bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSamples, dou
     }
     if (inPrecision >= 2) {
         detail::WriteChar(text, L'.');
-        // invariant: 0 <= fraction < 1, and the largest double below 1 times
-        // 1000 still rounds below 1000.
+        // invariant: the thousandths stay below 1000, as the thousandths of a
+        // tick do.
         if (decimalFraction)
             detail::WriteZeroPadded(
-                text, static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(std::fmod(beats, 1.0) * 1000.0)), 3);
+                text, static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(detail::FractionOf(beats) * 1000.0)), 3);
         else
             detail::WriteZeroPadded(text, static_cast<std::uint64_t>(tick), detail::CountFieldWidth(ticksPerBeat));
     }

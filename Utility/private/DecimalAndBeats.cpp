@@ -25,12 +25,7 @@ void ConvertSamplesToDecimalTimecode(WideString& outTimecode, std::int64_t inSam
     const auto sampleRate = static_cast<std::uint64_t>(inSampleRate);
     const std::uint64_t magnitude = detail::Magnitude(inSamples);
     const std::uint64_t seconds = magnitude / sampleRate;
-    const std::uint64_t remainder = magnitude % sampleRate;
-    // Half a sample, not half a millisecond: the milliseconds are truncated,
-    // so one sample before a whole second shows ".999".
-    const auto milliseconds = static_cast<std::uint64_t>(
-        detail::TruncateToInteger<std::int64_t>((static_cast<double>(remainder) + 0.5) * 1000.0 / inSampleRate));
-    const std::uint64_t hundredths = remainder * 100 / sampleRate;
+    const std::uint64_t remainder = magnitude - seconds * sampleRate;
     const std::uint64_t minutes = seconds / 60;
 
     TextBuffer text;
@@ -51,10 +46,15 @@ void ConvertSamplesToDecimalTimecode(WideString& outTimecode, std::int64_t inSam
     if (!inOmitFraction) {
         WriteChar(text, L'.');
         // From ten hours on the display has room for hundredths only.
-        if (minutes >= 600)
-            WriteZeroPadded(text, hundredths, 2);
-        else
-            WriteZeroPadded(text, milliseconds, 3);
+        if (minutes >= 600) {
+            WriteZeroPadded(text, remainder * 100 / sampleRate, 2);
+        } else {
+            // Half a sample, not half a millisecond: the milliseconds are
+            // those of the middle of the sample, truncated, so one sample
+            // before a whole second shows ".999".
+            const double milliseconds = (static_cast<double>(remainder) + 0.5) * 1000.0 / inSampleRate;
+            WriteZeroPadded(text, static_cast<std::uint64_t>(detail::TruncateToInteger<std::int64_t>(milliseconds)), 3);
+        }
     }
     detail::AssignTo(outTimecode, text);
 }
@@ -71,7 +71,7 @@ void ConvertSamplesToBeats(WideString& outTimecode, std::int64_t inSamples, int 
     const double beats = static_cast<double>(detail::Magnitude(inSamples)) / samplesPerBeat + 0.0005;
     const auto wholeBeats = static_cast<std::uint64_t>(detail::TruncateToInteger<std::int64_t>(beats));
     const auto thousandths =
-        static_cast<std::uint64_t>(detail::TruncateToInteger<std::int64_t>(std::fmod(beats, 1.0) * 1000.0));
+        static_cast<std::uint64_t>(detail::TruncateToInteger<std::int64_t>(detail::FractionOf(beats) * 1000.0));
 
     TextBuffer text;
     if (inSamples < 0)

@@ -24,4 +24,9 @@ constexpr Integer TruncateToInteger(double inValue) {
     return static_cast<Integer>(inValue);
 }
 
+// fmod(inValue, 1.0) for finite values, without its cost: the subtraction is
+// exact, as trunc(inValue) lies within a factor of two of inValue. Infinities
+// and NaN give NaN, as fmod does.
+inline double FractionOf(double inValue) { return inValue - std::trunc(inValue); }
+
 } // namespace tavro::utility::detail

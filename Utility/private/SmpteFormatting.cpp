@@ -51,15 +51,16 @@ void WriteDropFrameTimecode(TextBuffer& ioText, unsigned __int128 inFrames, int 
     WriteZeroPadded(ioText, fields.frames, 2);
 }
 
-void WriteNonDropTimecode(TextBuffer& ioText, unsigned __int128 inFrames, std::uint64_t inHundredths, int inFrameRate,
-                          const NonDropLayout& inLayout) {
-    const auto frameRate = static_cast<std::uint64_t>(inFrameRate);
-    const std::uint64_t framesPerMinute = frameRate * 60;
-    const auto [wholeHours, inHour] = detail::DivideWide(inFrames, framesPerMinute * 60);
+void WriteNonDropTimecode(TextBuffer& ioText, unsigned __int128 inFrames, std::uint64_t inLeftover,
+                          std::uint64_t inDenominator, int inFrameRate, const NonDropLayout& inLayout) {
+    // Whole seconds first: hours and minutes then follow from divisions by
+    // constants, the same fields as dividing the frames by frames per hour
+    // and per minute.
+    const auto [totalSeconds, frames] = detail::DivideWide(inFrames, static_cast<std::uint64_t>(inFrameRate));
+    const auto [wholeHours, secondOfHour] = detail::DivideWide(totalSeconds, 3600);
     unsigned __int128 hours = wholeHours;
-    unsigned __int128 minutes = inHour / framesPerMinute;
-    const std::uint64_t seconds = inHour % framesPerMinute / frameRate;
-    const std::uint64_t frames = inHour % framesPerMinute % frameRate;
+    unsigned __int128 minutes = secondOfHour / 60;
+    const std::uint64_t seconds = secondOfHour % 60;
     if (inLayout.foldHoursIntoMinutes) {
         minutes += hours * 60;
         hours = 0;
@@ -95,8 +96,11 @@ void WriteNonDropTimecode(TextBuffer& ioText, unsigned __int128 inFrames, std::u
     const bool framesLead = !aboveSecondsShown && seconds == 0;
     WriteZeroPadded(ioText, frames, framesLead ? 0 : detail::CountFieldWidth(inFrameRate));
     if (inLayout.showSubframes) {
+        // The hundredths of the whole count, from the remainder of the frame
+        // division; inLeftover < inDenominator < 2^41 keeps the product within
+        // 64 bits.
         WriteChar(ioText, L'.');
-        WriteZeroPadded(ioText, inHundredths, 2);
+        WriteZeroPadded(ioText, inLeftover * 100 / inDenominator, 2);
     }
 }
 
@@ -140,11 +144,7 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
     } else if (inFramesOnly) {
         WriteWideZeroPadded(text, frames);
     } else {
-        // The hundredths of the whole count, taken from the remainder of the
-        // frame division; leftover < denominator < 2^41 keeps the product
-        // within 64 bits.
-        const std::uint64_t hundredths = leftover * 100 / denominator;
-        WriteNonDropTimecode(text, frames, hundredths, inFrameRate,
+        WriteNonDropTimecode(text, frames, leftover, denominator, inFrameRate,
                              {inOmitFrames, inTrimLeadingZeroFields, inShowSubframes, inFoldHoursIntoMinutes});
     }
     detail::AssignTo(outTimecode, text);

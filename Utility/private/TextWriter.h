@@ -36,27 +36,42 @@ inline void WriteSpacePadded(TextBuffer& ioText, std::wstring_view inText, std::
 // Decimal digits, right-aligned in at least inWidth characters filled with
 // "0"; a wider value is written in full.
 inline void WriteZeroPadded(TextBuffer& ioText, std::uint64_t inValue, int inWidth = 0) {
-    wchar_t digits[20];
-    int count = 0;
+    // Most timecode fields are two digits.
+    if (inWidth == 2 && inValue < 100) {
+        WriteChar(ioText, static_cast<wchar_t>(L'0' + inValue / 10));
+        WriteChar(ioText, static_cast<wchar_t>(L'0' + inValue % 10));
+        return;
+    }
+    int digits = 1;
+    for (std::uint64_t rest = inValue; rest >= 10; rest /= 10)
+        ++digits;
+    for (int pad = digits; pad < inWidth; ++pad)
+        WriteChar(ioText, L'0');
+    ioText.length += static_cast<std::size_t>(digits);
+    wchar_t* digit = ioText.chars + ioText.length;
     do {
-        digits[19 - count++] = static_cast<wchar_t>(L'0' + inValue % 10);
+        *--digit = static_cast<wchar_t>(L'0' + inValue % 10);
         inValue /= 10;
     } while (inValue != 0);
-    for (int pad = count; pad < inWidth; ++pad)
-        WriteChar(ioText, L'0');
-    for (int i = 20 - count; i < 20; ++i)
-        WriteChar(ioText, digits[i]);
+}
+
+// Values above 64 bits, written as 19-digit groups.
+inline void WriteBeyond64Bits(TextBuffer& ioText, unsigned __int128 inValue, int inWidth) {
+    constexpr std::uint64_t kTenPow19 = 10'000'000'000'000'000'000u;
+    const unsigned __int128 high = inValue / kTenPow19;
+    if (high > UINT64_MAX)
+        WriteBeyond64Bits(ioText, high, inWidth - 19);
+    else
+        WriteZeroPadded(ioText, static_cast<std::uint64_t>(high), inWidth - 19);
+    WriteZeroPadded(ioText, static_cast<std::uint64_t>(inValue % kTenPow19), 19);
 }
 
 // As WriteZeroPadded, for fields that only overflow 64 bits at absurd rates.
 inline void WriteWideZeroPadded(TextBuffer& ioText, unsigned __int128 inValue, int inWidth = 0) {
-    constexpr std::uint64_t kTenPow19 = 10'000'000'000'000'000'000u;
-    if (inValue <= UINT64_MAX) {
+    if (inValue <= UINT64_MAX)
         WriteZeroPadded(ioText, static_cast<std::uint64_t>(inValue), inWidth);
-        return;
-    }
-    WriteWideZeroPadded(ioText, inValue / kTenPow19, inWidth - 19);
-    WriteZeroPadded(ioText, static_cast<std::uint64_t>(inValue % kTenPow19), 19);
+    else
+        WriteBeyond64Bits(ioText, inValue, inWidth);
 }
 
 // A leading "-" and the magnitude, taken in unsigned arithmetic so that
@@ -85,6 +100,8 @@ constexpr int CountFieldWidth(std::int64_t inCount) {
 }
 
 // One assignment, so that the output's existing capacity is reused.
-inline void AssignTo(vantrel::utility::WideString& outText, const TextBuffer& inText) { outText.assign(inText.chars, inText.length); }
+inline void AssignTo(vantrel::utility::WideString& outText, const TextBuffer& inText) {
+    outText.assign(inText.chars, inText.length);
+}
 
 } // namespace tavro::utility::detail

@@ -26,8 +26,9 @@ void WriteMilliseconds(WideString& outTimecode, std::int64_t inSamples, int inSa
         outTimecode.assign(1, L'0');
         return;
     }
-    double tenths = static_cast<double>(inSamples) * 10000.0 / inSampleRate + 0.5;
-    tenths = tenths - std::fmod(tenths, 1.0);
+    const double rounded = static_cast<double>(inSamples) * 10000.0 / inSampleRate + 0.5;
+    // Adding +0 makes the -0 of a value just below zero display as "0".
+    const double tenths = std::trunc(rounded) + 0.0;
     detail::TextBuffer text;
     detail::WriteGeneral6(text, tenths / 10.0);
     detail::AssignTo(outTimecode, text);

@@ -81,6 +81,24 @@ TEST(ConvertSamplesToBarsAndBeats, PrecisionAndTickWidths) {
     CheckRows(kRows, std::size(kRows));
 }
 
+// Just below a beat boundary the fraction of a tick is largest; its
+// thousandths must still fit their three digits at any tick resolution.
+TEST(ConvertSamplesToBarsAndBeats, ThousandthsOfATickStayBelowOneThousand) {
+    for (const int ticksPerBeat : {-1, 960, 1000000, 1 << 30, INT32_MAX}) {
+        const BeatInfo beatInfo{ticksPerBeat, 120.0, 4, 4, 0.0};
+        for (const double boundary : {24000.0, 96000.0, 2.4e9}) {
+            double samples = boundary;
+            for (int step = 0; step < 2000; ++step) {
+                samples = std::nextafter(samples, 0.0);
+                WideString text;
+                ASSERT_TRUE(ConvertSamplesToBarsAndBeats(text, samples, 48000.0, beatInfo, true, 3));
+                const std::wstring shown = Text(text);
+                ASSERT_EQ(shown.size() - shown.rfind(L'.'), 4u) << shown << " at " << ticksPerBeat;
+            }
+        }
+    }
+}
+
 TEST(ConvertSamplesToBarsAndBeats, DecimalBeatFraction) {
     constexpr BeatInfo kDecimal{-1, 120.0, 4, 4, 0.0};
     static const Row kRows[] = {
