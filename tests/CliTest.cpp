@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -23,9 +24,14 @@ struct Result {
 
 std::string Quote(const std::string& argument) {
     std::string quoted = "'";
-    for (char c : argument)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    for (char c : argument) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -35,28 +41,6 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavro-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + Quote(mDir)).c_str()); }
-
-    Result Run(const std::vector<std::string>& arguments, const std::string& input = "") {
-        std::ofstream(mDir + "/in", std::ios::binary) << input;
-        std::string command = Quote(TAVRO_CLI_PATH);
-        for (const std::string& argument : arguments)
-            command += " " + Quote(argument);
-        command += " <" + Quote(mDir + "/in") + " >" + Quote(mDir + "/out") + " 2>" + Quote(mDir + "/err");
-        const int raw = std::system(command.c_str());
-        return {ReadFile(mDir + "/out"), ReadFile(mDir + "/err"), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
-    }
-
-    std::string mDir;
-};
-
 struct Case {
     std::vector<std::string> arguments;
     std::string input;
@@ -65,18 +49,50 @@ struct Case {
     int status;
 };
 
-void Check(Cli& cli, const Case& c, Result (Cli::*run)(const std::vector<std::string>&, const std::string&)) {
-    std::string label;
-    for (const std::string& argument : c.arguments)
-        label += argument + " ";
-    const Result result = (cli.*run)(c.arguments, c.input);
-    EXPECT_EQ(result.status, c.status) << label << "\nstderr: " << result.err;
-    EXPECT_EQ(result.out, c.out) << label;
-    if (c.errPattern.empty())
-        EXPECT_EQ(result.err, "") << label;
-    else
-        EXPECT_TRUE(std::regex_search(result.err, std::regex(c.errPattern))) << label << "\nstderr: " << result.err;
-}
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavro-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mDir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(mDir); }
+
+    Result Run(const std::vector<std::string>& arguments, const std::string& input = "") {
+        std::ofstream(mDir + "/in", std::ios::binary) << input;
+        std::string command = Quote(TAVRO_CLI_PATH);
+        for (const std::string& argument : arguments) {
+            command += ' ';
+            command += Quote(argument);
+        }
+        static const std::pair<const char*, const char*> kRedirects[] = {{" <", "/in"}, {" >", "/out"}, {" 2>", "/err"}};
+        for (const auto& [redirect, file] : kRedirects) {
+            command += redirect;
+            command += Quote(mDir + file);
+        }
+        const int raw = std::system(command.c_str());
+        return {ReadFile(mDir + "/out"), ReadFile(mDir + "/err"), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+    }
+
+    void Check(const Case& c) {
+        std::string label;
+        for (const std::string& argument : c.arguments) {
+            label += argument;
+            label += ' ';
+        }
+        const Result result = Run(c.arguments, c.input);
+        EXPECT_EQ(result.status, c.status) << label << "\nstderr: " << result.err;
+        EXPECT_EQ(result.out, c.out) << label;
+        if (c.errPattern.empty())
+            EXPECT_EQ(result.err, "") << label;
+        else
+            EXPECT_TRUE(std::regex_search(result.err, std::regex(c.errPattern))) << label << "\nstderr: " << result.err;
+    }
+
+    std::string mDir;
+};
+
+
 
 const std::string kSharp = "\xE2\x99\xAF";  // U+266F in UTF-8
 
@@ -113,7 +129,7 @@ TEST_F(Cli, AnswersArguments) {
         {{"note", "466.16", "--ascii"}, "", "A#/Bb4\n", "", 0},
     };
     for (const Case& c : kCases)
-        Check(*this, c, &Cli::Run);
+        Check(c);
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {
@@ -123,7 +139,7 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
         {{"format", "5", "--format", "nope"}, "", "", "tavro: error: unknown format 'nope'", 2},
         {{"format", "5", "--format", "15"}, "", "", "unknown format '15'", 2},
         {{"format", "5", "--format", "beats"}, "", "", "--tempo is needed for the beats format", 2},
-        {{"format", "5", "--format", "bars-beats", "--tempo", "0"}, "", "", "--tempo must be positive", 2},
+        {{"format", "5", "--format", "bars-beats", "--tempo", "0"}, "", "", "--tempo must be a positive number", 2},
         {{"format", "5", "--format", "bars-beats", "--tempo", "120", "--meter", "4"}, "", "", "--meter .* not '4'", 2},
         {{"format", "5", "--format", "bars-beats", "--tempo", "120", "--ticks", "0"}, "", "", "--ticks", 2},
         {{"format", "5", "--rate", "abc"}, "", "", "tavro: error: .*rate", 2},
@@ -141,7 +157,7 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
         {{"handler", "--list", "CodecWav"}, "", "", "--list takes no", 2},
     };
     for (const Case& c : kCases)
-        Check(*this, c, &Cli::Run);
+        Check(c);
 }
 
 TEST_F(Cli, BatchModeAnswersEveryLineAndReportsFailuresByLine) {
@@ -156,7 +172,7 @@ TEST_F(Cli, BatchModeAnswersEveryLineAndReportsFailuresByLine) {
         {{"format"}, "", "", "", 0},
     };
     for (const Case& c : kCases)
-        Check(*this, c, &Cli::Run);
+        Check(c);
 }
 
 TEST_F(Cli, BatchModeHandlesLongInputsAndManyLines) {
@@ -179,8 +195,8 @@ TEST_F(Cli, BatchModeHandlesLongInputsAndManyLines) {
 TEST_F(Cli, HandlersTranslateBothWaysAndList) {
     const vantrel::utility::WideString wide = tavro::utility::GetNativeHandlerID(tavro::utility::kNativePluginIndex_CodecWav).AsString();
     const std::string guid(wide.begin(), wide.end());
-    Check(*this, {{"handler", "CodecWav"}, "", guid + "\n", "", 0}, &Cli::Run);
-    Check(*this, {{"handler", guid}, "", "CodecWav\n", "", 0}, &Cli::Run);
+    Check({{"handler", "CodecWav"}, "", guid + "\n", "", 0});
+    Check({{"handler", guid}, "", "CodecWav\n", "", 0});
     const Result list = Run({"handler", "--list"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 19);
@@ -191,7 +207,7 @@ TEST_F(Cli, FormatsListsAllFifteenAndHelpHasExamples) {
     const Result formats = Run({"formats"});
     EXPECT_EQ(formats.status, 0);
     EXPECT_TRUE(std::regex_search(formats.out, std::regex("\n2 +smpte +.*01:02:03:04\n"))) << formats.out;
-    EXPECT_TRUE(std::regex_search(formats.out, std::regex("\n14 +- +as 3 +01:02:0"))) << formats.out;
+    EXPECT_TRUE(std::regex_search(formats.out, std::regex("\n14 +- +as 3 +01:01:59:12\n"))) << formats.out;
     for (const char* command : {"format", "parse", "convert", "note", "handler"}) {
         const Result help = Run({command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
