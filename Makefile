@@ -1,5 +1,5 @@
 # Entry points for a fresh Debian 12 machine; everything else is CMake presets.
-#   make demo   install what is missing, build, run a short tour of the library
+#   make demo   install what is missing, build, run a short tour of the tavro command
 #   make test   install what is missing, build, run the whole test suite
 
 PACKAGES := cmake ninja-build g++ clang pkg-config dpkg-dev file \
@@ -22,7 +22,7 @@ release: deps
 	cmake --build --preset release
 
 demo: release
-	./build/release/cli/tavro_demo
+	./cli/demo.sh build/release/cli/tavro
 
 build: deps
 	cmake --preset dev

@@ -94,7 +94,7 @@ void StringToNumber(double& outValue, std::wstring_view inText, Flags<unsigned s
 
     // The number is plain ASCII from here on; long texts are rare enough to
     // take the heap.
-    char local[128];
+    char local[128] = {};
     std::string heap;
     const std::size_t length = end - start;
     char* chars = local;

@@ -5,7 +5,7 @@
 #include "Utility/AppLifecycle.h"
 
 #include <atomic>
-#include <charconv>
+#include <cstdio>
 
 #include "Core/Debug.h"
 #include "Core/Threads.h"
@@ -38,27 +38,13 @@ bool AppStateTraced() {
     return gLastTraceAnswer.load(std::memory_order_relaxed);
 }
 
-template <std::size_t N>
-char* Append(char* out, const char (&text)[N]) {
-    for (std::size_t i = 0; i + 1 < N; ++i)
-        *out++ = text[i];
-    return out;
-}
-
-// "<thread> <AppStateChanged> <5> State=<state>\r\n"
+// "<thread> <AppStateChanged> <5> State=<state>\r\n". Integer conversions of
+// printf do not depend on the locale.
 void TraceStateChange(std::int32_t state) {
     char record[96];
-    char* out = record;
-    out = Append(out, "<");
-    out = std::to_chars(out, record + sizeof record, vantrel::threads::GetCurrentThreadID()).ptr;
-    out = Append(out, "> <");
-    out = Append(out, kTraceCategory);
-    out = Append(out, "> <");
-    out = std::to_chars(out, record + sizeof record, kTraceLevel).ptr;
-    out = Append(out, "> State=");
-    out = std::to_chars(out, record + sizeof record, state).ptr;
-    out = Append(out, "\r\n");
-    vantrel::debug::Trace(record, static_cast<std::size_t>(out - record));
+    const int length = std::snprintf(record, sizeof record, "<%u> <%s> <%d> State=%d\r\n",
+                                     vantrel::threads::GetCurrentThreadID(), kTraceCategory, kTraceLevel, state);
+    vantrel::debug::Trace(record, static_cast<std::size_t>(length));
 }
 
 } // namespace
