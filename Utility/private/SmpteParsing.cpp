@@ -23,6 +23,7 @@ namespace {
 constexpr std::int64_t kLargestExactFrameRate = std::int64_t{1} << 19;
 // Beyond this estimate of num the integer route is not taken (7 x 2^60).
 constexpr double kLargestExactNumerator = 8070450532247928832.0;
+constexpr std::int64_t kSurelyBelowEstimateLimit = 7 * (std::int64_t{1} << 60) - (std::int64_t{1} << 20);
 
 struct FramePosition {
     int hours, minutes, seconds, frames;
@@ -66,7 +67,8 @@ std::int64_t ApproximateSamples(double count, const FramePosition& p, std::int64
                                                    (static_cast<double>(base) * p.fractionDenominator));
 }
 
-// num / den rounded up, or nothing when a step would leave the 64-bit range.
+// num / den rounded up, or nothing when a step would leave the 64-bit range
+// or the estimate of num passes kLargestExactNumerator.
 std::optional<std::int64_t> ExactSamples(std::int64_t count, const FramePosition& p, std::int64_t sampleRate,
                                          std::int64_t base, std::int64_t mult) {
     std::int64_t position, num, den, denMinusOne, sum;
@@ -76,6 +78,11 @@ std::optional<std::int64_t> ExactSamples(std::int64_t count, const FramePosition
         __builtin_mul_overflow(base, std::int64_t{p.fractionDenominator}, &den) ||
         __builtin_sub_overflow(den, std::int64_t{1}, &denMinusOne) ||
         __builtin_add_overflow(num, denMinusOne, &sum))
+        return std::nullopt;
+    // The double estimate is needed only near its limit: it is within a few
+    // units in the last place of the exact sum, under 2^13 at this size.
+    if (sum > kSurelyBelowEstimateLimit &&
+        EstimateNumerator(static_cast<double>(count), p, sampleRate, base, mult) > kLargestExactNumerator)
         return std::nullopt;
     // Only a negative frame rate gives a negative den; the one quotient that
     // does not fit is the most negative value over -1.
@@ -109,9 +116,7 @@ bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTime
         return true;
     }
     const std::int64_t count = CountFrames<std::int64_t>(p, fps, inDropFrame);
-    std::optional<std::int64_t> exact;
-    if (EstimateNumerator(static_cast<double>(count), p, inSampleRate, base, mult) <= kLargestExactNumerator)
-        exact = ExactSamples(count, p, inSampleRate, base, mult);
+    const std::optional<std::int64_t> exact = ExactSamples(count, p, inSampleRate, base, mult);
     outSamples = exact ? *exact : ApproximateSamples(static_cast<double>(count), p, inSampleRate, base, mult);
     return true;
 }

@@ -15,7 +15,8 @@ namespace {
 
 constexpr unsigned short kNumberFlags =
     vantrel::utility::kStringToNumber_AllowSign | vantrel::utility::kStringToNumber_AllowTrailingText;
-constexpr std::size_t kMaxFractionDigits = 9;
+// Digits of a run that are summed directly; also the most a fraction keeps.
+constexpr std::size_t kExactDigits = 9;
 constexpr int kWholeFieldLimit = 5;
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -33,45 +34,63 @@ int PowerOfTen(std::size_t exponent) {
     return power;
 }
 
-} // namespace
+// Read into locals, so that the walk keeps them in registers rather than
+// storing through the caller's references at every field.
+struct Fields {
+    int hours = 0, minutes = 0, seconds = 0, frames = 0;
+    int numerator = 0, denominator = 1;
+};
 
-void ParseTimecodeFields(const WideString& text, int& hours, int& minutes, int& seconds, int& frames,
-                         int& fractionNumerator, int& fractionDenominator) {
-    hours = minutes = seconds = frames = 0;
-    fractionNumerator = 0;
-    fractionDenominator = 1;
-
-    const std::wstring_view view(text);
+Fields ReadFields(std::wstring_view view) {
+    Fields f;
     const std::size_t size = view.size();
     bool sawDot = false;
     int wholeCount = 0;
     std::size_t i = 0;
     while (true) {
         for (; i < size && !IsDigit(view[i]); ++i)
-            sawDot = sawDot || view[i] == L'.';
+            if (view[i] == L'.')
+                sawDot = true;
         if (i == size)
-            return;
+            return f;
+        // The run's first nine digits are summed as they are walked; nine
+        // digits cannot overflow an int, and a longer whole number goes to the
+        // core layer's saturating reader.
         const std::size_t runStart = i;
-        while (i < size && IsDigit(view[i]))
-            ++i;
+        int leading = 0;
+        for (; i < size && IsDigit(view[i]); ++i)
+            if (i - runStart < kExactDigits)
+                leading = leading * 10 + (view[i] - L'0');
         const std::size_t runLength = i - runStart;
         if (sawDot) {
             // Digits beyond the ninth are below a billionth of a unit and
             // would not fit the denominator.
-            const std::size_t kept = runLength < kMaxFractionDigits ? runLength : kMaxFractionDigits;
-            fractionNumerator = ReadDigitRun(view.substr(runStart, kept));
-            fractionDenominator = PowerOfTen(kept);
-            return;
+            f.numerator = leading;
+            f.denominator = PowerOfTen(runLength < kExactDigits ? runLength : kExactDigits);
+            return f;
         }
         // The fields shift left as each new value arrives, so the last value
         // read always sits in frames.
-        hours = minutes;
-        minutes = seconds;
-        seconds = frames;
-        frames = ReadDigitRun(view.substr(runStart, runLength));
+        f.hours = f.minutes;
+        f.minutes = f.seconds;
+        f.seconds = f.frames;
+        f.frames = runLength <= kExactDigits ? leading : ReadDigitRun(view.substr(runStart, runLength));
         if (++wholeCount == kWholeFieldLimit)
-            return;
+            return f;
     }
+}
+
+} // namespace
+
+void ParseTimecodeFields(const WideString& text, int& hours, int& minutes, int& seconds, int& frames,
+                         int& fractionNumerator, int& fractionDenominator) {
+    const Fields fields = ReadFields(text);
+    hours = fields.hours;
+    minutes = fields.minutes;
+    seconds = fields.seconds;
+    frames = fields.frames;
+    fractionNumerator = fields.numerator;
+    fractionDenominator = fields.denominator;
 }
 
 } // namespace tavro::utility::detail

@@ -46,6 +46,10 @@ TEST(ParseTimecodeFields, AssignsWholeValuesFromTheRight) {
         {L"+1-2", {0, 0, 1, 2, 0, 1}},
         {L"\u0661\u0662:\uff13", {0, 0, 0, 0, 0, 1}},  // Arabic-Indic and fullwidth digits are not digits
         {L"0007:0", {0, 0, 7, 0, 0, 1}},
+        // Nine digits are summed directly, longer runs saturate.
+        {L"999999999", {0, 0, 0, 999999999, 0, 1}},
+        {L"1000000000", {0, 0, 0, 1000000000, 0, 1}},
+        {L"0000000001234", {0, 0, 0, 1234, 0, 1}},
         {L"2147483647", {0, 0, 0, INT_MAX, 0, 1}},
         {L"2147483648", {0, 0, 0, INT_MAX, 0, 1}},
         {L"99999999999999999999999999:1", {0, 0, INT_MAX, 1, 0, 1}},
