@@ -244,9 +244,11 @@ Parses each text in the --from format, then shows the position in the --to
 format. A leading "-" makes the position negative.
 
 Examples:
+  tavro convert 01:00:00:00 --from smpte --to smpte-drop
+                                                   01;00;00;00
   tavro convert "01:00:00;00" --from smpte-drop --to decimal
-                                                   1:00:00.000
-  tavro convert 01:00:00:00 --from smpte --to smpte-drop --fps 30
+                                                      59:59.996
+  (drop-frame hour 1 is 3.6 ms short of a clock hour)
 )";
 
 } // namespace
