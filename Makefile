@@ -2,7 +2,7 @@
 #   make demo   install what is missing, build, run a short tour of the tavro command
 #   make test   install what is missing, build, run the whole test suite
 
-PACKAGES := cmake ninja-build g++ clang pkg-config dpkg-dev file \
+PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config dpkg-dev file \
             libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
