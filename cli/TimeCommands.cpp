@@ -255,28 +255,27 @@ Examples:
 
 void AddTimeCommands(CLI::App& ioApp, int& outStatus) {
     auto options = std::make_shared<TimeOptions>();
+    // The three conversions share their inputs and rate options.
+    auto addConversion = [&](const char* name, const char* description, const char* inputs, const char* inputsHelp,
+                             const char* footer, int (*run)(const TimeOptions&)) {
+        CLI::App* command = ioApp.add_subcommand(name, description);
+        command->add_option(inputs, options->inputs, inputsHelp);
+        AddRateOptions(*command, *options);
+        command->footer(footer);
+        command->callback([options, run, &outStatus] { outStatus = run(*options); });
+        return command;
+    };
 
-    CLI::App* format = ioApp.add_subcommand("format", "Show sample positions as display text");
-    format->add_option("POSITION", options->inputs, "sample positions; none or \"-\" reads one per line from stdin");
-    format->add_option("--format,-f", options->format, "display format, by name or number 0-14 (default smpte)");
-    AddRateOptions(*format, *options);
-    format->footer(kFormatExamples);
-    format->callback([options, &outStatus] { outStatus = RunFormat(*options); });
-
-    CLI::App* parse = ioApp.add_subcommand("parse", "Read display text back into sample positions");
-    parse->add_option("TEXT", options->inputs, "display texts; none or \"-\" reads one per line from stdin");
-    parse->add_option("--format,-f", options->format, "format of the text, by name or number 0-14 (default smpte)");
-    AddRateOptions(*parse, *options);
-    parse->footer(kParseExamples);
-    parse->callback([options, &outStatus] { outStatus = RunParse(*options); });
-
-    CLI::App* convert = ioApp.add_subcommand("convert", "Read display text and show it in another format");
-    convert->add_option("TEXT", options->inputs, "display texts; none or \"-\" reads one per line from stdin");
+    constexpr char kTextsHelp[] = "display texts; none or \"-\" reads one per line from stdin";
+    addConversion("format", "Show sample positions as display text", "POSITION",
+                  "sample positions; none or \"-\" reads one per line from stdin", kFormatExamples, RunFormat)
+        ->add_option("--format,-f", options->format, "display format, by name or number 0-14 (default smpte)");
+    addConversion("parse", "Read display text back into sample positions", "TEXT", kTextsHelp, kParseExamples, RunParse)
+        ->add_option("--format,-f", options->format, "format of the text, by name or number 0-14 (default smpte)");
+    CLI::App* convert = addConversion("convert", "Read display text and show it in another format", "TEXT", kTextsHelp,
+                                      kConvertExamples, RunConvert);
     convert->add_option("--from", options->format, "format of the text (default smpte)");
     convert->add_option("--to", options->to, "format to show (default decimal)");
-    AddRateOptions(*convert, *options);
-    convert->footer(kConvertExamples);
-    convert->callback([options, &outStatus] { outStatus = RunConvert(*options); });
 
     CLI::App* formats = ioApp.add_subcommand("formats", "List the fifteen display formats with an example each");
     formats->callback([&outStatus] { outStatus = RunFormats(); });
