@@ -1,12 +1,13 @@
 # Entry points for a fresh Debian 12 machine; everything else is CMake presets.
 #   make demo   install what is missing, build, run a short tour of the tavro command
 #   make test   install what is missing, build, run the whole test suite
+#   make bench  install what is missing, build optimised, print the benchmark ratios
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config dpkg-dev file \
-            libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev
+            libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev python3
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps demo test build release clean
+.PHONY: deps demo test build release bench clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -23,6 +24,9 @@ release: deps
 
 demo: release
 	./cli/demo.sh build/release/cli/tavro
+
+bench: release
+	python3 bench/compare build/release
 
 build: deps
 	cmake --preset dev

@@ -4,6 +4,8 @@
 // 2^104), so every frame count is exact for every input. Fields are written
 // with their exact values, however many digits they need. The drop-frame frame
 // count is formed in double precision and saturates at INT64_MAX.
+#include <type_traits>
+
 #include "Utility/TimeConversionUtils.h"
 #include "Utility/private/DropFrame.h"
 #include "Utility/private/PreconditionReport.h"
@@ -51,15 +53,31 @@ void WriteDropFrameTimecode(TextBuffer& ioText, unsigned __int128 inFrames, int 
     WriteZeroPadded(ioText, fields.frames, 2);
 }
 
-void WriteNonDropTimecode(TextBuffer& ioText, unsigned __int128 inFrames, std::uint64_t inLeftover,
+template <class Count>
+void WriteField(TextBuffer& ioText, Count inValue, int inWidth = 0) {
+    if constexpr (std::is_same_v<Count, std::uint64_t>)
+        WriteZeroPadded(ioText, inValue, inWidth);
+    else
+        WriteWideZeroPadded(ioText, inValue, inWidth);
+}
+
+// Count is std::uint64_t for every frame count that fits it, so that the
+// fields of ordinary positions take single-word arithmetic; only counts at
+// absurd rates take unsigned __int128.
+template <class Count>
+void WriteNonDropTimecode(TextBuffer& ioText, Count inFrames, std::uint64_t inLeftover,
                           std::uint64_t inDenominator, int inFrameRate, const NonDropLayout& inLayout) {
     // Whole seconds first: hours and minutes then follow from divisions by
     // constants, the same fields as dividing the frames by frames per hour
     // and per minute.
-    const auto [totalSeconds, frames] = detail::DivideWide(inFrames, static_cast<std::uint64_t>(inFrameRate));
-    const auto [wholeHours, secondOfHour] = detail::DivideWide(totalSeconds, 3600);
-    unsigned __int128 hours = wholeHours;
-    unsigned __int128 minutes = secondOfHour / 60;
+    const auto fps = static_cast<std::uint64_t>(inFrameRate);
+    const Count totalSeconds = inFrames / fps;
+    const auto frames = static_cast<std::uint64_t>(inFrames % fps);
+    Count hours = totalSeconds / 3600;
+    const auto secondOfHour = static_cast<std::uint64_t>(totalSeconds % 3600);
+    // invariant: hours × 60 + minutes fits Count, as hours < Count's maximum
+    // / 3600.
+    Count minutes = secondOfHour / 60;
     const std::uint64_t seconds = secondOfHour % 60;
     if (inLayout.foldHoursIntoMinutes) {
         minutes += hours * 60;
@@ -69,16 +87,16 @@ void WriteNonDropTimecode(TextBuffer& ioText, unsigned __int128 inFrames, std::u
 
     const bool writeHours = !inLayout.foldHoursIntoMinutes && (hours != 0 || !trim);
     if (writeHours) {
-        WriteWideZeroPadded(ioText, hours, 2);
+        WriteField(ioText, hours, 2);
         WriteChar(ioText, L':');
     }
     // Once trimming has left out the fields above, the first field written is
     // not padded.
     if (!trim || writeHours) {
-        WriteWideZeroPadded(ioText, minutes, 2);
+        WriteField(ioText, minutes, 2);
         WriteChar(ioText, L':');
     } else if (minutes != 0) {
-        WriteWideZeroPadded(ioText, minutes);
+        WriteField(ioText, minutes);
         WriteChar(ioText, L':');
     }
     const bool aboveSecondsShown = hours != 0 || minutes != 0 || !trim;
@@ -144,8 +162,11 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
     } else if (inFramesOnly) {
         WriteWideZeroPadded(text, frames);
     } else {
-        WriteNonDropTimecode(text, frames, leftover, denominator, inFrameRate,
-                             {inOmitFrames, inTrimLeadingZeroFields, inShowSubframes, inFoldHoursIntoMinutes});
+        const NonDropLayout layout{inOmitFrames, inTrimLeadingZeroFields, inShowSubframes, inFoldHoursIntoMinutes};
+        if (frames <= UINT64_MAX)
+            WriteNonDropTimecode(text, static_cast<std::uint64_t>(frames), leftover, denominator, inFrameRate, layout);
+        else
+            WriteNonDropTimecode(text, frames, leftover, denominator, inFrameRate, layout);
     }
     detail::AssignTo(outTimecode, text);
     return true;

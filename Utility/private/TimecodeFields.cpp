@@ -5,6 +5,7 @@
 #include "Utility/private/TimecodeFields.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "Core/StringToNumber.h"
@@ -19,7 +20,8 @@ constexpr unsigned short kNumberFlags =
 constexpr std::size_t kExactDigits = 9;
 constexpr int kWholeFieldLimit = 5;
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+// One unsigned comparison per character.
+bool IsDigit(wchar_t c) { return static_cast<std::uint32_t>(c) - L'0' <= 9u; }
 
 int ReadDigitRun(std::wstring_view digits) {
     int value = 0;
@@ -41,27 +43,55 @@ struct Fields {
     int numerator = 0, denominator = 1;
 };
 
+// The text that every SMPTE and drop-frame display writes below 100 hours:
+// four two-digit fields and three separators, none of them a ".". It gives
+// the same fields as the general walk below, without its per-run branches.
+constexpr std::size_t kPaddedTimecodeLength = 11;
+
+bool ReadPaddedTimecode(std::wstring_view view, Fields& f) {
+    if (view.size() != kPaddedTimecodeLength)
+        return false;
+    const wchar_t* c = view.data();
+    const auto digit = [c](int i) { return static_cast<std::uint32_t>(c[i]) - L'0'; };
+    const auto separates = [c, &digit](int i) { return digit(i) > 9u && c[i] != L'.'; };
+    // Every test is evaluated; one branch decides.
+    const bool padded = (digit(0) <= 9u) & (digit(1) <= 9u) & separates(2) & (digit(3) <= 9u) & (digit(4) <= 9u) &
+                        separates(5) & (digit(6) <= 9u) & (digit(7) <= 9u) & separates(8) & (digit(9) <= 9u) &
+                        (digit(10) <= 9u);
+    if (!padded)
+        return false;
+    f.hours = static_cast<int>(digit(0) * 10 + digit(1));
+    f.minutes = static_cast<int>(digit(3) * 10 + digit(4));
+    f.seconds = static_cast<int>(digit(6) * 10 + digit(7));
+    f.frames = static_cast<int>(digit(9) * 10 + digit(10));
+    return true;
+}
+
 Fields ReadFields(std::wstring_view view) {
     Fields f;
-    const std::size_t size = view.size();
+    if (ReadPaddedTimecode(view, f))
+        return f;
+    // Walked by pointer: the text is short and read once, and the two
+    // pointers are all the loops need to keep.
+    const wchar_t* c = view.data();
+    const wchar_t* const end = c + view.size();
     bool sawDot = false;
     int wholeCount = 0;
-    std::size_t i = 0;
     while (true) {
-        for (; i < size && !IsDigit(view[i]); ++i)
-            if (view[i] == L'.')
+        for (; c != end && !IsDigit(*c); ++c)
+            if (*c == L'.')
                 sawDot = true;
-        if (i == size)
+        if (c == end)
             return f;
         // The run's first nine digits are summed as they are walked; nine
         // digits cannot overflow an int, and a longer whole number goes to the
         // core layer's saturating reader.
-        const std::size_t runStart = i;
-        int leading = 0;
-        for (; i < size && IsDigit(view[i]); ++i)
-            if (i - runStart < kExactDigits)
-                leading = leading * 10 + (view[i] - L'0');
-        const std::size_t runLength = i - runStart;
+        const wchar_t* const runStart = c;
+        int leading = *c++ - L'0';
+        for (; c != end && IsDigit(*c); ++c)
+            if (c - runStart < static_cast<std::ptrdiff_t>(kExactDigits))
+                leading = leading * 10 + (*c - L'0');
+        const auto runLength = static_cast<std::size_t>(c - runStart);
         if (sawDot) {
             // Digits beyond the ninth are below a billionth of a unit and
             // would not fit the denominator.
@@ -74,7 +104,7 @@ Fields ReadFields(std::wstring_view view) {
         f.hours = f.minutes;
         f.minutes = f.seconds;
         f.seconds = f.frames;
-        f.frames = runLength <= kExactDigits ? leading : ReadDigitRun(view.substr(runStart, runLength));
+        f.frames = runLength <= kExactDigits ? leading : ReadDigitRun({runStart, runLength});
         if (++wholeCount == kWholeFieldLimit)
             return f;
     }

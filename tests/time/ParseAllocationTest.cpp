@@ -1,33 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "Core/SmallBlockAllocator.h"
+#include "HeapCounter.h"
 #include "Utility/TimeConversionUtils.h"
 #include "Utility/private/TimecodeFields.h"
-
-// Every allocation of the process passes here, whichever library asks.
-namespace {
-std::atomic<std::size_t> gHeapAllocations{0};
-} // namespace
-
-void* operator new(std::size_t inBytes) {
-    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(inBytes == 0 ? 1 : inBytes))
-        return block;
-    throw std::bad_alloc();
-}
-// The replacement new above takes its blocks from malloc, so free is their
-// matching release; GCC cannot see that pairing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* inBlock) noexcept { std::free(inBlock); }
-void operator delete(void* inBlock, std::size_t) noexcept { std::free(inBlock); }
-#pragma GCC diagnostic pop
 
 using namespace tavro::utility;
 
@@ -53,7 +32,7 @@ TEST(Parsing, AllocatesNothing) {
     BeatInfo ticks{100, 120.0, 4, 4, 250.0};
     BeatInfo decimalBeats{-1, 120.0, 4, 4, 0.0};
 
-    const std::size_t heapBefore = gHeapAllocations.load();
+    const std::size_t heapBefore = tavro::test::HeapAllocations();
     const std::size_t blocksBefore = vantrel::utility::SmallBlockAllocator::AllocationCount();
     // Unsigned, so that saturated results wrap instead of overflowing.
     std::uint64_t sink = 0;
@@ -74,7 +53,7 @@ TEST(Parsing, AllocatesNothing) {
         sink += static_cast<std::uint64_t>(ConvertBarsAndBeatsToSamples(text, 48000.0, decimalBeats, false));
         sink += static_cast<std::uint64_t>(ConvertBarsAndBeatsToSamples(text, 48000.0, ticks, true));
     }
-    EXPECT_EQ(gHeapAllocations.load() - heapBefore, 0u);
+    EXPECT_EQ(tavro::test::HeapAllocations() - heapBefore, 0u);
     EXPECT_EQ(vantrel::utility::SmallBlockAllocator::AllocationCount() - blocksBefore, 0u);
     EXPECT_NE(sink, 0u);
 }

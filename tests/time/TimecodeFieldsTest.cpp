@@ -58,6 +58,30 @@ TEST(ParseTimecodeFields, AssignsWholeValuesFromTheRight) {
         EXPECT_EQ(Parse(c.text), c.fields) << "text \"" << c.text << "\"";
 }
 
+// Eleven characters in the displays' "HH:MM:SS:FF" shape are read without the
+// general walk; texts of that length that differ from the shape in one place
+// must still read as the walk reads them.
+TEST(ParseTimecodeFields, ElevenCharacterTextsReadAsAnyOther) {
+    static const struct {
+        const wchar_t* text;
+        Fields fields;
+    } kCases[] = {
+        {L"99;59;59;29", {99, 59, 59, 29, 0, 1}},
+        {L"00 00 00 00", {0, 0, 0, 0, 0, 1}},
+        {L"01:02:03.04", {0, 1, 2, 3, 4, 100}},   // a "." makes the last run a fraction
+        {L"01.02:03:04", {0, 0, 0, 1, 2, 100}},
+        {L"01:02.03:04", {0, 0, 1, 2, 3, 100}},
+        {L"0102:03:045", {0, 102, 3, 45, 0, 1}},  // separators out of place
+        {L"01::2:03:04", {1, 2, 3, 4, 0, 1}},
+        {L"x1:02:03:04", {1, 2, 3, 4, 0, 1}},
+        {L"01:02:03:0x", {1, 2, 3, 0, 0, 1}},
+        {L"12345678901", {0, 0, 0, INT_MAX, 0, 1}},
+        {L"\uff10\uff11:02:03:04", {0, 2, 3, 4, 0, 1}},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Parse(c.text), c.fields) << "text \"" << c.text << "\"";
+}
+
 TEST(ParseTimecodeFields, TakesTheFirstDigitRunAfterAnyDotAsTheFraction) {
     static const struct {
         const wchar_t* text;
