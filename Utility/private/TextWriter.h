@@ -22,7 +22,20 @@ struct TextBuffer {
     wchar_t chars[kTextCapacity];
 };
 
+// Display text written straight into storage already sized for it.
+struct TextCursor {
+    wchar_t* next;
+};
+
+// Counts the characters that a text takes, so that its storage can be sized
+// once, before the same writer fills it through a TextCursor.
+struct TextLength {
+    std::size_t length = 0;
+};
+
 inline void WriteChar(TextBuffer& ioText, wchar_t inChar) { ioText.chars[ioText.length++] = inChar; }
+inline void WriteChar(TextCursor& ioText, wchar_t inChar) { *ioText.next++ = inChar; }
+inline void WriteChar(TextLength& ioText, wchar_t) { ++ioText.length; }
 
 // Right-aligns inText in a field of inWidth characters filled with spaces, as
 // the stream's string inserter does with a pending width.
@@ -33,30 +46,51 @@ inline void WriteSpacePadded(TextBuffer& ioText, std::wstring_view inText, std::
         WriteChar(ioText, c);
 }
 
-// Decimal digits, right-aligned in at least inWidth characters filled with
-// "0"; a wider value is written in full.
-inline void WriteZeroPadded(TextBuffer& ioText, std::uint64_t inValue, int inWidth = 0) {
-    // Most timecode fields are two digits.
-    if (inWidth == 2 && inValue < 100) {
-        WriteChar(ioText, static_cast<wchar_t>(L'0' + inValue / 10));
-        WriteChar(ioText, static_cast<wchar_t>(L'0' + inValue % 10));
-        return;
-    }
+// Characters of inValue right-aligned in at least inWidth characters.
+inline std::size_t ZeroPaddedLength(std::uint64_t inValue, int inWidth) {
     int digits = 1;
     for (std::uint64_t rest = inValue; rest >= 10; rest /= 10)
         ++digits;
-    for (int pad = digits; pad < inWidth; ++pad)
-        WriteChar(ioText, L'0');
-    ioText.length += static_cast<std::size_t>(digits);
-    wchar_t* digit = ioText.chars + ioText.length;
+    return static_cast<std::size_t>(digits < inWidth ? inWidth : digits);
+}
+
+// Decimal digits from outChars on, right-aligned in at least inWidth
+// characters filled with "0"; a wider value is written in full. Returns the
+// end of the digits.
+inline wchar_t* PutZeroPadded(wchar_t* outChars, std::uint64_t inValue, int inWidth) {
+    // Most timecode fields are two digits.
+    if (inWidth == 2 && inValue < 100) {
+        outChars[0] = static_cast<wchar_t>(L'0' + inValue / 10);
+        outChars[1] = static_cast<wchar_t>(L'0' + inValue % 10);
+        return outChars + 2;
+    }
+    wchar_t* const end = outChars + ZeroPaddedLength(inValue, inWidth);
+    wchar_t* digit = end;
     do {
         *--digit = static_cast<wchar_t>(L'0' + inValue % 10);
         inValue /= 10;
     } while (inValue != 0);
+    while (digit != outChars)
+        *--digit = L'0';
+    return end;
+}
+
+inline void WriteZeroPadded(TextBuffer& ioText, std::uint64_t inValue, int inWidth = 0) {
+    ioText.length = static_cast<std::size_t>(PutZeroPadded(ioText.chars + ioText.length, inValue, inWidth) - ioText.chars);
+}
+
+inline void WriteZeroPadded(TextCursor& ioText, std::uint64_t inValue, int inWidth = 0) {
+    ioText.next = PutZeroPadded(ioText.next, inValue, inWidth);
+}
+
+inline void WriteZeroPadded(TextLength& ioText, std::uint64_t inValue, int inWidth = 0) {
+    // The common two-digit field needs no digit count.
+    ioText.length += inWidth == 2 && inValue < 100 ? 2 : ZeroPaddedLength(inValue, inWidth);
 }
 
 // Values above 64 bits, written as 19-digit groups.
-inline void WriteBeyond64Bits(TextBuffer& ioText, unsigned __int128 inValue, int inWidth) {
+template <class Text>
+void WriteBeyond64Bits(Text& ioText, unsigned __int128 inValue, int inWidth) {
     constexpr std::uint64_t kTenPow19 = 10'000'000'000'000'000'000u;
     const unsigned __int128 high = inValue / kTenPow19;
     if (high > UINT64_MAX)
@@ -67,7 +101,8 @@ inline void WriteBeyond64Bits(TextBuffer& ioText, unsigned __int128 inValue, int
 }
 
 // As WriteZeroPadded, for fields that only overflow 64 bits at absurd rates.
-inline void WriteWideZeroPadded(TextBuffer& ioText, unsigned __int128 inValue, int inWidth = 0) {
+template <class Text>
+void WriteWideZeroPadded(Text& ioText, unsigned __int128 inValue, int inWidth = 0) {
     if (inValue <= UINT64_MAX)
         WriteZeroPadded(ioText, static_cast<std::uint64_t>(inValue), inWidth);
     else
@@ -76,7 +111,8 @@ inline void WriteWideZeroPadded(TextBuffer& ioText, unsigned __int128 inValue, i
 
 // A leading "-" and the magnitude, taken in unsigned arithmetic so that
 // INT64_MIN needs no negation.
-inline void WriteSigned(TextBuffer& ioText, std::int64_t inValue) {
+template <class Text>
+void WriteSigned(Text& ioText, std::int64_t inValue) {
     std::uint64_t magnitude = static_cast<std::uint64_t>(inValue);
     if (inValue < 0) {
         WriteChar(ioText, L'-');
@@ -97,6 +133,18 @@ inline void WriteGeneral6(TextBuffer& ioText, double inValue) {
 // Digits of a frames or ticks field that counts up to inCount.
 constexpr int CountFieldWidth(std::int64_t inCount) {
     return inCount <= 10 ? 1 : inCount <= 100 ? 2 : inCount <= 1000 ? 3 : 4;
+}
+
+// Sizes outText to the length of inWrite's text, then has inWrite write it
+// there: the text is written once, in place, and the output's capacity is
+// reused. inWrite is called with a TextLength and then with a TextCursor.
+template <class Write>
+void WriteInPlace(vantrel::utility::WideString& outText, const Write& inWrite) {
+    TextLength length;
+    inWrite(length);
+    outText.resize(length.length);
+    TextCursor cursor{outText.data()};
+    inWrite(cursor);
 }
 
 // One assignment, so that the output's existing capacity is reused.

@@ -5,6 +5,7 @@
 
 #include "Utility/TimeConversionUtils.h"
 #include "Utility/private/PreconditionReport.h"
+#include "Utility/private/SmpteFormatting.h"
 #include "Utility/private/TextWriter.h"
 
 namespace tavro::utility {
@@ -34,6 +35,17 @@ void WriteMilliseconds(WideString& outTimecode, std::int64_t inSamples, int inSa
     detail::AssignTo(outTimecode, text);
 }
 
+// The displays' layouts, as constants: the writer reads them where they are,
+// with nothing built on the stack for each call.
+// dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
+// showSubframes, foldHoursIntoMinutes:
+constexpr detail::TimecodeStyle kSmpte{false, false, false, false, false, false, false};
+constexpr detail::TimecodeStyle kFractionalNonDrop{false, true, false, false, false, false, false};
+constexpr detail::TimecodeStyle kDropFrame{true, false, false, false, false, false, false};
+constexpr detail::TimecodeStyle kFrames{false, false, true, false, false, false, false};
+constexpr detail::TimecodeStyle kDropFrameFrames{true, false, true, false, false, false, false};
+constexpr detail::TimecodeStyle kCompactSubframes{false, false, false, false, true, true, false};
+
 bool ReportMissingBeatInfo(bool& ioSiteSilenced, int inLine) {
     detail::ReportPrecondition(ioSiteSilenced, "inBeatInfo", "programmer error!", inLine,
                                "tavro::utility::ConvertSamplesToTimecode");
@@ -45,11 +57,10 @@ bool ReportMissingBeatInfo(bool& ioSiteSilenced, int inLine) {
 bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
                               TimecodeFormat inFormat, int inFrameRate, const BeatInfo* inBeatInfo,
                               bool inIsDuration) {
-    const auto timecode = [&](bool inDropFrame, bool inFractionalNonDrop, bool inFramesOnly,
-                              bool inTrimLeadingZeroFields, bool inShowSubframes) {
-        return ConvertSamplesToTimecode(outTimecode, inSamples, inSampleRate, inFrameRate, inDropFrame,
-                                        inFractionalNonDrop, inFramesOnly, false, inTrimLeadingZeroFields,
-                                        inShowSubframes, false);
+    // Straight to the writer: no display sets both fractional flags, so the
+    // flags form's check has nothing to catch here.
+    const auto timecode = [&](const detail::TimecodeStyle& inStyle) {
+        return detail::WriteTimecode(outTimecode, inSamples, inSampleRate, inFrameRate, inStyle);
     };
     // Compared as unsigned, so that negative values count as unknown formats.
     switch (static_cast<unsigned int>(inFormat)) {
@@ -60,14 +71,14 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
         WriteSampleCount(outTimecode, inSamples);
         return true;
     case kTimecodeFormat_SMPTE:
-        return timecode(false, false, false, false, false);
+        return timecode(kSmpte);
     case kTimecodeFormat_SMPTEFractionalNonDrop:
     case kTimecodeFormat_SMPTEFractionalNonDropAlt1:
     case kTimecodeFormat_SMPTEFractionalNonDropAlt2:
-        return timecode(false, true, false, false, false);
+        return timecode(kFractionalNonDrop);
     case kTimecodeFormat_SMPTEDropFrame:
     case kTimecodeFormat_SMPTEDropFrameAlt:
-        return timecode(true, false, false, false, false);
+        return timecode(kDropFrame);
     case kTimecodeFormat_Beats:
         if (inBeatInfo == nullptr) {
             static bool sBeatsWithoutBeatInfoSilenced = false;
@@ -83,11 +94,11 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
         return ConvertSamplesToBarsAndBeats(outTimecode, static_cast<double>(inSamples),
                                             static_cast<double>(inSampleRate), *inBeatInfo, inIsDuration, 2);
     case kTimecodeFormat_Frames:
-        return timecode(false, false, true, false, false);
+        return timecode(kFrames);
     case kTimecodeFormat_FramesDropFrame:
-        return timecode(true, false, true, false, false);
+        return timecode(kDropFrameFrames);
     case kTimecodeFormat_SMPTECompactSubframes:
-        return timecode(false, false, false, true, true);
+        return timecode(kCompactSubframes);
     case kTimecodeFormat_Milliseconds:
         WriteMilliseconds(outTimecode, inSamples, inSampleRate);
         return true;

@@ -18,8 +18,9 @@ struct WideQuotient {
 
 // Frame counts are products of a 64-bit position and a rate of up to 41 bits;
 // almost every one fits 64 bits, and those take the single-word division.
-// inDivisor must not be 0.
-inline WideQuotient DivideWide(unsigned __int128 inDividend, std::uint64_t inDivisor) {
+// inDivisor must not be 0. Always inlined, so that a constant divisor becomes
+// a multiplication.
+[[gnu::always_inline]] inline WideQuotient DivideWide(unsigned __int128 inDividend, std::uint64_t inDivisor) {
     if (inDividend <= UINT64_MAX) {
         const auto dividend = static_cast<std::uint64_t>(inDividend);
         return {dividend / inDivisor, dividend % inDivisor};
