@@ -67,14 +67,15 @@ struct NonDropFields {
     std::uint64_t frames;
 };
 
-// Whole seconds first: hours and minutes then follow from divisions by
-// constants, the same fields as dividing the frames by frames per hour and
-// per minute.
+// Whole seconds first: hours, minutes and seconds then follow from divisions
+// by constants, the same fields as dividing the frames by frames per hour and
+// per minute. Each field is taken from the whole seconds directly, so that
+// the three divisions do not wait for one another.
 template <class Count>
 [[gnu::always_inline]] inline NonDropFields<Count> SplitNonDropAt(Count inFrames, std::uint64_t inFps) {
     const Count totalSeconds = inFrames / inFps;
-    const auto secondOfHour = static_cast<std::uint64_t>(totalSeconds % 3600);
-    return {totalSeconds / 3600, secondOfHour / 60, secondOfHour % 60, static_cast<std::uint64_t>(inFrames % inFps)};
+    return {totalSeconds / 3600, totalSeconds / 60 % 60, static_cast<std::uint64_t>(totalSeconds % 60),
+            static_cast<std::uint64_t>(inFrames % inFps)};
 }
 
 // Count is std::uint64_t for every frame count that fits it, so that the

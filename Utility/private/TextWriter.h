@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "Core/WideString.h"
@@ -46,6 +48,14 @@ inline void WriteSpacePadded(TextBuffer& ioText, std::wstring_view inText, std::
         WriteChar(ioText, c);
 }
 
+// "00" to "99", indexed by their value.
+inline constexpr auto kDigitPairs = [] {
+    std::array<std::array<wchar_t, 2>, 100> pairs{};
+    for (int i = 0; i < 100; ++i)
+        pairs[i] = {static_cast<wchar_t>(L'0' + i / 10), static_cast<wchar_t>(L'0' + i % 10)};
+    return pairs;
+}();
+
 // Characters of inValue right-aligned in at least inWidth characters.
 inline std::size_t ZeroPaddedLength(std::uint64_t inValue, int inWidth) {
     int digits = 1;
@@ -58,10 +68,9 @@ inline std::size_t ZeroPaddedLength(std::uint64_t inValue, int inWidth) {
 // characters filled with "0"; a wider value is written in full. Returns the
 // end of the digits.
 inline wchar_t* PutZeroPadded(wchar_t* outChars, std::uint64_t inValue, int inWidth) {
-    // Most timecode fields are two digits.
+    // Most timecode fields are two digits: one lookup, no division.
     if (inWidth == 2 && inValue < 100) {
-        outChars[0] = static_cast<wchar_t>(L'0' + inValue / 10);
-        outChars[1] = static_cast<wchar_t>(L'0' + inValue % 10);
+        std::memcpy(outChars, kDigitPairs[inValue].data(), sizeof kDigitPairs[inValue]);
         return outChars + 2;
     }
     wchar_t* const end = outChars + ZeroPaddedLength(inValue, inWidth);
