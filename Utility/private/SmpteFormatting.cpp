@@ -122,7 +122,7 @@ void WriteField(Text& ioText, Count inValue, int inWidth = 0) {
 
 template <class Text, class Count>
 void WriteNonDropTimecode(Text& ioText, const NonDropFields<Count>& inFields, std::uint64_t inLeftover,
-                          std::uint64_t inDenominator, int inFrameRate, const detail::TimecodeStyle& inStyle) {
+                          std::uint64_t inDenominator, int inFramesWidth, const detail::TimecodeStyle& inStyle) {
     Count hours = inFields.hours;
     // invariant: hours × 60 + minutes fits Count, as hours < Count's maximum
     // / 3600.
@@ -161,7 +161,7 @@ void WriteNonDropTimecode(Text& ioText, const NonDropFields<Count>& inFields, st
         WriteChar(ioText, L':');
     }
     const bool framesLead = !aboveSecondsShown && seconds == 0;
-    WriteZeroPadded(ioText, inFields.frames, framesLead ? 0 : detail::CountFieldWidth(inFrameRate));
+    WriteZeroPadded(ioText, inFields.frames, framesLead ? 0 : inFramesWidth);
     if (inStyle.showSubframes) {
         // The hundredths of the whole count, from the remainder of the frame
         // division; inLeftover < inDenominator < 2^41 keeps the product within
@@ -216,9 +216,10 @@ bool WriteTimecode(WideString& outTimecode, std::int64_t inSamples, int inSample
         WriteWithSign(outTimecode, negative, [frames](auto& text) { WriteWideZeroPadded(text, frames); });
     } else {
         const auto fps = static_cast<std::uint64_t>(inFrameRate);
+        const int framesWidth = CountFieldWidth(inFrameRate);
         const auto write = [&](const auto& fields) {
             WriteWithSign(outTimecode, negative, [&](auto& text) {
-                WriteNonDropTimecode(text, fields, leftover, denominator, inFrameRate, inStyle);
+                WriteNonDropTimecode(text, fields, leftover, denominator, framesWidth, inStyle);
             });
         };
         if (frames <= UINT64_MAX)

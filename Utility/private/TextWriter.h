@@ -109,9 +109,10 @@ void WriteBeyond64Bits(Text& ioText, unsigned __int128 inValue, int inWidth) {
     WriteZeroPadded(ioText, static_cast<std::uint64_t>(inValue % kTenPow19), 19);
 }
 
-// As WriteZeroPadded, for fields that only overflow 64 bits at absurd rates.
+// As WriteZeroPadded, for fields that only overflow 64 bits at absurd rates;
+// inlined, so that the common field costs one test more than a 64-bit one.
 template <class Text>
-void WriteWideZeroPadded(Text& ioText, unsigned __int128 inValue, int inWidth = 0) {
+[[gnu::always_inline]] inline void WriteWideZeroPadded(Text& ioText, unsigned __int128 inValue, int inWidth = 0) {
     if (inValue <= UINT64_MAX)
         WriteZeroPadded(ioText, static_cast<std::uint64_t>(inValue), inWidth);
     else

@@ -43,34 +43,8 @@ struct Fields {
     int numerator = 0, denominator = 1;
 };
 
-// The text that every SMPTE and drop-frame display writes below 100 hours:
-// four two-digit fields and three separators, none of them a ".". It gives
-// the same fields as the general walk below, without its per-run branches.
-constexpr std::size_t kPaddedTimecodeLength = 11;
-
-bool ReadPaddedTimecode(std::wstring_view view, Fields& f) {
-    if (view.size() != kPaddedTimecodeLength)
-        return false;
-    const wchar_t* c = view.data();
-    const auto digit = [c](int i) { return static_cast<std::uint32_t>(c[i]) - L'0'; };
-    const auto separates = [c, &digit](int i) { return digit(i) > 9u && c[i] != L'.'; };
-    // Every test is evaluated; one branch decides.
-    const bool padded = (digit(0) <= 9u) & (digit(1) <= 9u) & separates(2) & (digit(3) <= 9u) & (digit(4) <= 9u) &
-                        separates(5) & (digit(6) <= 9u) & (digit(7) <= 9u) & separates(8) & (digit(9) <= 9u) &
-                        (digit(10) <= 9u);
-    if (!padded)
-        return false;
-    f.hours = static_cast<int>(digit(0) * 10 + digit(1));
-    f.minutes = static_cast<int>(digit(3) * 10 + digit(4));
-    f.seconds = static_cast<int>(digit(6) * 10 + digit(7));
-    f.frames = static_cast<int>(digit(9) * 10 + digit(10));
-    return true;
-}
-
 Fields ReadFields(std::wstring_view view) {
     Fields f;
-    if (ReadPaddedTimecode(view, f))
-        return f;
     // Walked by pointer: the text is short and read once, and the two
     // pointers are all the loops need to keep.
     const wchar_t* c = view.data();
@@ -112,8 +86,8 @@ Fields ReadFields(std::wstring_view view) {
 
 } // namespace
 
-void ParseTimecodeFields(const WideString& text, int& hours, int& minutes, int& seconds, int& frames,
-                         int& fractionNumerator, int& fractionDenominator) {
+void ParseTimecodeFieldsInGeneral(const WideString& text, int& hours, int& minutes, int& seconds, int& frames,
+                                  int& fractionNumerator, int& fractionDenominator) {
     const Fields fields = ReadFields(text);
     hours = fields.hours;
     minutes = fields.minutes;

@@ -1,8 +1,39 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "Utility/TimeConversionUtils.h"
 
 namespace tavro::utility::detail {
+
+// ParseTimecodeFields, below, for text of any shape.
+void ParseTimecodeFieldsInGeneral(const WideString& text, int& hours, int& minutes, int& seconds, int& frames,
+                                  int& fractionNumerator, int& fractionDenominator);
+
+// The text that every SMPTE and drop-frame display writes below 100 hours:
+// four two-digit fields and three separators, none of them a ".". It gives
+// the same fields as the general walk, without its per-run branches, and is
+// read inline so that the readers of those displays take it without a call.
+// Writes nothing and returns false for text of any other shape.
+inline bool ReadPaddedTimecode(std::wstring_view view, int& hours, int& minutes, int& seconds, int& frames) {
+    if (view.size() != 11)
+        return false;
+    const wchar_t* c = view.data();
+    const auto digit = [c](int i) { return static_cast<std::uint32_t>(c[i]) - L'0'; };
+    const auto separates = [c, &digit](int i) { return digit(i) > 9u && c[i] != L'.'; };
+    // Every test is evaluated; one branch decides.
+    const bool padded = (digit(0) <= 9u) & (digit(1) <= 9u) & separates(2) & (digit(3) <= 9u) & (digit(4) <= 9u) &
+                        separates(5) & (digit(6) <= 9u) & (digit(7) <= 9u) & separates(8) & (digit(9) <= 9u) &
+                        (digit(10) <= 9u);
+    if (!padded)
+        return false;
+    hours = static_cast<int>(digit(0) * 10 + digit(1));
+    minutes = static_cast<int>(digit(3) * 10 + digit(4));
+    seconds = static_cast<int>(digit(6) * 10 + digit(7));
+    frames = static_cast<int>(digit(9) * 10 + digit(10));
+    return true;
+}
 
 // Pulls up to four whole numbers and one decimal fraction out of text typed
 // by a user, whatever characters separate them. Every character that is not
@@ -14,7 +45,14 @@ namespace tavro::utility::detail {
 // field: denominator is 10 to the number of its digits, of which at most the
 // first nine are kept, or 1 when there is no fraction. Numbers beyond the
 // 32-bit range saturate. All six outputs are written; nothing is allocated.
-void ParseTimecodeFields(const WideString& text, int& hours, int& minutes, int& seconds, int& frames,
-                         int& fractionNumerator, int& fractionDenominator);
+inline void ParseTimecodeFields(const WideString& text, int& hours, int& minutes, int& seconds, int& frames,
+                                int& fractionNumerator, int& fractionDenominator) {
+    if (ReadPaddedTimecode(text, hours, minutes, seconds, frames)) {
+        fractionNumerator = 0;
+        fractionDenominator = 1;
+        return;
+    }
+    ParseTimecodeFieldsInGeneral(text, hours, minutes, seconds, frames, fractionNumerator, fractionDenominator);
+}
 
 } // namespace tavro::utility::detail
