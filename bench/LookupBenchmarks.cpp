@@ -1,5 +1,7 @@
 // Note and handler lookups, and the lifecycle queries beside a bare atomic
-// load, the least that reading a shared state can cost.
+// load, the least that reading a shared state can cost, and beside the same
+// load behind an exported function of a shared library, the least that the
+// host can pay for a query of a library's state.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "CallFloor.h"
 #include "Utility/AppLifecycle.h"
 #include "Utility/MediaHandlers.h"
 #include "Utility/MusicalNotes.h"
@@ -184,6 +187,9 @@ void BareAtomicLoad(benchmark::State& state) {
 }
 // The floor of all four queries.
 BENCHMARK(BareAtomicLoad)->Name("Lifecycle/AtomicLoad/floor");
+
+// Their call floor: the load, plus the call into a shared library.
+BENCHMARK(Lifecycle<callfloor::LoadState>)->Name("Lifecycle/ExportedLoad/floor");
 
 } // namespace
 
