@@ -65,7 +65,7 @@ fuzz: fuzz-build
 	            -artifact_prefix=build/fuzz/$$f- $$work >$$log 2>&1 || \
 	       ! build/fuzz/fuzz/$$f -runs=0 fuzz/corpus/$$f >>$$log 2>&1; then \
 	        tail -n 40 $$log; echo "$$f: FAILED"; exit 1; fi; \
-	    echo "$$f: $$(grep -h 'DONE' $$log | tail -n 1)"; \
+	    echo "$$f: $$(grep -h -m 1 'DONE' $$log)"; \
 	done
 
 clean:
