@@ -26,7 +26,7 @@ struct NoteOptions {
 constexpr float kLowestA = 27.5f;
 // The note search covers ten octaves of A from 27.5 Hz; from here on the
 // library answers "out of range".
-constexpr float kAboveHighestNote = 27.5f * 1024.0f;
+constexpr float kAboveHighestNote = kLowestA * 1024.0f;
 
 int RunNote(const NoteOptions& options) {
     WideString text;

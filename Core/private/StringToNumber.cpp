@@ -4,9 +4,11 @@
 // global locale.
 #include "Core/StringToNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -59,6 +61,45 @@ std::size_t SkipDigits(std::wstring_view text, std::size_t i) {
     return i;
 }
 
+// Doubles lie between 10^-324 and 10^309: a magnitude outside certainly
+// underflows or overflows.
+constexpr long kBelowSmallestDouble = -324;
+constexpr long kAboveLargestDouble = 309;
+
+// The power of ten e with the number's magnitude in [0.1, 1) x 10^e, or
+// nothing for a number whose digits are all zero: the digits before the
+// point count up, the zeros that lead the fraction count down, and the
+// exponent adds on (saturated, as beyond a double's range only its sign
+// matters).
+std::optional<long> DecimalExponent(const char* chars, std::size_t length) {
+    long scale = 0;
+    bool significant = false;
+    bool fraction = false;
+    std::size_t i = 0;
+    for (; i < length && chars[i] != 'e' && chars[i] != 'E'; ++i) {
+        if (chars[i] == '.') {
+            fraction = true;
+        } else if (significant || chars[i] != '0') {
+            significant = true;
+            scale += fraction ? 0 : 1;
+        } else if (fraction) {
+            --scale;
+        }
+    }
+    if (!significant)
+        return std::nullopt;
+    if (i == length)
+        return scale;
+    ++i;
+    const bool negative = i < length && chars[i] == '-';
+    if (i < length && (chars[i] == '-' || chars[i] == '+'))
+        ++i;
+    long exponent = 0;
+    for (; i < length; ++i)
+        exponent = std::min(exponent * 10 + (chars[i] - '0'), 1'000'000L);
+    return negative ? scale - exponent : scale + exponent;
+}
+
 } // namespace
 
 void StringToNumber(int& outValue, std::wstring_view inText, Flags<unsigned short> inFlags) {
@@ -105,18 +146,19 @@ void StringToNumber(double& outValue, std::wstring_view inText, Flags<unsigned s
     for (std::size_t i = 0; i < length; ++i)
         chars[i] = static_cast<char>(inText[start + i]);
 
+    // from_chars is asked only where a double may lie: it misreads exponents
+    // too long for its own integers, and on overflow and underflow alike it
+    // leaves the value alone.
+    const std::optional<long> magnitude = DecimalExponent(chars, length);
     double value = 0.0;
-    const auto [ptr, error] = std::from_chars(chars, chars + length, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone on overflow and underflow alike;
-        // tell them apart by the exponent's sign.
-        bool tiny = false;
-        for (std::size_t i = 0; i < length; ++i)
-            if (chars[i] == 'e' || chars[i] == 'E')
-                tiny = i + 1 < length && chars[i + 1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::max();
-    } else if (error != std::errc()) {
-        return;
+    if (magnitude && *magnitude > kAboveLargestDouble) {
+        value = std::numeric_limits<double>::max();
+    } else if (magnitude && *magnitude >= kBelowSmallestDouble) {
+        const auto [ptr, error] = std::from_chars(chars, chars + length, value, std::chars_format::general);
+        if (error == std::errc::result_out_of_range)
+            value = *magnitude < 0 ? 0.0 : std::numeric_limits<double>::max();
+        else if (error != std::errc())
+            return;
     }
     outValue = negative ? -value : value;
 }

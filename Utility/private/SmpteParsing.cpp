@@ -2,9 +2,10 @@
 // count is an exact 64-bit integer up to a frame rate of 2^19, where no term
 // of it can reach 2^63; beyond that rate it is counted in double. The
 // samples are num / den rounded up, with den = fraction denominator x rate
-// base and num = frame position x sample rate x 1001 (or 1), all in 64 bits;
-// when num would pass 7 x 2^60, or any step would leave the 64-bit range,
-// they come from double precision instead and saturate at the 64-bit limits.
+// base and num = frame position x sample rate x 1001 (or 1), all in 128 bits,
+// so that a large position at a small (or zero) sample rate stays exact;
+// when num would pass 7 x 2^60, or a step would leave the 128-bit range, they
+// come from double precision instead and saturate at the 64-bit limits.
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -67,28 +68,29 @@ std::int64_t ApproximateSamples(double count, const FramePosition& p, std::int64
                                                    (static_cast<double>(base) * p.fractionDenominator));
 }
 
-// num / den rounded up, or nothing when a step would leave the 64-bit range
-// or the estimate of num passes kLargestExactNumerator.
+// num / den rounded up, or nothing when a step would leave the 128-bit range,
+// the estimate of num passes kLargestExactNumerator or the quotient does not
+// fit 64 bits.
 std::optional<std::int64_t> ExactSamples(std::int64_t count, const FramePosition& p, std::int64_t sampleRate,
                                          std::int64_t base, std::int64_t mult) {
-    std::int64_t position, num, den, denMinusOne, sum;
-    if (__builtin_mul_overflow(count, std::int64_t{p.fractionDenominator}, &position) ||
-        __builtin_add_overflow(position, std::int64_t{p.fractionNumerator}, &position) ||
-        __builtin_mul_overflow(position, sampleRate, &num) || __builtin_mul_overflow(num, mult, &num) ||
-        __builtin_mul_overflow(base, std::int64_t{p.fractionDenominator}, &den) ||
-        __builtin_sub_overflow(den, std::int64_t{1}, &denMinusOne) ||
-        __builtin_add_overflow(num, denMinusOne, &sum))
+    using Wide = __int128;
+    // invariant: |count| < 2^62 and the fraction's parts are below 2^30, so
+    // the position and den fit 128 bits without a check.
+    const Wide position = Wide{count} * p.fractionDenominator + p.fractionNumerator;
+    const Wide den = Wide{base} * p.fractionDenominator;
+    Wide num, sum;
+    if (__builtin_mul_overflow(position, Wide{sampleRate} * mult, &num) || __builtin_add_overflow(num, den - 1, &sum))
         return std::nullopt;
     // The double estimate is needed only near its limit: it is within a few
     // units in the last place of the exact sum, under 2^13 at this size.
     if (sum > kSurelyBelowEstimateLimit &&
         EstimateNumerator(static_cast<double>(count), p, sampleRate, base, mult) > kLargestExactNumerator)
         return std::nullopt;
-    // Only a negative frame rate gives a negative den; the one quotient that
-    // does not fit is the most negative value over -1.
-    if (den == -1 && sum == std::numeric_limits<std::int64_t>::min())
+    // Only negative rates can give a quotient beyond the 64-bit range.
+    const Wide quotient = sum / den;
+    if (quotient > std::numeric_limits<std::int64_t>::max() || quotient < std::numeric_limits<std::int64_t>::min())
         return std::nullopt;
-    return sum / den;
+    return static_cast<std::int64_t>(quotient);
 }
 
 } // namespace

@@ -21,11 +21,11 @@ inline bool ReadPaddedTimecode(std::wstring_view view, int& hours, int& minutes,
         return false;
     const wchar_t* c = view.data();
     const auto digit = [c](int i) { return static_cast<std::uint32_t>(c[i]) - L'0'; };
-    const auto separates = [c, &digit](int i) { return digit(i) > 9u && c[i] != L'.'; };
+    const auto isDigit = [&digit](int i) -> unsigned { return digit(i) <= 9u; };
+    const auto separates = [c, &digit](int i) -> unsigned { return digit(i) > 9u && c[i] != L'.'; };
     // Every test is evaluated; one branch decides.
-    const bool padded = (digit(0) <= 9u) & (digit(1) <= 9u) & separates(2) & (digit(3) <= 9u) & (digit(4) <= 9u) &
-                        separates(5) & (digit(6) <= 9u) & (digit(7) <= 9u) & separates(8) & (digit(9) <= 9u) &
-                        (digit(10) <= 9u);
+    const unsigned padded = isDigit(0) & isDigit(1) & separates(2) & isDigit(3) & isDigit(4) & separates(5) &
+                            isDigit(6) & isDigit(7) & separates(8) & isDigit(9) & isDigit(10);
     if (!padded)
         return false;
     hours = static_cast<int>(digit(0) * 10 + digit(1));

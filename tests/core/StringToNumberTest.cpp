@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "Core/StringToNumber.h"
 
@@ -96,6 +97,34 @@ TEST(StringToNumber, DoubleReadsFractionsExponentsAndSaturates) {
         double value = kUntouched;
         StringToNumber(value, c.text, kLenient);
         EXPECT_EQ(value, c.expected) << "text \"" << c.text << "\"";
+    }
+}
+
+// Digits alone can put a number beyond a double's range, without an
+// exponent or against its sign.
+TEST(StringToNumber, DoubleTellsUnderflowFromOverflowByTheMagnitude) {
+    const std::wstring zeros(400, L'0');
+    const struct {
+        std::wstring text;
+        double expected;
+    } kCases[] = {
+        {L"0." + zeros + L"1", 0.0},
+        {L"-0." + zeros + L"1", -0.0},
+        {L"000." + zeros + L"1x", 0.0},
+        {L"1" + zeros, DBL_MAX},
+        {L"-1" + zeros + L".5", -DBL_MAX},
+        {L"0." + zeros + L"1e+800", DBL_MAX},
+        {L"0." + zeros + L"1e+50", 0.0},
+        {L"1" + zeros + L"e-50", DBL_MAX},
+        {L"1" + zeros + L"e-800", 0.0},
+        {L"0.0001e-99999999999999999999", 0.0},
+        {L"1e99999999999999999999", DBL_MAX},
+    };
+    for (const auto& c : kCases) {
+        double value = kUntouched;
+        StringToNumber(value, c.text, kLenient);
+        EXPECT_EQ(value, c.expected) << c.text.size() << " characters ending \"" << c.text.substr(c.text.size() - 8)
+                                     << "\"";
     }
 }
 

@@ -87,6 +87,10 @@ TEST(ConvertTimecodeToSamplesFlags, EmptyTextAndZeroFrameRate) {
         {L"", 48000, 30, false, false, -1},     {L"", 48000, 30, true, true, -1}, {L"", 0, 0, false, false, -1},
         {L"01:00:00:00", 48000, 0, false, false, 0}, {L"01:00:00:00", 48000, 0, true, true, 0},
         {L"x", 48000, 0, true, false, 0},         {L"00:00:01:00", 0, 30, false, false, 0},
+        // A frame position beyond 64 bits once its fraction is counted in
+        // billionths is still position 0 at sample rate 0, and exact at 1.
+        {L"617283:0.134567098", 0, 25600, true, false, 0},
+        {L"617283:0.134567098", 1, 25600, true, false, 617901},
     };
     ExpectReadings(std::begin(kCases), std::end(kCases));
 }
