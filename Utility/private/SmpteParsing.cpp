@@ -86,6 +86,13 @@ std::optional<std::int64_t> ExactSamples(std::int64_t count, const FramePosition
     if (sum > kSurelyBelowEstimateLimit &&
         EstimateNumerator(static_cast<double>(count), p, sampleRate, base, mult) > kLargestExactNumerator)
         return std::nullopt;
+    // Almost every sum and den fit 64 bits, and take the single-word
+    // division; its one quotient that does not fit, the most negative value
+    // over -1, is left to the wide one.
+    constexpr Wide kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr Wide kMax = std::numeric_limits<std::int64_t>::max();
+    if (sum >= kMin && sum <= kMax && den >= kMin && den <= kMax && den != -1)
+        return static_cast<std::int64_t>(sum) / static_cast<std::int64_t>(den);
     // Only negative rates can give a quotient beyond the 64-bit range.
     const Wide quotient = sum / den;
     if (quotient > std::numeric_limits<std::int64_t>::max() || quotient < std::numeric_limits<std::int64_t>::min())
