@@ -204,7 +204,10 @@ bool WriteTimecode(WideString& outTimecode, std::int64_t inSamples, int inSample
     const bool fractional = inStyle.dropFrame || inStyle.fractionalNonDrop;
     const std::uint64_t numerator = static_cast<std::uint64_t>(inFrameRate) * (fractional ? 1000 : 1);
     const std::uint64_t denominator = static_cast<std::uint64_t>(inSampleRate) * (fractional ? 1001 : 1);
-    const auto [frames, leftover] = CountFrames(magnitude, numerator, denominator);
+    // Named, not bound, so that the writers' lambdas can capture them.
+    const detail::WideQuotient division = CountFrames(magnitude, numerator, denominator);
+    const unsigned __int128 frames = division.quotient;
+    const std::uint64_t leftover = division.remainder;
 
     if (inStyle.dropFrame && inStyle.framesOnly) {
         const std::uint64_t count = DropFrameCount(magnitude, inSampleRate, inFrameRate);
