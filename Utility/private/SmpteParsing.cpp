@@ -73,6 +73,17 @@ std::int64_t ApproximateSamples(double count, const FramePosition& p, std::int64
 // fit 64 bits.
 std::optional<std::int64_t> ExactSamples(std::int64_t count, const FramePosition& p, std::int64_t sampleRate,
                                          std::int64_t base, std::int64_t mult) {
+    // Typed positions at the usual rates fit one 64-bit word all the way.
+    // invariant: base and the fraction's denominator are below 2^30 each,
+    // so den fits 64 bits.
+    std::int64_t position64, num64, sum64;
+    const std::int64_t den64 = base * p.fractionDenominator;
+    if (!__builtin_mul_overflow(count, std::int64_t{p.fractionDenominator}, &position64) &&
+        !__builtin_add_overflow(position64, std::int64_t{p.fractionNumerator}, &position64) &&
+        !__builtin_mul_overflow(position64, sampleRate * mult, &num64) &&
+        !__builtin_add_overflow(num64, den64 - 1, &sum64) && sum64 <= kSurelyBelowEstimateLimit && den64 != -1)
+        return sum64 / den64;
+
     using Wide = __int128;
     // invariant: |count| < 2^62 and the fraction's parts are below 2^30, so
     // the position and den fit 128 bits without a check.
