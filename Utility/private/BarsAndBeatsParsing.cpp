@@ -9,30 +9,20 @@
 #include <limits>
 #include <string_view>
 
-#include "Core/StringToNumber.h"
 #include "Utility/TimeConversionUtils.h"
+#include "Utility/private/LeadingNumber.h"
 #include "Utility/private/Saturate.h"
 
 namespace tavro::utility {
 
 namespace {
 
-constexpr unsigned short kNumberFlags =
-    vantrel::utility::kStringToNumber_AllowSign | vantrel::utility::kStringToNumber_AllowTrailingText;
 // Enough characters for every digit a double can use; the core layer's
 // reader takes the heap for longer numbers, and parsing must not allocate.
 constexpr std::size_t kLongestFractionText = 64;
 
-int ReadInt(std::wstring_view text) {
-    int value = 0;
-    vantrel::utility::StringToNumber(value, text, kNumberFlags);
-    return value;
-}
-
 double ReadFraction(std::wstring_view fromDot) {
-    double value = 0.0;
-    vantrel::utility::StringToNumber(value, fromDot.substr(0, kLongestFractionText), kNumberFlags);
-    return value;
+    return detail::ReadLeadingNumber<double>(fromDot.substr(0, kLongestFractionText));
 }
 
 std::int64_t AddSaturating(std::int64_t a, std::int64_t b) {
@@ -56,10 +46,10 @@ std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double i
     // Positions count bars and beats from 1, durations from 0.
     const int firstNumber = inIsDuration ? 0 : 1;
     const std::wstring_view text(inTimecode);
-    const std::int64_t bars = std::int64_t{ReadInt(text)} - firstNumber;
+    const std::int64_t bars = std::int64_t{detail::ReadLeadingNumber<int>(text)} - firstNumber;
     std::int64_t beats = 0;
     if (const auto colon = text.find(L':'); colon != std::wstring_view::npos)
-        beats = std::int64_t{ReadInt(text.substr(colon + 1))} - firstNumber;
+        beats = std::int64_t{detail::ReadLeadingNumber<int>(text.substr(colon + 1))} - firstNumber;
 
     double beat = static_cast<double>(std::int64_t{inBeatInfo.iBeatsPerBar} * bars + beats);
     // The first "." ends the beat; ticks are a count, not decimal digits,
@@ -68,7 +58,7 @@ std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double i
         if (ticksPerBeat == -1)
             beat += ReadFraction(text.substr(dot));
         else
-            beat += ReadInt(text.substr(dot + 1)) / static_cast<double>(ticksPerBeat);
+            beat += detail::ReadLeadingNumber<int>(text.substr(dot + 1)) / static_cast<double>(ticksPerBeat);
     }
 
     // Rounded half up with floor, not by truncation toward zero: positions

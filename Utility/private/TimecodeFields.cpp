@@ -8,26 +8,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Core/StringToNumber.h"
+#include "Utility/private/LeadingNumber.h"
 
 namespace tavro::utility::detail {
 
 namespace {
 
-constexpr unsigned short kNumberFlags =
-    vantrel::utility::kStringToNumber_AllowSign | vantrel::utility::kStringToNumber_AllowTrailingText;
 // Digits of a run that are summed directly; also the most a fraction keeps.
 constexpr std::size_t kExactDigits = 9;
 constexpr int kWholeFieldLimit = 5;
 
 // One unsigned comparison per character.
 bool IsDigit(wchar_t c) { return static_cast<std::uint32_t>(c) - L'0' <= 9u; }
-
-int ReadDigitRun(std::wstring_view digits) {
-    int value = 0;
-    vantrel::utility::StringToNumber(value, digits, kNumberFlags);
-    return value;
-}
 
 int PowerOfTen(std::size_t exponent) {
     int power = 1;
@@ -78,7 +70,7 @@ Fields ReadFields(std::wstring_view view) {
         f.hours = f.minutes;
         f.minutes = f.seconds;
         f.seconds = f.frames;
-        f.frames = runLength <= kExactDigits ? leading : ReadDigitRun({runStart, runLength});
+        f.frames = runLength <= kExactDigits ? leading : ReadLeadingNumber<int>({runStart, runLength});
         if (++wholeCount == kWholeFieldLimit)
             return f;
     }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Core/StringToNumber.h"
+#include "Utility/private/LeadingNumber.h"
 #include "Utility/TimeConversionUtils.h"
 #include "Utility/private/PreconditionReport.h"
 #include "Utility/private/Saturate.h"
@@ -17,8 +17,6 @@ namespace tavro::utility {
 
 namespace {
 
-constexpr unsigned short kNumberFlags =
-    vantrel::utility::kStringToNumber_AllowSign | vantrel::utility::kStringToNumber_AllowTrailingText;
 constexpr const char* kFunctionName = "tavro::utility::ConvertTimecodeToSamples";
 // The milliseconds display writes at most "-1.23457e+15"; longer text is
 // not its exponent form (and the core reader would take the heap for it).
@@ -65,9 +63,7 @@ std::optional<double> ReadExponentForm(std::wstring_view text) {
     const std::size_t exponent = i;
     if (SkipDigits(text, exponent) != text.size() || exponent == text.size())
         return std::nullopt;
-    double value = 0.0;
-    vantrel::utility::StringToNumber(value, text.substr(start), kNumberFlags);
-    return value;
+    return detail::ReadLeadingNumber<double>(text.substr(start));
 }
 
 double ReadMilliseconds(const WideString& text) {
@@ -104,9 +100,7 @@ bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTime
     }
     case kTimecodeFormat_Samples: {
         // Text without a number is position 0, not whatever was there before.
-        std::int64_t samples = 0;
-        vantrel::utility::StringToNumber(samples, inTimecode, kNumberFlags);
-        outSamples = samples;
+        outSamples = detail::ReadLeadingNumber<std::int64_t>(inTimecode);
         return true;
     }
     case kTimecodeFormat_SMPTE:
