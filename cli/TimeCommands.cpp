@@ -122,23 +122,17 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The per-call buffers, reused across inputs so that batch mode allocates
-// nothing per line.
-struct Buffers {
-    WideString text;
-};
-
-bool FormatPosition(const Settings& s, std::int64_t position, TimecodeFormat format, Buffers& buffers,
+bool FormatPosition(const Settings& s, std::int64_t position, TimecodeFormat format, WideString& text,
                     std::string& output, std::string& error) {
-    if (!ConvertSamplesToTimecode(buffers.text, position, s.sampleRate, format, s.frameRate, &s.beats, s.duration)) {
+    if (!ConvertSamplesToTimecode(text, position, s.sampleRate, format, s.frameRate, &s.beats, s.duration)) {
         error = "cannot show position " + std::to_string(position) + " as " + FormatLabel(format);
         return false;
     }
-    AppendUtf8(output, buffers.text);
+    AppendUtf8(output, text);
     return true;
 }
 
-bool ParseText(const Settings& s, std::string_view input, Buffers& buffers, std::int64_t& position,
+bool ParseText(const Settings& s, std::string_view input, WideString& wide, std::int64_t& position,
                std::string& error) {
     std::string_view text = Trim(input);
     if (text.find_first_of("0123456789") == std::string_view::npos) {
@@ -148,56 +142,59 @@ bool ParseText(const Settings& s, std::string_view input, Buffers& buffers, std:
     const bool negative = text.front() == '-';
     if (negative)
         text.remove_prefix(1);
-    AssignUtf16(buffers.text, text);
+    AssignUtf16(wide, text);
     BeatInfo beats = s.beats;
-    ConvertTimecodeToSamples(position, buffers.text, s.from, s.sampleRate, s.frameRate, &beats, s.duration);
+    ConvertTimecodeToSamples(position, wide, s.from, s.sampleRate, s.frameRate, &beats, s.duration);
     if (negative)
         position = position == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max()
                                                                         : -position;
     return true;
 }
 
-int RunFormat(const TimeOptions& options) {
+bool AnswerFormat(const Settings& s, WideString& text, std::string_view input, std::string& output,
+                  std::string& error) {
+    std::int64_t position = 0;
+    if (!ReadWhole(Trim(input), position)) {
+        error = "'" + std::string(input) + "' is not a sample position (a whole number of samples)";
+        return false;
+    }
+    return FormatPosition(s, position, s.from, text, output, error);
+}
+
+bool AnswerParse(const Settings& s, WideString& text, std::string_view input, std::string& output,
+                 std::string& error) {
+    std::int64_t position = 0;
+    if (!ParseText(s, input, text, position, error))
+        return false;
+    char digits[24];
+    output.append(digits, std::to_chars(digits, digits + sizeof digits, position).ptr);
+    return true;
+}
+
+bool AnswerConvert(const Settings& s, WideString& text, std::string_view input, std::string& output,
+                   std::string& error) {
+    std::int64_t position = 0;
+    return ParseText(s, input, text, position, error) && FormatPosition(s, position, s.to, text, output, error);
+}
+
+using AnswerWithSettings = bool (*)(const Settings&, WideString&, std::string_view, std::string&, std::string&);
+
+// Resolves the options once (text is read in --format or --from and shown
+// in shownIn), then answers each input with them. The wide string is reused
+// across inputs, so that batch mode allocates nothing per line.
+int Run(const TimeOptions& options, const std::string& shownIn, AnswerWithSettings answer) {
     Settings settings;
-    if (auto problem = Resolve(options, options.format, options.format, settings))
+    if (auto problem = Resolve(options, options.format, shownIn, settings))
         return UsageError(*problem);
-    Buffers buffers;
+    WideString text;
     return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
-        std::int64_t position = 0;
-        if (!ReadWhole(Trim(input), position)) {
-            error = "'" + std::string(input) + "' is not a sample position (a whole number of samples)";
-            return false;
-        }
-        return FormatPosition(settings, position, settings.from, buffers, output, error);
+        return answer(settings, text, input, output, error);
     });
 }
 
-int RunParse(const TimeOptions& options) {
-    Settings settings;
-    if (auto problem = Resolve(options, options.format, options.format, settings))
-        return UsageError(*problem);
-    Buffers buffers;
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
-        std::int64_t position = 0;
-        if (!ParseText(settings, input, buffers, position, error))
-            return false;
-        char digits[24];
-        output.append(digits, std::to_chars(digits, digits + sizeof digits, position).ptr);
-        return true;
-    });
-}
-
-int RunConvert(const TimeOptions& options) {
-    Settings settings;
-    if (auto problem = Resolve(options, options.format, options.to, settings))
-        return UsageError(*problem);
-    Buffers buffers;
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
-        std::int64_t position = 0;
-        return ParseText(settings, input, buffers, position, error) &&
-               FormatPosition(settings, position, settings.to, buffers, output, error);
-    });
-}
+int RunFormat(const TimeOptions& options) { return Run(options, options.format, AnswerFormat); }
+int RunParse(const TimeOptions& options) { return Run(options, options.format, AnswerParse); }
+int RunConvert(const TimeOptions& options) { return Run(options, options.to, AnswerConvert); }
 
 int RunFormats() {
     // 1 hour, 2 minutes, 3 seconds and 4 frames at 30 frames per second.
