@@ -35,6 +35,10 @@ enum class ErrorCode : int {
     // Notes and handlers
     kNoSuchNote,             // a frequency that is not positive, finite and below 28160 Hz
     kNoSuchHandler,          // neither a native handler GUID nor a handler name
+    // Audio and LTC
+    kAudioFile,              // an audio file that cannot be opened, read or written
+    kNoLtc,                  // no LTC frame in the samples read
+    kNotInRecording,         // a sample or timecode outside every run of an LTC recording
 };
 
 struct Error {

@@ -1,0 +1,290 @@
+// Reading LTC. Sample positions are int64 counts from the first sample pushed;
+// levels are floats. libltc decodes 8-bit samples by their transitions, so the
+// samples are brought to full scale first by a peak follower: the biphase
+// signal carries everything in the times of its transitions, and neither a
+// quiet recording nor clipping by the gain changes them.
+
+#include <cmath>
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sndfile.h>
+
+#include "Timecode/Ltc.h"
+#include "Timecode/private/LtcLabels.h"
+#include "Timecode/private/LtcRuns.h"
+
+namespace tavro::timecode {
+
+namespace {
+
+// Samples converted and decoded at a time.
+constexpr std::size_t kChunk = 4096;
+// Decoded frames waiting to be collected: a chunk holds at most a few.
+constexpr int kQueueLength = 32;
+// Signals quieter than this are not raised to full scale, so that the noise floor of silence stays low.
+constexpr float kQuietestPeak = 3e-4f;  // -70 dBFS
+// The peak follower falls by 1/e in this time: slower than the longest gap between transitions.
+constexpr double kReleaseSeconds = 0.02;
+
+struct DecoderDeleter {
+    void operator()(LTCDecoder* decoder) const { ltc_decoder_free(decoder); }
+};
+
+struct RawFrame {
+    LTCFrame bits;
+    std::int64_t start;
+    std::int64_t end;
+    bool reverse;
+};
+
+Error ReadError(ErrorCode code, std::string message) { return Error{code, std::move(message), {}}; }
+
+std::int64_t Median(std::vector<std::int64_t> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Mean samples per frame over the gaps between consecutive frames that keep near the median gap.
+double MeasuredFrameLength(const std::vector<RawFrame>& frames) {
+    std::vector<std::int64_t> gaps;
+    for (std::size_t i = 1; i < frames.size(); ++i) gaps.push_back(frames[i].start - frames[i - 1].start);
+    if (gaps.empty()) return static_cast<double>(frames.front().end - frames.front().start + 1);
+    const double median = static_cast<double>(Median(gaps));
+    double sum = 0;
+    int count = 0;
+    for (std::int64_t gap : gaps) {
+        if (std::abs(static_cast<double>(gap) - median) <= 0.05 * median) {
+            sum += static_cast<double>(gap);
+            ++count;
+        }
+    }
+    return sum / count;
+}
+
+// The LTC rate of frames read without one given: the frame numbers say 24, 25 or 30 a second once a
+// second has passed, the flag says drop-frame, and the measured length tells 23.976 from 24 and
+// 29.97 from 30.
+FrameRate FindRate(const std::vector<RawFrame>& frames, int sampleRate) {
+    int largest = 0;
+    int dropFrameVotes = 0;
+    for (const RawFrame& frame : frames) {
+        if (frame.bits.frame_units <= 9) largest = std::max<int>(largest, frame.bits.frame_tens * 10 + frame.bits.frame_units);
+        dropFrameVotes += frame.bits.dfbit ? 1 : -1;
+    }
+    const double fps = sampleRate / MeasuredFrameLength(frames);
+    int nominal = 30;
+    if (largest < 25) {
+        // Frame numbers up to 24 exclude 24 fps; short of a second, the nearest rate that fits them.
+        nominal = largest == 24 ? 25 : (std::abs(fps - 24) <= std::abs(fps - 25) ? 24 : 25);
+        if (largest < 24 && std::abs(fps - 30) < std::abs(fps - nominal)) nominal = 30;
+    }
+    if (nominal == 25) return *FrameRate::Whole(25);
+    if (nominal == 30 && dropFrameVotes > 0) return *FrameRate::Whole(30, true, true);
+    const double fractional = nominal * 1000.0 / 1001.0;
+    return *FrameRate::Whole(nominal, std::abs(fps - fractional) < std::abs(fps - nominal));
+}
+
+} // namespace
+
+struct LtcReader::State {
+    LtcReadSettings settings;
+    std::unique_ptr<LTCDecoder, DecoderDeleter> decoder;
+    std::vector<RawFrame> frames;
+    // The latest samples as decoded, history[0] being sample historyStart: enough to look back over the
+    // longest frame from the end of the chunk being decoded.
+    std::vector<ltcsnd_sample_t> history;
+    std::int64_t historyStart = 0;
+    std::size_t historyKept = 0;
+    std::int64_t position = 0;
+    std::int64_t sampleCount = 0;  // of the samples pushed, once finished
+    float peak = 0.0f;
+    float release = 0.0f;
+    bool finished = false;
+
+    // The first sample after the transition nearest `estimate` within `window` samples, or nothing.
+    std::optional<std::int64_t> TransitionNear(std::int64_t estimate, std::int64_t window) const {
+        const std::int64_t end = historyStart + static_cast<std::int64_t>(history.size());
+        std::optional<std::int64_t> best;
+        for (std::int64_t i = std::max(estimate - window, historyStart + 1); i <= estimate + window && i < end; ++i) {
+            const bool before = history[static_cast<std::size_t>(i - 1 - historyStart)] >= 128;
+            const bool after = history[static_cast<std::size_t>(i - historyStart)] >= 128;
+            if (before != after && (!best || std::abs(i - estimate) < std::abs(*best - estimate))) best = i;
+        }
+        return best;
+    }
+
+    // libltc places a frame's end within a few samples and its start less closely; both ends are moved
+    // to the transitions that bound the frame, which are its exact edges on a clean signal.
+    void Collect() {
+        LTCFrameExt decoded;
+        while (ltc_decoder_read(decoder.get(), &decoded) > 0) {
+            double length = 0;
+            for (float tic : decoded.biphase_tics) length += tic;
+            const std::int64_t window = std::clamp<std::int64_t>(static_cast<std::int64_t>(length / 320), 1, 8);
+            const std::int64_t end = TransitionNear(decoded.off_end + 1, window).value_or(decoded.off_end + 1);
+            const std::int64_t estimate = end - static_cast<std::int64_t>(std::lround(length));
+            std::int64_t start = 0;
+            if (!frames.empty() && std::abs(frames.back().end + 1 - estimate) <= 4 * window) {
+                start = frames.back().end + 1;
+            } else {
+                start = TransitionNear(estimate, window).value_or(std::max<std::int64_t>(estimate, 0));
+            }
+            frames.push_back(RawFrame{decoded.ltc, start, std::max(end - 1, start), decoded.reverse != 0});
+        }
+    }
+
+    void Decode(std::span<const ltcsnd_sample_t> steps) {
+        history.insert(history.end(), steps.begin(), steps.end());
+        ltc_decoder_write(decoder.get(), history.data() + (history.size() - steps.size()), steps.size(), position);
+        position += static_cast<std::int64_t>(steps.size());
+        Collect();
+        if (history.size() > historyKept) {
+            const std::size_t drop = history.size() - historyKept;
+            history.erase(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(drop));
+            historyStart += static_cast<std::int64_t>(drop);
+        }
+    }
+};
+
+LtcReader::LtcReader(std::unique_ptr<State> state) : mState(std::move(state)) {}
+LtcReader::LtcReader(LtcReader&&) noexcept = default;
+LtcReader& LtcReader::operator=(LtcReader&&) noexcept = default;
+LtcReader::~LtcReader() = default;
+
+Result<LtcReader> LtcReader::Make(const LtcReadSettings& settings) {
+    if (Status status = ltc::CheckSampleRate(settings.sampleRate); !status) return status.error();
+    if (settings.frameRate) {
+        if (Status status = ltc::CheckLtcRate(*settings.frameRate); !status) return status.error();
+    }
+    auto state = std::make_unique<State>();
+    state->settings = settings;
+    const double fps = settings.frameRate ? static_cast<double>(settings.frameRate->Numerator()) /
+                                                static_cast<double>(settings.frameRate->Denominator())
+                                          : 27.0;
+    state->decoder.reset(ltc_decoder_create(static_cast<int>(settings.sampleRate / fps), kQueueLength));
+    if (!state->decoder) throw std::bad_alloc();
+    // The chunk being decoded and three of the longest frames (23.976 fps, 10 % slow) before it.
+    state->historyKept = kChunk + 3 * static_cast<std::size_t>(settings.sampleRate / 21);
+    state->release = static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * settings.sampleRate)));
+    return LtcReader(std::move(state));
+}
+
+void LtcReader::Push(std::span<const float> samples) {
+    State& s = *mState;
+    if (s.finished) return;
+    ltcsnd_sample_t steps[kChunk];
+    while (!samples.empty()) {
+        const std::size_t count = std::min(samples.size(), kChunk);
+        for (std::size_t i = 0; i < count; ++i) {
+            float x = samples[i];
+            if (!std::isfinite(x)) x = 0.0f;
+            x = std::clamp(x, -1.0f, 1.0f);
+            s.peak = std::max(std::abs(x), s.peak * s.release);
+            const float level = std::clamp(x / std::max(s.peak, kQuietestPeak), -1.0f, 1.0f);
+            steps[i] = static_cast<ltcsnd_sample_t>(128.5f + 127.0f * level);
+        }
+        s.Decode(std::span<const ltcsnd_sample_t>(steps, count));
+        samples = samples.subspan(count);
+    }
+}
+
+Result<LtcRecording> LtcReader::Finish() {
+    State& s = *mState;
+    if (!s.finished) s.sampleCount = s.position;
+    const std::int64_t sampleCount = s.sampleCount;
+    if (!s.finished && !s.history.empty()) {
+        // A frame's end is known from the transition that begins the next; a recording that stops at the
+        // end of a frame gets that transition here, a few samples of the opposite level.
+        const ltcsnd_sample_t closing = s.history.back() >= 128 ? 0 : 255;
+        const std::vector<ltcsnd_sample_t> tail(16, closing);
+        s.Decode(tail);
+        std::erase_if(s.frames, [sampleCount](const RawFrame& frame) { return frame.start >= sampleCount; });
+        for (RawFrame& frame : s.frames) frame.end = std::min(frame.end, sampleCount - 1);
+    }
+    s.finished = true;
+    if (s.frames.empty()) {
+        return ReadError(ErrorCode::kNoLtc, "no LTC found in " + std::to_string(sampleCount) + " samples");
+    }
+    LtcRecording recording;
+    recording.mSampleRate = s.settings.sampleRate;
+    recording.mSampleCount = sampleCount;
+    recording.mRate = s.settings.frameRate ? *s.settings.frameRate : FindRate(s.frames, s.settings.sampleRate);
+    for (const RawFrame& raw : s.frames) {
+        std::optional<std::int64_t> label = ltc::LabelPosition(raw.bits, recording.mRate);
+        if (!label) continue;
+        LtcFrame frame;
+        frame.timecode = Timecode(*label, recording.mRate);
+        LTCFrame bits = raw.bits;
+        frame.userBits = static_cast<std::uint32_t>(ltc_frame_get_user_bits(&bits));
+        frame.dropFrameFlag = raw.bits.dfbit;
+        frame.colourFrameFlag = raw.bits.col_frame;
+        frame.firstSample = std::max<std::int64_t>(raw.start, 0);
+        frame.lastSample = std::max(raw.end, frame.firstSample);
+        frame.direction = raw.reverse ? LtcDirection::kReverse : LtcDirection::kForward;
+        recording.mFrames.push_back(frame);
+    }
+    if (recording.mFrames.empty()) {
+        return ReadError(ErrorCode::kNoLtc, "no LTC found in " + std::to_string(sampleCount) +
+                                                " samples (only frames with labels that do not exist at " +
+                                                recording.mRate.ToString() + " fps)");
+    }
+    std::sort(recording.mFrames.begin(), recording.mFrames.end(),
+              [](const LtcFrame& a, const LtcFrame& b) { return a.firstSample < b.firstSample; });
+    recording.mRuns = ltc::FindRuns(recording.mFrames, recording.mSampleRate, recording.mRate);
+    return recording;
+}
+
+Result<LtcRecording> ReadLtc(std::span<const float> samples, const LtcReadSettings& settings) {
+    Result<LtcReader> reader = LtcReader::Make(settings);
+    if (!reader) return reader.error();
+    reader.value().Push(samples);
+    return reader.value().Finish();
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
+} // namespace
+
+Result<LtcRecording> ReadLtcFile(const std::string& path, const LtcReadSettings& settings) {
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, FileCloser> in(sf_open(path.c_str(), SFM_READ, &info));
+    if (!in) return ReadError(ErrorCode::kAudioFile, "cannot read '" + path + "': " + sf_strerror(nullptr));
+    if (settings.channel < 0 || settings.channel >= info.channels) {
+        return ReadError(ErrorCode::kBadSettings, "'" + path + "' has " + std::to_string(info.channels) +
+                                                      (info.channels == 1 ? " channel" : " channels") +
+                                                      ", no channel " + std::to_string(settings.channel));
+    }
+    LtcReadSettings fileSettings = settings;
+    fileSettings.sampleRate = info.samplerate;
+    Result<LtcReader> reader = LtcReader::Make(fileSettings);
+    if (!reader) return Error{reader.error().code, "'" + path + "': " + reader.error().message, path};
+    const std::size_t channels = static_cast<std::size_t>(info.channels);
+    std::vector<float> interleaved(kChunk * channels);
+    std::vector<float> channel(kChunk);
+    for (;;) {
+        const sf_count_t got = sf_readf_float(in.get(), interleaved.data(), static_cast<sf_count_t>(kChunk));
+        if (got <= 0) break;
+        for (sf_count_t i = 0; i < got; ++i) {
+            channel[static_cast<std::size_t>(i)] =
+                interleaved[static_cast<std::size_t>(i) * channels + static_cast<std::size_t>(settings.channel)];
+        }
+        reader.value().Push(std::span<const float>(channel.data(), static_cast<std::size_t>(got)));
+    }
+    if (sf_error(in.get()) != SF_ERR_NO_ERROR) {
+        return ReadError(ErrorCode::kAudioFile, "cannot read '" + path + "': " + sf_strerror(in.get()));
+    }
+    Result<LtcRecording> recording = reader.value().Finish();
+    if (!recording) return Error{recording.error().code, "'" + path + "': " + recording.error().message, path};
+    return recording;
+}
+
+} // namespace tavro::timecode
