@@ -125,7 +125,7 @@ private:
             run.firstSample = RoundToSample(sum / static_cast<double>(count));
             run.lastSample = run.firstSample + nominalOffset(count) - 1;
         } else {
-            run.speed = step * relative;
+            run.speed = step / relative;
             run.firstSample = RoundToSample(intercept);
             run.lastSample = RoundToSample(intercept + static_cast<double>(count) * length) - 1;
         }
