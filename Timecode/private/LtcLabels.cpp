@@ -1,11 +1,14 @@
 // Labels of LTC frames. Positions are frame counts in int64; a day of labels
-// is at most 2592000 frames, so every position handled here is far inside
-// its range. The label text of a position comes from Timecode, the one place
-// that numbers frames (drop-frame included), and is read back by it too.
+// is at most 2592000 frames, so every label handled here is far inside its
+// range. Labels are split and read by the interface's own label code, the one
+// place that numbers frames (drop-frame included).
 
 #include "Timecode/private/LtcLabels.h"
 
 #include <string>
+
+#include "Timecode/private/Exact.h"
+#include "Timecode/private/Labels.h"
 
 namespace tavro::timecode::ltc {
 
@@ -14,8 +17,6 @@ namespace {
 Error SettingsError(ErrorCode code, std::string message) {
     return Error{code, std::move(message), {}};
 }
-
-int Digit(char c) { return c - '0'; }
 
 } // namespace
 
@@ -46,26 +47,24 @@ Status CheckLtcRate(FrameRate rate) {
 }
 
 std::int64_t FramesPerDay(FrameRate rate) {
-    const int last = rate.Nominal() - 1;
-    std::string text = "23:59:59";
-    text += rate.IsDropFrame() ? ';' : ':';
-    text += std::to_string(last / 10);
-    text += std::to_string(last % 10);
-    // invariant: the last label of the day exists at every LTC rate.
-    return Timecode::Parse(text, rate)->Frames() + 1;
+    return static_cast<std::int64_t>(detail::LabelsPerDay(rate.Nominal(), rate.IsDropFrame()));
 }
 
 void SetLabel(LTCFrame& frame, std::int64_t frames, FrameRate rate) {
-    // "HH:MM:SS:FF", hours modulo 24.
-    const std::string text = Timecode(frames, rate).ToString(true);
-    frame.hours_tens = Digit(text[0]) & 0x3;
-    frame.hours_units = Digit(text[1]);
-    frame.mins_tens = Digit(text[3]);
-    frame.mins_units = Digit(text[4]);
-    frame.secs_tens = Digit(text[6]);
-    frame.secs_units = Digit(text[7]);
-    frame.frame_tens = Digit(text[9]) & 0x3;
-    frame.frame_units = Digit(text[10]);
+    const std::int64_t day = FramesPerDay(rate);
+    std::int64_t inDay = frames % day;
+    if (inDay < 0) inDay += day;
+    const detail::LabelFields label = detail::SplitLabel(inDay, rate.Nominal(), rate.IsDropFrame());
+    // invariant: hours < 24, minutes and seconds < 60, frames < 30.
+    const auto hours = static_cast<unsigned>(label.hours);
+    frame.hours_tens = hours / 10;
+    frame.hours_units = hours % 10;
+    frame.mins_tens = label.minutes / 10;
+    frame.mins_units = label.minutes % 10;
+    frame.secs_tens = label.seconds / 10;
+    frame.secs_units = label.seconds % 10;
+    frame.frame_tens = label.frames / 10;
+    frame.frame_units = label.frames % 10;
 }
 
 std::optional<std::int64_t> LabelPosition(const LTCFrame& frame, FrameRate rate) {
