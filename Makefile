@@ -8,7 +8,8 @@
 #               its corpus, then once over the committed corpus
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config dpkg-dev file \
-            libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev python3
+            libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev python3 \
+            libltc-dev libsndfile1-dev
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: deps demo test build release bench clean test-asan test-tsan fuzz-build fuzz
