@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Inputs.h"
+#include "LtcCommand.h"
 #include "OtherCommands.h"
 #include "TimeCommands.h"
 
@@ -22,6 +23,7 @@ Run "tavro SUBCOMMAND --help" for options and examples.)");
     tavro::cli::AddTimeCommands(app, status);
     tavro::cli::AddNoteCommand(app, status);
     tavro::cli::AddHandlerCommand(app, status);
+    tavro::cli::AddLtcCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
