@@ -66,27 +66,48 @@ double MeasuredFrameLength(const std::vector<RawFrame>& frames) {
     return sum / count;
 }
 
-// The LTC rate of frames read without one given: the frame numbers say 24, 25 or 30 a second once a
-// second has passed, the flag says drop-frame, and the measured length tells 23.976 from 24 and
-// 29.97 from 30.
+// Pairs of neighbouring frames whose labels follow one another (forward or in reverse) at `rate`.
+int FollowingPairs(const std::vector<RawFrame>& frames, FrameRate rate) {
+    const std::int64_t day = ltc::FramesPerDay(rate);
+    int pairs = 0;
+    std::optional<std::int64_t> previous;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        std::optional<std::int64_t> label = ltc::LabelPosition(frames[i].bits, rate);
+        if (label && previous && i > 0 && frames[i].reverse == frames[i - 1].reverse) {
+            const std::int64_t step = ((*label - *previous) % day + day) % day;
+            pairs += step == (frames[i].reverse ? day - 1 : 1);
+        }
+        previous = label;
+    }
+    return pairs;
+}
+
+// The LTC rate of frames read without one given: the frame numbering that the most neighbouring frames
+// follow (24, 25 or 30 a second; a misread frame does not outvote the rest), the drop-frame flag, and the
+// measured frame length, which also tells 23.976 from 24 and 29.97 from 30 and decides between
+// numberings that fit equally well (less than a second of signal).
 FrameRate FindRate(const std::vector<RawFrame>& frames, int sampleRate) {
-    int largest = 0;
     int dropFrameVotes = 0;
-    for (const RawFrame& frame : frames) {
-        if (frame.bits.frame_units <= 9) largest = std::max<int>(largest, frame.bits.frame_tens * 10 + frame.bits.frame_units);
-        dropFrameVotes += frame.bits.dfbit ? 1 : -1;
-    }
+    for (const RawFrame& frame : frames) dropFrameVotes += frame.bits.dfbit ? 1 : -1;
     const double fps = sampleRate / MeasuredFrameLength(frames);
-    int nominal = 30;
-    if (largest < 25) {
-        // Frame numbers up to 24 exclude 24 fps; short of a second, the nearest rate that fits them.
-        nominal = largest == 24 ? 25 : (std::abs(fps - 24) <= std::abs(fps - 25) ? 24 : 25);
-        if (largest < 24 && std::abs(fps - 30) < std::abs(fps - nominal)) nominal = 30;
+    const FrameRate candidates[] = {
+        dropFrameVotes > 0 ? *FrameRate::Whole(30, true, true) : *FrameRate::Whole(30),
+        *FrameRate::Whole(25),
+        *FrameRate::Whole(24),
+    };
+    std::optional<FrameRate> best;
+    int bestPairs = -1;
+    for (const FrameRate& candidate : candidates) {
+        const int pairs = FollowingPairs(frames, candidate);
+        const bool nearer = best && std::abs(fps - candidate.Nominal()) < std::abs(fps - best->Nominal());
+        if (pairs > bestPairs || (pairs == bestPairs && nearer)) {
+            best = candidate;
+            bestPairs = pairs;
+        }
     }
-    if (nominal == 25) return *FrameRate::Whole(25);
-    if (nominal == 30 && dropFrameVotes > 0) return *FrameRate::Whole(30, true, true);
-    const double fractional = nominal * 1000.0 / 1001.0;
-    return *FrameRate::Whole(nominal, std::abs(fps - fractional) < std::abs(fps - nominal));
+    if (best->Nominal() == 25 || best->IsDropFrame()) return *best;
+    const double fractional = best->Nominal() * 1000.0 / 1001.0;
+    return *FrameRate::Whole(best->Nominal(), std::abs(fps - fractional) < std::abs(fps - best->Nominal()));
 }
 
 } // namespace

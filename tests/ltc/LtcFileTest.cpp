@@ -58,7 +58,7 @@ TEST_F(LtcFiles, EveryRateSampleRateAndSampleTypeRoundTripsThroughAFile) {
                 const Timecode start(rate.Nominal() * 3599, rate);  // 00:59:59:00 at every rate
                 LtcFileSettings fileSettings;
                 fileSettings.sampleType = format.type;
-                ASSERT_TRUE(WriteLtcFile(path, start, kFrames, testing::Writing(sampleRate, rate), fileSettings));
+                ASSERT_TRUE(WriteLtcFile(path, start, kFrames, testing::WriteAt(sampleRate, rate), fileSettings));
                 Result<LtcRecording> recording = ReadLtcFile(path);
                 ASSERT_TRUE(recording) << recording.error().message;
                 EXPECT_EQ(recording->SampleRate(), sampleRate);
@@ -126,7 +126,7 @@ TEST_F(LtcFiles, FilesThatCannotBeReadAreErrors) {
 
 TEST_F(LtcFiles, FilesThatCannotBeWrittenAreErrorsAndLeaveNothing) {
     const FrameRate rate = Rate("30");
-    const LtcWriteSettings settings = testing::Writing(48000, rate);
+    const LtcWriteSettings settings = testing::WriteAt(48000, rate);
     LtcFileSettings floatSamples;
     floatSamples.sampleType = LtcSampleType::kFloat32;
     const struct {
@@ -159,7 +159,7 @@ TEST_F(LtcFiles, ProgressReachesTheWholeLength) {
         total = count;
         ++calls;
     };
-    ASSERT_TRUE(WriteLtcFile(Path("p.wav"), Timecode(0, rate), 100, testing::Writing(48000, rate), file));
+    ASSERT_TRUE(WriteLtcFile(Path("p.wav"), Timecode(0, rate), 100, testing::WriteAt(48000, rate), file));
     EXPECT_EQ(total, 100 * 1920);
     EXPECT_EQ(last, total);
     EXPECT_GT(calls, 1);

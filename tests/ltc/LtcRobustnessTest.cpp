@@ -77,7 +77,7 @@ TEST(LtcRobustness, EachDisturbanceGivesWhatMustComeOut) {
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
         const std::vector<float> samples = row.signal();
-        Result<LtcRecording> recording = ReadLtc(samples, testing::Reading(kSampleRate));
+        Result<LtcRecording> recording = ReadLtc(samples, testing::ReadAt(kSampleRate));
         ASSERT_TRUE(recording) << recording.error().message;
         EXPECT_EQ(recording->Rate(), kRate);
 
@@ -121,7 +121,7 @@ TEST(LtcRobustness, EachDisturbanceGivesWhatMustComeOut) {
 }
 
 TEST(LtcRobustness, TheDropoutIsInNoRun) {
-    const LtcRecording recording = ReadLtc(WithSilence(Clean(), 72000, 9600), testing::Reading(kSampleRate)).value();
+    const LtcRecording recording = ReadLtc(WithSilence(Clean(), 72000, 9600), testing::ReadAt(kSampleRate)).value();
     EXPECT_EQ(recording.TimecodeAt(72000 + 4800).error().code, ErrorCode::kNotInRecording);
     EXPECT_EQ(recording.SampleOf(Timecode(kStart.Frames() + 39, kRate)).error().code, ErrorCode::kNotInRecording);
 }

@@ -38,7 +38,7 @@ TEST(LtcRoundTrip, EveryRateAndSampleRateGivesBackEveryFrameWhereItWasWritten) {
             const FrameRate rate = Rate(c.rate);
             const Timecode start = At(c.start, rate);
             const std::vector<float> samples = Ltc(start, kFrames, sampleRate);
-            Result<LtcRecording> recording = ReadLtc(samples, testing::Reading(sampleRate));
+            Result<LtcRecording> recording = ReadLtc(samples, testing::ReadAt(sampleRate));
             ASSERT_TRUE(recording) << recording.error().message;
             EXPECT_EQ(recording->Rate(), rate);
             ASSERT_EQ(recording->Frames().size(), static_cast<std::size_t>(kFrames));
@@ -86,11 +86,11 @@ TEST(LtcRoundTrip, FlagsAndUserBitsComeBackAsWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
-        LtcWriteSettings settings = testing::Writing(48000, Rate(c.rate));
+        LtcWriteSettings settings = testing::WriteAt(48000, Rate(c.rate));
         settings.userBits = c.userBits;
         settings.colourFrame = c.colourFrame;
         const std::vector<float> samples = GenerateLtc(Timecode(0, settings.frameRate), 10, settings).value();
-        Result<LtcRecording> recording = ReadLtc(samples, testing::Reading(48000, settings.frameRate));
+        Result<LtcRecording> recording = ReadLtc(samples, testing::ReadAt(48000, settings.frameRate));
         ASSERT_TRUE(recording);
         ASSERT_EQ(recording->Frames().size(), 10u);
         for (const LtcFrame& frame : recording->Frames()) {
@@ -119,7 +119,7 @@ TEST(LtcRoundTrip, DropFrameNumberingAcrossMinutesTenMinutesAndMidnight) {
         SCOPED_TRACE(c.start);
         const Timecode start = At(c.start, df);
         const std::vector<float> samples = Ltc(start, static_cast<std::int64_t>(c.labels.size()), 48000);
-        Result<LtcRecording> recording = ReadLtc(samples, testing::Reading(48000, df));
+        Result<LtcRecording> recording = ReadLtc(samples, testing::ReadAt(48000, df));
         ASSERT_TRUE(recording);
         std::vector<std::string> labels;
         for (const LtcFrame& frame : recording->Frames()) labels.push_back(frame.timecode.ToString());
@@ -131,10 +131,10 @@ TEST(LtcRoundTrip, DropFrameNumberingAcrossMinutesTenMinutesAndMidnight) {
 TEST(LtcRoundTrip, ReadingInBlocksOfAnySizeGivesTheSameFrames) {
     const FrameRate rate = Rate("25");
     const std::vector<float> samples = Ltc(At("10:00:00:00", rate), 20, 48000);
-    const LtcRecording whole = ReadLtc(samples, testing::Reading(48000)).value();
+    const LtcRecording whole = ReadLtc(samples, testing::ReadAt(48000)).value();
     for (std::size_t block : {1u, 7u, 1000u, 4097u}) {
         SCOPED_TRACE(block);
-        LtcReader reader = LtcReader::Make(testing::Reading(48000)).value();
+        LtcReader reader = LtcReader::Make(testing::ReadAt(48000)).value();
         for (std::size_t i = 0; i < samples.size(); i += block) {
             reader.Push(std::span<const float>(samples).subspan(i, std::min(block, samples.size() - i)));
         }
@@ -151,7 +151,7 @@ TEST(LtcRoundTrip, ReadingInBlocksOfAnySizeGivesTheSameFrames) {
 TEST(LtcRoundTrip, StreamedBlocksAreTheWholeSignal) {
     const FrameRate rate = Rate("29.97df");
     const Timecode start = At("00:00:59;20", rate);
-    const LtcWriteSettings settings = testing::Writing(44100, rate);
+    const LtcWriteSettings settings = testing::WriteAt(44100, rate);
     const std::vector<float> whole = GenerateLtc(start, 40, settings).value();
     std::vector<float> streamed;
     ASSERT_TRUE(GenerateLtc(start, 40, settings, [&](std::span<const float> block) {
@@ -168,7 +168,7 @@ TEST(LtcRoundTrip, StreamedBlocksAreTheWholeSignal) {
 TEST(LtcRoundTrip, ASinkThatFailsEndsTheWriting) {
     const FrameRate rate = Rate("25");
     int calls = 0;
-    Status status = GenerateLtc(Timecode(0, rate), 100, testing::Writing(48000, rate),
+    Status status = GenerateLtc(Timecode(0, rate), 100, testing::WriteAt(48000, rate),
                                 [&](std::span<const float>) -> Status {
                                     ++calls;
                                     return Error{ErrorCode::kAudioFile, "disk full", {}};
@@ -203,31 +203,31 @@ TEST(LtcSettings, WritingRefusesWhatLtcCannotCarry) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LtcWriteSettings settings = testing::Writing(c.sampleRate, c.rate);
+        LtcWriteSettings settings = testing::WriteAt(c.sampleRate, c.rate);
         settings.levelDbfs = c.level;
         Result<std::vector<float>> samples = GenerateLtc(c.start, c.frames, settings);
         ASSERT_FALSE(samples);
         EXPECT_EQ(samples.error().code, c.code) << samples.error().message;
         EXPECT_FALSE(samples.error().message.empty());
     }
-    EXPECT_TRUE(GenerateLtc(Timecode(0, r25), 0, testing::Writing(48000, r25)).value().empty());
+    EXPECT_TRUE(GenerateLtc(Timecode(0, r25), 0, testing::WriteAt(48000, r25)).value().empty());
 }
 
 TEST(LtcSettings, ReadingRefusesBadSettingsAndSaysWhenThereIsNoLtc) {
-    EXPECT_EQ(LtcReader::Make(testing::Reading(0)).error().code, ErrorCode::kBadSampleRate);
-    EXPECT_EQ(LtcReader::Make(testing::Reading(48000, Rate("60"))).error().code, ErrorCode::kBadFrameRate);
+    EXPECT_EQ(LtcReader::Make(testing::ReadAt(0)).error().code, ErrorCode::kBadSampleRate);
+    EXPECT_EQ(LtcReader::Make(testing::ReadAt(48000, Rate("60"))).error().code, ErrorCode::kBadFrameRate);
     const std::vector<float> silence(48000, 0.0f);
-    EXPECT_EQ(ReadLtc(silence, testing::Reading(48000)).error().code, ErrorCode::kNoLtc);
-    EXPECT_EQ(ReadLtc({}, testing::Reading(48000)).error().code, ErrorCode::kNoLtc);
+    EXPECT_EQ(ReadLtc(silence, testing::ReadAt(48000)).error().code, ErrorCode::kNoLtc);
+    EXPECT_EQ(ReadLtc({}, testing::ReadAt(48000)).error().code, ErrorCode::kNoLtc);
     std::vector<float> garbage = testing::WithNoise(std::vector<float>(48000, 0.0f), 0);
     for (std::size_t i = 0; i < garbage.size(); i += 3) garbage[i] = std::nanf("");
-    EXPECT_EQ(ReadLtc(garbage, testing::Reading(48000)).error().code, ErrorCode::kNoLtc);
+    EXPECT_EQ(ReadLtc(garbage, testing::ReadAt(48000)).error().code, ErrorCode::kNoLtc);
 }
 
 TEST(LtcMap, OutsideEveryRunAndAtAnotherRateAreErrors) {
     const FrameRate rate = Rate("25");
     const std::vector<float> samples = Ltc(At("01:00:00:00", rate), 10, 48000);
-    const LtcRecording recording = ReadLtc(samples, testing::Reading(48000)).value();
+    const LtcRecording recording = ReadLtc(samples, testing::ReadAt(48000)).value();
     EXPECT_EQ(recording.TimecodeAt(-1).error().code, ErrorCode::kNotInRecording);
     EXPECT_EQ(recording.TimecodeAt(static_cast<std::int64_t>(samples.size())).error().code,
               ErrorCode::kNotInRecording);

@@ -18,14 +18,14 @@ inline FrameRate Rate(const char* text) { return FrameRate::Parse(text).value();
 
 inline Timecode At(const char* text, FrameRate rate) { return Timecode::Parse(text, rate).value(); }
 
-inline LtcReadSettings Reading(int sampleRate, std::optional<FrameRate> rate = std::nullopt) {
+inline LtcReadSettings ReadAt(int sampleRate, std::optional<FrameRate> rate = std::nullopt) {
     LtcReadSettings settings;
     settings.sampleRate = sampleRate;
     settings.frameRate = rate;
     return settings;
 }
 
-inline LtcWriteSettings Writing(int sampleRate, FrameRate rate) {
+inline LtcWriteSettings WriteAt(int sampleRate, FrameRate rate) {
     LtcWriteSettings settings;
     settings.sampleRate = sampleRate;
     settings.frameRate = rate;
