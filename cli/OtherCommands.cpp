@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Inputs.h"
+#include "Quoting.h"
 #include "Utf8.h"
 #include "Utility/MediaHandlers.h"
 #include "Utility/MusicalNotes.h"
@@ -34,11 +35,11 @@ int RunNote(const NoteOptions& options) {
         float hertz = 0.0f;
         const auto [end, failure] = std::from_chars(input.data(), input.data() + input.size(), hertz);
         if (failure != std::errc() || end != input.data() + input.size() || !std::isfinite(hertz) || hertz <= 0.0f) {
-            error = "'" + std::string(input) + "' is not a frequency in Hz (a positive number)";
+            error = Quoted(input) + " is not a frequency in Hz (a positive number)";
             return false;
         }
         if (hertz >= kAboveHighestNote) {
-            error = "'" + std::string(input) + "' Hz is above the highest note (below 28160 Hz)";
+            error = Quoted(input) + " Hz is above the highest note (below 28160 Hz)";
             return false;
         }
         int octave = 0;
@@ -78,7 +79,7 @@ int RunHandler(const HandlerOptions& options) {
         AssignUtf16(input16, input);
         if (!TranslateToHumanReadableMediaHandler(input16, answer) &&
             !TranslateFromHumanReadableMediaHandler(input16, answer)) {
-            error = "'" + std::string(input) + "' is neither a native handler GUID nor a handler name";
+            error = Quoted(input) + " is neither a native handler GUID nor a handler name";
             return false;
         }
         AppendUtf8(output, answer);

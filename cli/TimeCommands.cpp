@@ -13,6 +13,7 @@
 
 #include "FormatNames.h"
 #include "Inputs.h"
+#include "Quoting.h"
 #include "Utf8.h"
 #include "Utility/TimeConversionUtils.h"
 
@@ -136,7 +137,7 @@ bool ParseText(const Settings& s, std::string_view input, WideString& wide, std:
                std::string& error) {
     std::string_view text = Trim(input);
     if (text.find_first_of("0123456789") == std::string_view::npos) {
-        error = "no number in '" + std::string(input) + "'";
+        error = "no number in " + Quoted(input);
         return false;
     }
     const bool negative = text.front() == '-';
@@ -155,7 +156,7 @@ bool AnswerFormat(const Settings& s, WideString& text, std::string_view input, s
                   std::string& error) {
     std::int64_t position = 0;
     if (!ReadWhole(Trim(input), position)) {
-        error = "'" + std::string(input) + "' is not a sample position (a whole number of samples)";
+        error = Quoted(input) + " is not a sample position (a whole number of samples)";
         return false;
     }
     return FormatPosition(s, position, s.from, text, output, error);
