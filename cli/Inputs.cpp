@@ -87,6 +87,8 @@ int WriteOut(std::string_view text) {
     return out.Flush() ? kExitOk : WritingFailed(out);
 }
 
+std::string Describe(const timecode::Error& error) { return Printable(error.message); }
+
 int UsageError(const std::string& message) {
     Output out(STDOUT_FILENO, STDERR_FILENO, false);
     out.Error(message);

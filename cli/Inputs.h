@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Timecode/Result.h"
+
 namespace tavro::cli {
 
 // Exit statuses.
@@ -29,6 +31,9 @@ int AnswerEach(const std::vector<std::string>& inputs, const Answer& answer);
 
 // Writes text to standard output: kExitOk, or kExitInputOutput with a message.
 int WriteOut(std::string_view text);
+
+// The interface's message for an error, made printable.
+std::string Describe(const timecode::Error& error);
 
 // Reports a usage problem (a printable message) and returns kExitUsage.
 int UsageError(const std::string& message);

@@ -61,22 +61,14 @@ bool AppendEscaped(std::string& out, std::string_view text, std::size_t characte
         char32_t c = 0;
         const std::size_t length = DecodeOne(text, i, c);
         if (length == 0) {
-            AppendEscape(out, "\\x%02x", static_cast<unsigned char>(text[i]));
+            AppendEscape(out, "\\x%02X", static_cast<unsigned char>(text[i]));
             ++i;
             continue;
         }
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c < 0x80 && IsControl(c))
-            AppendEscape(out, "\\x%02x", static_cast<unsigned>(c));
+        if (c < 0x80 && IsControl(c))
+            AppendEscape(out, "\\x%02X", static_cast<unsigned>(c));
         else if (IsControl(c))
-            AppendEscape(out, "\\u%04x", static_cast<unsigned>(c));
+            AppendEscape(out, "\\u%04X", static_cast<unsigned>(c));
         else
             out.append(text.substr(i, length));
         i += length;
@@ -102,15 +94,8 @@ std::string QuotedStart(std::string_view start) {
     return out;
 }
 
-std::string Printable(std::string_view message, std::string_view refused) {
+std::string Printable(std::string_view message) {
     std::string out;
-    const std::size_t at = refused.size() > kShownCharacters ? message.find(refused) : std::string_view::npos;
-    if (at != std::string_view::npos) {
-        AppendEscaped(out, message.substr(0, at), kMessageCharacters);
-        AppendEscaped(out, refused, kShownCharacters);
-        out += "...";
-        message.remove_prefix(at + refused.size());
-    }
     if (AppendEscaped(out, message, kMessageCharacters))
         out += "...";
     return out;

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     app.footer(kFooter);
     int status = tavro::cli::kExitOk;
     tavro::cli::AddTimeCommands(app, status);
+    tavro::cli::AddCalcCommand(app, status);
     tavro::cli::AddNoteCommand(app, status);
     tavro::cli::AddHandlerCommand(app, status);
     // Set after the subcommands, which would inherit it: only a word that is
