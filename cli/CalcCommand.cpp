@@ -127,7 +127,7 @@ Examples:
   tavro calc "00:59:59;29 + 1" --fps 29.97df       01:00:00;00
   tavro calc "23:00:00:00 + 02:00:00:00" --wrap-24h
                                                    01:00:00:00
-  tavro calc --diff 00:59:00;02 01:00:00;00 --fps 29.97df --frames
+  tavro calc --diff "00:59:00;02" "01:00:00;00" --fps 29.97df --frames
                                                    1798
   printf "00:00:00:00 00:00:01:00\n" | tavro calc --diff --fps 25
                                                    00:00:01:00

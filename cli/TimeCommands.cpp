@@ -246,6 +246,8 @@ int RunFormats() {
         AppendPadded(listing, info.description, shownWidth);
         if (example)
             listing += *example;
+        while (listing.back() == ' ')
+            listing.pop_back();
         listing += '\n';
     }
     listing += "\nbeats and bars-beats examples at --tempo 120, --meter 4/4, --ticks 100; seconds with --decimals 3.\n";
@@ -265,7 +267,7 @@ Examples:
   tavro format 178710400 --format smpte            01:02:03:04
   tavro format 2882880 --format smpte-drop         00;01;00;02
   tavro format 2882880 --fps 29.97df               00;01;00;02
-  tavro format 172800000 --fps 23.976              00:59:56:10
+  tavro format 172800000 --fps 23.976              00:59:56:09
   tavro format 12345 --format ms                   257.2
   tavro format 168000 --format seconds --decimals 1
                                                    3.5
@@ -296,7 +298,7 @@ Examples:
   tavro convert 01:00:00:00 --from smpte --to smpte-drop
                                                    01;00;00;00
   tavro convert 01:00:00:00 --to smpte --from-fps 25 --to-fps 29.97df
-                                                   01:00:00;00
+                                                   01;00;00;00
   tavro convert 00:00:10:00 --to smpte --from-fps 24 --to-fps 25
                                                    00:00:10:00
   tavro convert 48000 --from samples --to samples --to-rate 44100
