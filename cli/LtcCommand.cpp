@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Inputs.h"
+#include "Quoting.h"
 #include "Timecode/Ltc.h"
 
 namespace tavro::cli {
@@ -39,15 +41,33 @@ struct ReadOptions {
     std::vector<std::string> queries;
 };
 
-// Failures end the run with a message and status 1 (files, no LTC) or 2 (arguments).
+// Exit status of a file that cannot be read or written, a file without LTC, and a query that is in no
+// run of the recording.
+constexpr int kExitNoAnswer = 1;
+
+// A message (printable already) on stderr, and the status given.
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "tavro: error: %s\n", message.c_str());
     return status;
 }
 
-int Finish(int status) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail(1, "cannot write the output");
-    return status;
+// Usage errors are the options' fault; the rest is the file's.
+int FailWith(const Error& error) {
+    switch (error.code) {
+    case ErrorCode::kAudioFile:
+    case ErrorCode::kNoLtc:
+    case ErrorCode::kOutOfRange:
+    case ErrorCode::kNotInRecording:
+        return Fail(kExitNoAnswer, Describe(error));
+    default:
+        return Fail(kExitUsage, Describe(error));
+    }
+}
+
+// Writes the answers, then gives the status of the run or of the failed write.
+int Finish(const std::string& output, int status) {
+    const int written = WriteOut(output);
+    return written != kExitOk ? written : status;
 }
 
 std::optional<LtcSampleType> SampleTypeFromText(const std::string& text) {
@@ -73,7 +93,7 @@ public:
         mPercent = percent;
         constexpr int kWidth = 40;
         const int filled = percent * kWidth / 100;
-        std::fprintf(stderr, "\rtavro: writing %s [%s%s] %3d%%", mPath.c_str(), std::string(filled, '#').c_str(),
+        std::fprintf(stderr, "\rtavro: writing %s [%s%s] %3d%%", Quoted(mPath).c_str(), std::string(filled, '#').c_str(),
                      std::string(kWidth - filled, ' ').c_str(), percent);
         std::fflush(stderr);
     }
@@ -86,16 +106,16 @@ private:
 
 int RunWrite(const WriteOptions& options) {
     Result<FrameRate> rate = FrameRate::Parse(options.fps);
-    if (!rate) return Fail(2, "--fps: " + rate.error().message);
+    if (!rate) return Fail(kExitUsage, "--fps: " + Describe(rate.error()));
     Result<Timecode> start = Timecode::Parse(options.start, *rate);
-    if (!start) return Fail(2, "--start: " + start.error().message);
+    if (!start) return Fail(kExitUsage, "--start: " + Describe(start.error()));
     std::int64_t frames = options.frames;
     if (!options.duration.empty()) {
         Result<Timecode> duration = Timecode::Parse(options.duration, *rate);
-        if (!duration) return Fail(2, "--duration: " + duration.error().message);
+        if (!duration) return Fail(kExitUsage, "--duration: " + Describe(duration.error()));
         frames = duration->Frames();
     }
-    if (frames < 0) return Fail(2, "the length is missing: give --duration HH:MM:SS:FF or --frames N");
+    if (frames < 0) return Fail(kExitUsage, "the length is missing: give --duration HH:MM:SS:FF or --frames N");
     LtcWriteSettings settings;
     settings.sampleRate = options.rate;
     settings.frameRate = *rate;
@@ -107,22 +127,21 @@ int RunWrite(const WriteOptions& options) {
         if (used != options.userBits.size() || bits > 0xFFFFFFFFul) throw std::out_of_range("user bits");
         settings.userBits = static_cast<std::uint32_t>(bits);
     } catch (const std::exception&) {
-        return Fail(2, "--user-bits: '" + options.userBits + "' is not up to 8 hexadecimal digits");
+        return Fail(kExitUsage, "--user-bits: " + Quoted(options.userBits) + " is not up to 8 hexadecimal digits");
     }
     LtcFileSettings file;
     if (!options.sampleType.empty()) {
         std::optional<LtcSampleType> type = SampleTypeFromText(options.sampleType);
-        if (!type) return Fail(2, "--sample-type: '" + options.sampleType + "' is none of pcm16, pcm24, pcm32, float, double");
+        if (!type) {
+            return Fail(kExitUsage,
+                        "--sample-type: " + Quoted(options.sampleType) + " is none of pcm16, pcm24, pcm32, float, double");
+        }
         file.sampleType = *type;
     }
     Progress progress(options.path);
     file.progress = [&progress](std::int64_t written, std::int64_t total) { progress.Show(written, total); };
     Status status = WriteLtcFile(options.path, *start, frames, settings, file);
-    if (!status) {
-        const ErrorCode code = status.error().code;
-        return Fail(code == ErrorCode::kAudioFile || code == ErrorCode::kOutOfRange ? 1 : 2, status.error().message);
-    }
-    return 0;
+    return status ? kExitOk : FailWith(status.error());
 }
 
 Result<LtcRecording> Read(const ReadOptions& options) {
@@ -136,34 +155,34 @@ Result<LtcRecording> Read(const ReadOptions& options) {
     return ReadLtcFile(options.path, settings);
 }
 
-int ReadFailure(const Error& error) {
-    return Fail(error.code == ErrorCode::kBadSettings || error.code == ErrorCode::kBadFrameRate ? 2 : 1,
-                error.message);
-}
-
 int RunRead(const ReadOptions& options) {
     Result<LtcRecording> recording = Read(options);
-    if (!recording) return ReadFailure(recording.error());
-    std::printf("# %s LTC at %d Hz: %zu frames in %zu %s\n", recording->Rate().ToString().c_str(),
-                recording->SampleRate(), recording->Frames().size(), recording->Runs().size(),
-                recording->Runs().size() == 1 ? "run" : "runs");
+    if (!recording) return FailWith(recording.error());
+    std::string output;
+    char line[160];
+    std::snprintf(line, sizeof line, "# %s LTC at %d Hz: %zu frames in %zu %s\n", recording->Rate().ToString().c_str(),
+                  recording->SampleRate(), recording->Frames().size(), recording->Runs().size(),
+                  recording->Runs().size() == 1 ? "run" : "runs");
+    output += line;
     if (options.frames) {
-        std::printf("# first-sample last-sample timecode user-bits flags direction\n");
+        output += "# first-sample last-sample timecode user-bits flags direction\n";
         for (const LtcFrame& frame : recording->Frames()) {
             const char* flags = frame.dropFrameFlag ? (frame.colourFrameFlag ? "df+cf" : "df")
                                                     : (frame.colourFrameFlag ? "cf" : "-");
-            std::printf("%" PRId64 " %" PRId64 " %s %08" PRIX32 " %s %s\n", frame.firstSample, frame.lastSample,
-                        frame.timecode.ToString().c_str(), frame.userBits, flags,
-                        frame.direction == LtcDirection::kForward ? "forward" : "reverse");
+            std::snprintf(line, sizeof line, "%" PRId64 " %" PRId64 " %s %08" PRIX32 " %s %s\n", frame.firstSample,
+                          frame.lastSample, frame.timecode.ToString().c_str(), frame.userBits, flags,
+                          frame.direction == LtcDirection::kForward ? "forward" : "reverse");
+            output += line;
         }
     } else {
-        std::printf("# first-sample first-timecode last-timecode speed\n");
+        output += "# first-sample first-timecode last-timecode speed\n";
         for (const LtcRun& run : recording->Runs()) {
-            std::printf("%" PRId64 " %s %s %.4f\n", run.firstSample, run.firstTimecode.ToString().c_str(),
-                        run.lastTimecode.ToString().c_str(), run.speed);
+            std::snprintf(line, sizeof line, "%" PRId64 " %s %s %.4f\n", run.firstSample,
+                          run.firstTimecode.ToString().c_str(), run.lastTimecode.ToString().c_str(), run.speed);
+            output += line;
         }
     }
-    return Finish(0);
+    return Finish(output, kExitOk);
 }
 
 // A sample count is all digits; anything else is read as a timecode at the recording's rate.
@@ -173,37 +192,33 @@ bool IsSampleCount(const std::string& text) {
 
 int RunAt(const ReadOptions& options) {
     Result<LtcRecording> recording = Read(options);
-    if (!recording) return ReadFailure(recording.error());
-    int status = 0;
+    if (!recording) return FailWith(recording.error());
+    int status = kExitOk;
+    std::string output;
     for (const std::string& query : options.queries) {
+        Result<std::string> answer = Error{ErrorCode::kOutOfRange, Quoted(query) + " is beyond the largest sample position", query};
         if (IsSampleCount(query)) {
-            std::int64_t sample = 0;
             try {
-                sample = std::stoll(query);
+                Result<Timecode> timecode = recording->TimecodeAt(std::stoll(query));
+                answer = timecode ? Result<std::string>(timecode->ToString()) : Result<std::string>(timecode.error());
             } catch (const std::out_of_range&) {
-                status = Fail(1, "'" + query + "' is beyond the largest sample position");
-                std::puts("");
-                continue;
             }
-            Result<Timecode> timecode = recording->TimecodeAt(sample);
-            if (timecode) {
-                std::puts(timecode->ToString().c_str());
-            } else {
-                status = Fail(1, timecode.error().message);
-                std::puts("");
-            }
-            continue;
-        }
-        Result<Timecode> timecode = Timecode::Parse(query, recording->Rate());
-        Result<std::int64_t> sample = timecode ? recording->SampleOf(*timecode) : Result<std::int64_t>(timecode.error());
-        if (sample) {
-            std::printf("%" PRId64 "\n", *sample);
         } else {
-            status = Fail(1, "'" + query + "': " + sample.error().message);
-            std::puts("");
+            Result<Timecode> timecode = Timecode::Parse(query, recording->Rate());
+            Result<std::int64_t> sample = timecode ? recording->SampleOf(*timecode) : Result<std::int64_t>(timecode.error());
+            answer = sample ? Result<std::string>(std::to_string(*sample)) : Result<std::string>(sample.error());
         }
+        if (answer) {
+            output += *answer;
+        } else {
+            // The answers go out in order, so a message waits for the lines before it.
+            if (const int written = WriteOut(output); written != kExitOk) return written;
+            output.clear();
+            status = Fail(kExitNoAnswer, Describe(answer.error()));
+        }
+        output += '\n';
     }
-    return Finish(status);
+    return Finish(output, status);
 }
 
 void AddReadOptions(CLI::App* command, ReadOptions& options) {
@@ -234,7 +249,8 @@ void AddLtcCommand(CLI::App& ioApp, int& outStatus) {
         ->capture_default_str();
     writer->add_flag("--colour-frame,--color-frame", write->colourFrame, "set the colour-frame flag");
     writer->add_option("--sample-type", write->sampleType, "pcm16, pcm24, pcm32, float or double (default pcm24)");
-    writer->footer("Example: tavro ltc write --start 01:00:00;00 --fps 29.97df --duration 00:10:00;00 --rate 48000 out.wav");
+    writer->footer("Example: tavro ltc write --start 01:00:00;00 --fps 29.97df --duration 00:10:00;00 --rate 48000 out.wav\n"
+                   "Exit status: 0 written; 1 the file cannot be written (nothing is left of it); 2 usage error.");
     writer->callback([write, &outStatus] { outStatus = RunWrite(*write); });
 
     auto read = std::make_shared<ReadOptions>();
@@ -242,14 +258,18 @@ void AddLtcCommand(CLI::App& ioApp, int& outStatus) {
     AddReadOptions(reader, *read);
     reader->add_flag("--frames", read->frames, "print every frame instead of the runs");
     reader->footer("Each run: its first sample, first and last timecode, and speed (1 at the rate's own speed,\n"
-                   "negative in reverse). Exit status 1 when the file cannot be read or holds no LTC.");
+                   "negative in reverse).\n"
+                   "Exit status: 0 read; 1 the file cannot be read or holds no LTC; 2 usage error (a channel the file\n"
+                   "does not have, a bad rate); 3 writing the output failed.");
     reader->callback([read, &outStatus] { outStatus = RunRead(*read); });
 
     auto at = std::make_shared<ReadOptions>();
     CLI::App* mapper = ltc->add_subcommand("at", "The timecode at samples and the sample of timecodes in a recording");
     AddReadOptions(mapper, *at);
     mapper->add_option("SAMPLE_OR_TIMECODE", at->queries, "sample positions (digits) and timecodes")->required();
-    mapper->footer("One answer a line: the timecode that plays at a sample, the sample where a timecode begins.");
+    mapper->footer("One answer a line: the timecode that plays at a sample, the sample where a timecode begins.\n"
+                   "Exit status: 0 all answered; 1 the file cannot be read, holds no LTC, or a query is in no run\n"
+                   "(its answer is an empty line); 2 usage error; 3 writing the output failed.");
     mapper->callback([at, &outStatus] { outStatus = RunAt(*at); });
 }
 
