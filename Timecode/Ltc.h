@@ -45,7 +45,7 @@ struct LtcWriteSettings {
 // float samples in [-1, 1]. Frame k begins at sample
 //   Timecode(start.Frames() + k, rate).FirstSample(sampleRate) - start.FirstSample(sampleRate),
 // so the sample of any timecode in the output is where the timecode says it is.
-//   GenerateLtc(Parse("01:00:00;00", 29.97df), 2, {48000, 29.97df}) → 3203 samples (1602 + 1601)
+//   GenerateLtc(Parse("01:00:00;00", 29.97df), 2, {48000, 29.97df}) → 3203 samples (1601 + 1602)
 // Errors: kBadFrameRate for a rate that is not an LTC rate or a start at another rate, kBadSampleRate
 // outside [kLtcLowestSampleRate, kLtcHighestSampleRate], kBadSettings for a level out of range or a
 // negative frame count, kOutOfRange when a position of the range is beyond 64 bits or (for this
@@ -85,7 +85,9 @@ struct LtcFrame {
     bool dropFrameFlag = false;
     bool colourFrameFlag = false;
     // The samples the frame occupies, firstSample <= lastSample; a reverse frame begins (in its own
-    // time) at lastSample. On a clean signal firstSample is within 2 samples of where it was written.
+    // time) at lastSample. Both are placed on the transitions that bound the frame, so on a clean signal
+    // they are exactly where the frame was written; the first frame of a signal, with no transition
+    // before it, begins within 5 samples of its place.
     std::int64_t firstSample = 0;
     std::int64_t lastSample = 0;
     LtcDirection direction = LtcDirection::kForward;
