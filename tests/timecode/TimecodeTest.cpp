@@ -45,7 +45,9 @@ TEST(TimecodeText, ParsesLabelsAndFrameCounts) {
     EXPECT_EQ(Timecode::Parse("9223372036854775808", Rate("25")).error().code, ErrorCode::kOutOfRange);
     EXPECT_EQ(Timecode::Parse("", Rate("25")).error().code, ErrorCode::kEmptyText);
     // Lenient: the host's field reading; a skipped label is its minute's first frame.
-    EXPECT_EQ(Timecode::Parse("1.2.3.4", Rate("25"), Reading::kLenient)->Frames(), ((1 * 60 + 2) * 60 + 3) * 25 + 4);
+    EXPECT_EQ(Timecode::Parse("1/2/3/4", Rate("25"), Reading::kLenient)->Frames(), ((1 * 60 + 2) * 60 + 3) * 25 + 4);
+    // The host reads the digits after a "." as a fraction of the frame before them.
+    EXPECT_EQ(Timecode::Parse("1.2.3.4", Rate("25"), Reading::kLenient)->Frames(), 1);
     EXPECT_EQ(Timecode::Parse("00:01:00;00", Rate("29.97df"), Reading::kLenient)->Frames(), 1800);
     EXPECT_EQ(Timecode::Parse("-00:00:00:30", Rate("25"), Reading::kLenient)->Frames(), -30);
 }
@@ -201,7 +203,7 @@ TEST(Evaluate, SumsTermsAtOneRate) {
         EXPECT_EQ(value->ToString(), c.result) << c.expression;
     }
     EXPECT_EQ(Evaluate("00:00:00:00 - 1", Rate("25"), {true, true})->ToString(), "23:59:59:24");
-    EXPECT_EQ(Evaluate("1.2.3.4 + 1", Rate("25"), {}, Reading::kLenient)->Frames(), ((1 * 60 + 2) * 60 + 3) * 25 + 5);
+    EXPECT_EQ(Evaluate("1/2/3/4 + 1", Rate("25"), {}, Reading::kLenient)->Frames(), ((1 * 60 + 2) * 60 + 3) * 25 + 5);
 }
 
 TEST(Evaluate, RefusesWithTheReason) {
