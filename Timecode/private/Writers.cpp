@@ -127,7 +127,9 @@ Status WriteText(String& out, std::int64_t samples, const DisplaySettings& setti
         WriteTimecode(out, samples, sampleRate, nominal, rate.IsFractional() ? kFractionalFramesStyle : kFramesStyle);
         return {};
     case Display::kFramesDropFrame:
-        WriteTimecode(out, samples, sampleRate, nominal, kDropFrameFramesStyle);
+        // The exact count of frames at N × 1000/1001, which drop-frame
+        // numbering leaves as it is.
+        WriteTimecode(out, samples, sampleRate, nominal, kFractionalFramesStyle);
         return {};
     case Display::kBeats:
         WriteBeats(out, samples, sampleRate, settings.meter.tempo);
