@@ -45,7 +45,10 @@ protected:
 
     Outcome Tavro(const std::vector<std::string>& arguments) const {
         std::string command = Quote(TAVRO_CLI_PATH);
-        for (const std::string& argument : arguments) command += " " + Quote(argument);
+        for (const std::string& argument : arguments) {
+            command += ' ';
+            command += Quote(argument);
+        }
         command += " >" + Quote(Path("out")) + " 2>" + Quote(Path("err")) + " </dev/null";
         const int status = std::system(command.c_str());
         return {Contents(mDir / "out"), Contents(mDir / "err"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};

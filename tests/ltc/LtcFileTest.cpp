@@ -52,7 +52,10 @@ TEST_F(LtcFiles, EveryRateSampleRateAndSampleTypeRoundTripsThroughAFile) {
     for (const auto& format : formats) {
         for (const char* rateText : kRates) {
             for (int sampleRate : {44100, 48000, 96000}) {
-                const std::string path = Path("t" + std::to_string(++file) + "." + format.extension);
+                std::string name = std::to_string(++file);
+                name += '.';
+                name += format.extension;
+                const std::string path = Path(name);
                 SCOPED_TRACE(path + " " + rateText + " fps at " + std::to_string(sampleRate));
                 const FrameRate rate = Rate(rateText);
                 const Timecode start(rate.Nominal() * 3599, rate);  // 00:59:59:00 at every rate
