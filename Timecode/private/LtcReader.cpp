@@ -159,6 +159,28 @@ struct LtcReader::State {
         }
     }
 
+    // A frame is decoded at the transition that begins the next one, and a frame played in reverse once the
+    // sync word of the next has passed. A recording that stops at the end of a frame gets both here: the
+    // sync word as it sounds in reverse, at the bit length of the last frame, from the opposite level.
+    std::vector<ltcsnd_sample_t> ClosingSignal() const {
+        constexpr bool kReversedSyncWord[] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0};
+        const double bit = frames.empty()
+                               ? settings.sampleRate / 2000.0
+                               : static_cast<double>(frames.back().end - frames.back().start + 1) / 80.0;
+        const auto half = std::max<std::size_t>(1, static_cast<std::size_t>(bit / 2));
+        bool high = history.back() < 128;
+        std::vector<ltcsnd_sample_t> tail;
+        auto hold = [&](std::size_t count) { tail.insert(tail.end(), count, high ? 255 : 0); };
+        for (bool one : kReversedSyncWord) {
+            hold(half);
+            if (one) high = !high;
+            hold(half);
+            high = !high;
+        }
+        hold(half);
+        return tail;
+    }
+
     void Decode(std::span<const ltcsnd_sample_t> steps) {
         history.insert(history.end(), steps.begin(), steps.end());
         ltc_decoder_write(decoder.get(), history.data() + (history.size() - steps.size()), steps.size(), position);
@@ -219,11 +241,7 @@ Result<LtcRecording> LtcReader::Finish() {
     if (!s.finished) s.sampleCount = s.position;
     const std::int64_t sampleCount = s.sampleCount;
     if (!s.finished && !s.history.empty()) {
-        // A frame's end is known from the transition that begins the next; a recording that stops at the
-        // end of a frame gets that transition here, a few samples of the opposite level.
-        const ltcsnd_sample_t closing = s.history.back() >= 128 ? 0 : 255;
-        const std::vector<ltcsnd_sample_t> tail(16, closing);
-        s.Decode(tail);
+        s.Decode(s.ClosingSignal());
         std::erase_if(s.frames, [sampleCount](const RawFrame& frame) { return frame.start >= sampleCount; });
         for (RawFrame& frame : s.frames) frame.end = std::min(frame.end, sampleCount - 1);
     }

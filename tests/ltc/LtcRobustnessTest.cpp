@@ -69,7 +69,7 @@ std::vector<Row> Rows() {
          [](std::int64_t s) { return s < 40 * kFrameLength ? WrittenAt(static_cast<double>(s)) : WrittenAt(static_cast<double>(s - kFrameLength)); },
          {1.0, 1.0}, 76, true},
         {"reverse play", [] { return Reversed(Clean()); },
-         [](std::int64_t s) { return WrittenAt(static_cast<double>(kCleanLength - 1 - s)); }, {-1.0}, 74, true},
+         [](std::int64_t s) { return WrittenAt(static_cast<double>(kCleanLength - 1 - s)); }, {-1.0}, 75, true},
     };
 }
 
