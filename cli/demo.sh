@@ -45,3 +45,13 @@ printf '0\n48000\n96000\n' | "$tavro" format --format smpte-compact
 echo
 printf '$ printf "00:00:00:00 00:00:01:00\\n" | tavro calc --diff --fps 25\n'
 printf '00:00:00:00 00:00:01:00\n' | "$tavro" calc --diff --fps 25
+echo
+# LTC: a ten-second track written, read and mapped, in a folder of its own.
+tavro=$(realpath "$tavro")
+take=$(mktemp -d)
+trap 'rm -rf "$take"' EXIT
+cd "$take"
+run ltc write --start 10:00:00:00 --fps 25 --duration 00:00:10:00 take.wav
+run ltc read take.wav
+run ltc at take.wav 100000 10:00:05:00
+refused ltc read take.wav --channel 1
