@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <new>
 #include <optional>
@@ -35,12 +36,23 @@ struct DecoderDeleter {
     void operator()(LTCDecoder* decoder) const { ltc_decoder_free(decoder); }
 };
 
+// The share of frames with even parity above which a recording is taken to keep it.
+constexpr double kParityKept = 0.9;
+
 struct RawFrame {
     LTCFrame bits;
     std::int64_t start;
     std::int64_t end;
     bool reverse;
 };
+
+bool HasEvenParity(const LTCFrame& frame) {
+    unsigned char bits = 0;
+    for (std::size_t i = 0; i < sizeof(LTCFrame) && i < LTC_FRAME_BIT_COUNT / 8; ++i) {
+        bits ^= reinterpret_cast<const unsigned char*>(&frame)[i];
+    }
+    return std::popcount(bits) % 2 == 0;
+}
 
 Error ReadError(ErrorCode code, std::string message) { return Error{code, std::move(message), {}}; }
 
@@ -253,7 +265,12 @@ Result<LtcRecording> LtcReader::Finish() {
     recording.mSampleRate = s.settings.sampleRate;
     recording.mSampleCount = sampleCount;
     recording.mRate = s.settings.frameRate ? *s.settings.frameRate : FindRate(s.frames, s.settings.sampleRate);
+    // Generators that keep the polarity-correction bit give every frame an even number of ones; where
+    // nearly all frames have one, a frame with an odd number was misread and is left out.
+    const auto even = std::count_if(s.frames.begin(), s.frames.end(), [](const RawFrame& frame) { return HasEvenParity(frame.bits); });
+    const bool parityKept = static_cast<double>(even) >= kParityKept * static_cast<double>(s.frames.size());
     for (const RawFrame& raw : s.frames) {
+        if (parityKept && !HasEvenParity(raw.bits)) continue;
         std::optional<std::int64_t> label = ltc::LabelPosition(raw.bits, recording.mRate);
         if (!label) continue;
         LtcFrame frame;
