@@ -85,9 +85,8 @@ struct LtcFrame {
     bool dropFrameFlag = false;
     bool colourFrameFlag = false;
     // The samples the frame occupies, firstSample <= lastSample; a reverse frame begins (in its own
-    // time) at lastSample. Both are placed on the transitions that bound the frame, so on a clean signal
-    // they are exactly where the frame was written; the first frame of a signal, with no transition
-    // before it, begins within 5 samples of its place.
+    // time) at lastSample. Both are placed on the transitions that bound the frame (or the first sample
+    // of the signal), so on a clean signal they are exactly where the frame was written.
     std::int64_t firstSample = 0;
     std::int64_t lastSample = 0;
     LtcDirection direction = LtcDirection::kForward;

@@ -165,7 +165,8 @@ struct LtcReader::State {
             if (!frames.empty() && std::abs(frames.back().end + 1 - estimate) <= 4 * window) {
                 start = frames.back().end + 1;
             } else {
-                start = TransitionNear(estimate, window).value_or(std::max<std::int64_t>(estimate, 0));
+                // Without a transition, a frame that would begin within reach of the first sample begins there.
+                start = TransitionNear(estimate, window).value_or(estimate <= window ? 0 : estimate);
             }
             frames.push_back(RawFrame{decoded.ltc, start, std::max(end - 1, start), decoded.reverse != 0});
         }

@@ -49,9 +49,8 @@ TEST(LtcRoundTrip, EveryRateAndSampleRateGivesBackEveryFrameWhereItWasWritten) {
                 const std::int64_t first = written.FirstSample(sampleRate).value() - origin;
                 const std::int64_t next = Timecode(start.Frames() + k + 1, rate).FirstSample(sampleRate).value() - origin;
                 EXPECT_EQ(frame.timecode, written) << "frame " << k;
-                // The bound: a frame's edges are the transitions that bound it; only the first frame of a
-                // signal has none before it and is placed from its measured length.
-                EXPECT_NEAR(frame.firstSample, first, k == 0 ? 5 : 0) << "frame " << k;
+                // A frame's edges are the transitions that bound it, or the first sample of the signal.
+                EXPECT_EQ(frame.firstSample, first) << "frame " << k;
                 EXPECT_EQ(frame.lastSample, next - 1) << "frame " << k;
                 EXPECT_EQ(frame.direction, LtcDirection::kForward);
                 EXPECT_EQ(frame.dropFrameFlag, rate.IsDropFrame());
