@@ -85,6 +85,13 @@ TEST(LtcRobustness, EachDisturbanceGivesWhatMustComeOut) {
         for (const LtcFrame& frame : recording->Frames()) {
             const std::int64_t middle = (frame.firstSample + frame.lastSample) / 2;
             EXPECT_EQ(frame.timecode.Frames(), row.truth(middle)) << "frame read at " << frame.firstSample;
+            if (row.exactMap) {
+                // Where the signal is whole, each frame is exactly the block of samples it was written as:
+                // one frame long, with its label at both ends.
+                EXPECT_EQ(frame.lastSample - frame.firstSample + 1, kFrameLength) << "frame read at " << frame.firstSample;
+                EXPECT_EQ(row.truth(frame.firstSample), frame.timecode.Frames());
+                EXPECT_EQ(row.truth(frame.lastSample), frame.timecode.Frames());
+            }
             EXPECT_EQ(frame.direction, row.speeds[0] < 0 ? LtcDirection::kReverse : LtcDirection::kForward);
         }
 
