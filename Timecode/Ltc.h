@@ -25,7 +25,8 @@
 namespace tavro::timecode {
 
 // Sample rates the LTC functions take: below 8 kHz a bit of 30 fps LTC would
-// be shorter than four samples; above 768 kHz no recorder runs.
+// be shorter than three samples, too short to read back; above 768 kHz no
+// recorder runs.
 inline constexpr int kLtcLowestSampleRate = 8000;
 inline constexpr int kLtcHighestSampleRate = 768000;
 
