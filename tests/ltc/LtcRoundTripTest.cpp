@@ -74,6 +74,31 @@ TEST(LtcRoundTrip, EveryRateAndSampleRateGivesBackEveryFrameWhereItWasWritten) {
     }
 }
 
+// Below 22.05 kHz a half bit is two or three samples and libltc's estimate of a frame's end can fall
+// nearer the transition in the middle of the last bit: frames are placed within 2 samples there, and
+// runs, measured over all their frames, are still exact.
+TEST(LtcRoundTrip, AtLowSampleRatesFramesAreWithinTwoSamplesAndRunsExact) {
+    constexpr std::int64_t kFrames = 60;
+    for (const RoundTripCase& c : kRates) {
+        for (int sampleRate : {8000, 11025}) {
+            SCOPED_TRACE(std::string(c.rate) + " fps at " + std::to_string(sampleRate) + " Hz");
+            const FrameRate rate = Rate(c.rate);
+            const Timecode start = At(c.start, rate);
+            const LtcRecording recording = ReadLtc(Ltc(start, kFrames, sampleRate), testing::ReadAt(sampleRate)).value();
+            ASSERT_EQ(recording.Frames().size(), static_cast<std::size_t>(kFrames));
+            const std::int64_t origin = start.FirstSample(sampleRate).value();
+            for (const LtcFrame& frame : recording.Frames()) {
+                EXPECT_NEAR(frame.firstSample, frame.timecode.FirstSample(sampleRate).value() - origin, 2);
+            }
+            ASSERT_EQ(recording.Runs().size(), 1u);
+            EXPECT_EQ(recording.Runs()[0].speed, 1.0);
+            EXPECT_EQ(recording.Runs()[0].firstSample, 0);
+            const Timecode last(start.Frames() + kFrames - 1, rate);
+            EXPECT_EQ(recording.SampleOf(last).value(), last.FirstSample(sampleRate).value() - origin);
+        }
+    }
+}
+
 TEST(LtcRoundTrip, FlagsAndUserBitsComeBackAsWritten) {
     const struct {
         const char* rate;
