@@ -87,8 +87,7 @@ struct LtcFrame {
     bool colourFrameFlag = false;
     // The samples the frame occupies, firstSample <= lastSample; a reverse frame begins (in its own
     // time) at lastSample. Both are placed on the transitions that bound the frame (or the first sample
-    // of the signal), so on a clean signal they are exactly where the frame was written (from 22.05 kHz
-    // up; within 2 samples below, where a half bit is two samples).
+    // of the signal), so on a clean signal they are exactly where the frame was written.
     std::int64_t firstSample = 0;
     std::int64_t lastSample = 0;
     LtcDirection direction = LtcDirection::kForward;

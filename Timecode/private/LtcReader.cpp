@@ -151,6 +151,36 @@ struct LtcReader::State {
         return best;
     }
 
+    bool IsTransition(std::int64_t i) const {
+        if (i <= historyStart || i >= historyStart + static_cast<std::int64_t>(history.size())) return false;
+        return (history[static_cast<std::size_t>(i - 1 - historyStart)] >= 128) !=
+               (history[static_cast<std::size_t>(i - historyStart)] >= 128);
+    }
+
+    bool TransitionWithin(double at, std::int64_t tolerance) const {
+        const std::int64_t centre = std::llround(at);
+        for (std::int64_t i = centre - tolerance; i <= centre + tolerance; ++i) {
+            if (IsTransition(i)) return true;
+        }
+        return false;
+    }
+
+    // The end of a frame played forward: the first transition from two samples before libltc's estimate
+    // that follows the last two bits of the sync word, a 0 and a 1, so that transitions lie one and two
+    // half bits before it (the 1's middle and start) and none three half bits before (the 0 has no
+    // middle). Where a half bit is two or three samples this tells the frame's end from the 1's middle,
+    // which the estimate may fall nearer to.
+    std::optional<std::int64_t> ForwardEnd(std::int64_t estimate, std::int64_t window, double halfBit) const {
+        const auto tolerance = std::max<std::int64_t>(1, static_cast<std::int64_t>(halfBit / 4));
+        for (std::int64_t c = estimate - 2; c <= estimate + window; ++c) {
+            if (IsTransition(c) && TransitionWithin(c - halfBit, tolerance) && TransitionWithin(c - 2 * halfBit, tolerance) &&
+                !TransitionWithin(c - 3 * halfBit, tolerance)) {
+                return c;
+            }
+        }
+        return std::nullopt;
+    }
+
     // libltc places a frame's end within a few samples and its start less closely; both ends are moved
     // to the transitions that bound the frame, which are its exact edges on a clean signal.
     void Collect() {
@@ -159,7 +189,8 @@ struct LtcReader::State {
             double length = 0;
             for (float tic : decoded.biphase_tics) length += tic;
             const std::int64_t window = std::clamp<std::int64_t>(static_cast<std::int64_t>(length / 320), 1, 8);
-            const std::int64_t end = TransitionNear(decoded.off_end + 1, window).value_or(decoded.off_end + 1);
+            std::optional<std::int64_t> edge = decoded.reverse ? std::nullopt : ForwardEnd(decoded.off_end + 1, window, length / 160);
+            const std::int64_t end = edge ? *edge : TransitionNear(decoded.off_end + 1, window).value_or(decoded.off_end + 1);
             const std::int64_t estimate = end - static_cast<std::int64_t>(std::lround(length));
             std::int64_t start = 0;
             if (!frames.empty() && std::abs(frames.back().end + 1 - estimate) <= 4 * window) {

@@ -27,7 +27,8 @@ const RoundTripCase kRates[] = {
     {"24", "00:59:59:00"},     {"25", "00:59:59:00"},     {"29.97df", "00:59:59;00"},
     {"29.97", "00:59:59:00"},  {"30", "00:59:59:00"},     {"23.976", "00:59:59:00"},
 };
-const int kSampleRates[] = {44100, 48000, 96000};
+// 44.1, 48 and 96 kHz, and the ends of the range: at 8 and 11.025 kHz a half bit is two or three samples.
+const int kSampleRates[] = {8000, 11025, 44100, 48000, 96000, 192000};
 
 // Two seconds from 00:59:59: the seconds and frame numbers wrap, so the rate is found from the signal.
 TEST(LtcRoundTrip, EveryRateAndSampleRateGivesBackEveryFrameWhereItWasWritten) {
@@ -70,31 +71,6 @@ TEST(LtcRoundTrip, EveryRateAndSampleRateGivesBackEveryFrameWhereItWasWritten) {
                 EXPECT_EQ(recording->TimecodeAt(first).value(), label);
                 EXPECT_EQ(recording->TimecodeAt(first - 1).value(), Timecode(label.Frames() - 1, rate));
             }
-        }
-    }
-}
-
-// Below 22.05 kHz a half bit is two or three samples and libltc's estimate of a frame's end can fall
-// nearer the transition in the middle of the last bit: frames are placed within 2 samples there, and
-// runs, measured over all their frames, are still exact.
-TEST(LtcRoundTrip, AtLowSampleRatesFramesAreWithinTwoSamplesAndRunsExact) {
-    constexpr std::int64_t kFrames = 60;
-    for (const RoundTripCase& c : kRates) {
-        for (int sampleRate : {8000, 11025}) {
-            SCOPED_TRACE(std::string(c.rate) + " fps at " + std::to_string(sampleRate) + " Hz");
-            const FrameRate rate = Rate(c.rate);
-            const Timecode start = At(c.start, rate);
-            const LtcRecording recording = ReadLtc(Ltc(start, kFrames, sampleRate), testing::ReadAt(sampleRate)).value();
-            ASSERT_EQ(recording.Frames().size(), static_cast<std::size_t>(kFrames));
-            const std::int64_t origin = start.FirstSample(sampleRate).value();
-            for (const LtcFrame& frame : recording.Frames()) {
-                EXPECT_NEAR(frame.firstSample, frame.timecode.FirstSample(sampleRate).value() - origin, 2);
-            }
-            ASSERT_EQ(recording.Runs().size(), 1u);
-            EXPECT_EQ(recording.Runs()[0].speed, 1.0);
-            EXPECT_EQ(recording.Runs()[0].firstSample, 0);
-            const Timecode last(start.Frames() + kFrames - 1, rate);
-            EXPECT_EQ(recording.SampleOf(last).value(), last.FirstSample(sampleRate).value() - origin);
         }
     }
 }
