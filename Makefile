@@ -1,19 +1,29 @@
 # Entry points for a fresh Debian 12 machine; everything else is CMake presets.
-#   make demo   install what is missing, build, run a short tour of the tavro command
-#   make test   install what is missing, build, run the whole test suite: plain,
-#               under AddressSanitizer and UndefinedBehaviorSanitizer, the
-#               concurrency tests under ThreadSanitizer, and every fuzzer briefly
-#   make bench  install what is missing, build optimised, print the benchmark ratios
-#   make fuzz   run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
-#               its corpus, then once over the committed corpus
+#   make demo     install what is missing, build, run a short tour of the tavro command
+#   make test     install what is missing, build, run the whole test suite: plain,
+#                 built by clang, under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                 the concurrency tests under ThreadSanitizer, every fuzzer briefly,
+#                 and the Debian packages with lintian and their consumers
+#   make bench    install what is missing, build optimised, print the benchmark ratios
+#   make package  build the Debian packages into build/packages/ and check them
+#   make fuzz     run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
+#                 its corpus, then once over the committed corpus
 
-PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config dpkg-dev file \
-            libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev python3
+# Each target installs only what it needs: the library and the command first.
+PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev
+TEST_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libavutil-dev \
+                 pkg-config file help2man man-db dpkg-dev debhelper lintian python3
+BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config python3
+PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-config file
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps demo test build release bench clean test-asan test-tsan fuzz-build fuzz
+.PHONY: deps test-deps bench-deps package-deps demo test build release bench clean test-asan test-tsan \
+        test-clang fuzz-build fuzz package
 
-deps:
+test-deps: PACKAGES := $(TEST_PACKAGES)
+bench-deps: PACKAGES := $(BENCH_PACKAGES)
+package-deps: PACKAGES := $(PACKAGE_PACKAGES)
+deps test-deps bench-deps package-deps:
 	@missing=$$(for p in $(PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
@@ -29,33 +39,44 @@ release: deps
 demo: release
 	./cli/demo.sh build/release/cli/tavro
 
-bench: release
+bench: bench-deps
+	cmake --preset release -DTAVRO_BUILD_BENCHMARKS=ON
+	cmake --build --preset release
 	python3 bench/compare build/release
 
-build: deps
+build: test-deps
 	cmake --preset dev
 	cmake --build --preset dev
 
 test: build
 	ctest --preset dev
-	$(MAKE) test-asan test-tsan
+	$(MAKE) test-clang test-asan test-tsan
 	$(MAKE) fuzz FUZZ_SECONDS=30
+	$(MAKE) package
 
-test-asan: deps
+test-clang: test-deps
+	cmake --preset clang
+	cmake --build --preset clang
+	ctest --preset clang
+
+test-asan: test-deps
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
 
-test-tsan: deps
+test-tsan: test-deps
 	cmake --preset tsan
 	cmake --build --preset tsan
 	ctest --preset tsan
+
+package: package-deps
+	packaging/check-packages.sh
 
 FUZZ_SECONDS ?= 60
 FUZZERS := fuzz_string_to_number fuzz_guid fuzz_timecode_format fuzz_timecode_parse \
            fuzz_bars_and_beats fuzz_notes fuzz_handlers
 
-fuzz-build: deps
+fuzz-build: test-deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Writes the manual page tavro(1) from the command's own help, so that it
+# follows the command: help2man turns `tavro --help` into the synopsis,
+# description and options, and each subcommand listed there gets a section
+# with its `tavro SUBCOMMAND --help` (its options and examples). The exit
+# statuses come from the sentence of `tavro --help` that gives them.
+#   manpage.sh TAVRO VERSION OUTPUT
+set -euo pipefail
+tavro=$1
+version=$2
+output=$3
+include=$(mktemp)
+trap 'rm -f "$include"' EXIT
+
+# Verbatim text for roff: backslashes and minus signs escaped, and no line
+# taken for a request.
+verbatim() { sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e "s/^[.']/\\\\\\&&/"; }
+
+help=$("$tavro" --help)
+subcommands=$(sed -n '/^Subcommands:$/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p' <<<"$help")
+[ -n "$subcommands" ] || { echo "$0: no subcommands in $tavro --help" >&2; exit 1; }
+exit_status=$(tr '\n' ' ' <<<"$help" | sed -n 's/.*Exit status: \([^.]*\)\..*/\1/p')
+[ -n "$exit_status" ] || { echo "$0: no exit status in $tavro --help" >&2; exit 1; }
+
+{
+    echo "[SUBCOMMANDS]"
+    for subcommand in $subcommands; do
+        echo ".SS $subcommand"
+        echo ".nf"
+        "$tavro" "$subcommand" --help | verbatim
+        echo ".fi"
+    done
+    echo "[EXIT STATUS]"
+    # "0 when ..., 1 when ..., 2 for ..." becomes one tagged paragraph each.
+    sed -e 's/, \([0-9]\) /\n\1 /g' <<<"$exit_status" | verbatim | sed -e 's/^\([0-9]\) \(.*\)/.TP\n.B \1\n\2./'
+    echo "[SEE ALSO]"
+    echo "The README of the source tree, for the library and its use from CMake and pkg\\-config."
+} >"$include"
+
+help2man --no-info --section=1 --version-string="$version" \
+    --name="timecode text from sample positions and back, note names, media handler identifiers" \
+    --include="$include" --output="$output" "$tavro"
