@@ -33,8 +33,6 @@ exit_status=$(tr '\n' ' ' <<<"$help" | sed -n 's/.*Exit status: \([^.]*\)\..*/\1
     echo "[EXIT STATUS]"
     # "0 when ..., 1 when ..., 2 for ..." becomes one tagged paragraph each.
     sed -e 's/, \([0-9]\) /\n\1 /g' <<<"$exit_status" | verbatim | sed -e 's/^\([0-9]\) \(.*\)/.TP\n.B \1\n\2./'
-    echo "[SEE ALSO]"
-    echo "The README of the source tree, for the library and its use from CMake and pkg\\-config."
 } >"$include"
 
 help2man --no-info --section=1 --version-string="$version" \

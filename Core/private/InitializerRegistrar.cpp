@@ -72,18 +72,18 @@ InitializerRegistrar::InitializerRegistrar(const char* inModuleName, EInitialize
 
 InitializerRegistrar::~InitializerRegistrar() {
     Registry& registry = TheRegistry();
-    RegistryEntry entry;
-    {
-        std::lock_guard lock(registry.mMutex);
-        const auto found = std::find_if(registry.mRegistrations.begin(), registry.mRegistrations.end(),
-                                        [this](const Registration& r) { return r.mRegistrar == this; });
-        if (found == registry.mRegistrations.end())
-            return;
-        entry = std::move(found->mEntry);
-        registry.mRegistrations.erase(found);
-    }
+    std::unique_lock lock(registry.mMutex);
+    const auto found = std::find_if(registry.mRegistrations.begin(), registry.mRegistrations.end(),
+                                    [this](const Registration& r) { return r.mRegistrar == this; });
+    if (found == registry.mRegistrations.end())
+        return;
 #if VANTREL_TEST_HOOKS
+    const RegistryEntry entry = std::move(found->mEntry);
+    registry.mRegistrations.erase(found);
+    lock.unlock();
     Notify(registry, RegistryEvent::kUnregistered, entry);
+#else
+    registry.mRegistrations.erase(found);
 #endif
 }
 
