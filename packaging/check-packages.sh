@@ -28,7 +28,7 @@ for package in libtavro1 libtavro-dev tavro; do
 done
 echo "libtavro-dev depends on: $(dpkg-deb -f "$out"/libtavro-dev_*.deb Depends)"
 echo "tavro depends on: $(dpkg-deb -f "$out"/tavro_*.deb Depends)"
-if dpkg-deb -f "$out"/libtavro1_*.deb Depends | grep -q -- -dev; then
+if grep -q -- -dev <<<"$(dpkg-deb -f "$out"/libtavro1_*.deb Depends)"; then
     echo "libtavro1 depends on a development package" >&2
     exit 1
 fi

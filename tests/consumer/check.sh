@@ -46,7 +46,8 @@ echo "no test hook in $(echo $hooks | wc -w) names is exported or declared"
 
 [ "$("$prefix/bin/tavro" format 178710400 --format smpte)" = 01:02:03:04 ] || fail "installed tavro command failed"
 
-if pkg-config --cflags tavro | grep -q -- '-std='; then fail "tavro.pc sets the language level"; fi
+cflags=$(pkg-config --cflags tavro)
+if grep -q -- '-std=' <<<"$cflags"; then fail "tavro.pc sets the language level: $cflags"; fi
 cmake -S "$source_dir" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 "$work/cmake/consumer"

@@ -20,7 +20,9 @@ complete_words() {
 expect() {
     local wanted=$1
     shift
-    if ! complete_words "$@" | grep -qxF -- "$wanted"; then
+    local offered
+    offered=$(complete_words "$@")
+    if ! grep -qxF -- "$wanted" <<<"$offered"; then
         echo "tavro $*<TAB> does not offer $wanted" >&2
         failures=$((failures + 1))
     fi
@@ -43,7 +45,7 @@ done
 for format in $formats; do expect "$format" convert --to ""; done
 expect smpte-drop convert --from smpte-d
 expect 29.97df format --fps 29
-if complete_words format --format "" | grep -qxF -- -; then
+if grep -qxF -- - <<<"$(complete_words format --format "")"; then
     echo "a reserved format's \"-\" is offered as a name" >&2
     failures=$((failures + 1))
 fi

@@ -23,9 +23,9 @@ for subcommand in $subcommands; do
         grep -qF -- "$option" <<<"$section" || fail "the section of $subcommand lacks $option"
     done
 done
+exit_statuses=$(awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on' <<<"$text")
 for status in 0 1 2; do
-    awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on' <<<"$text" | grep -q "^ *$status  " ||
-        fail "exit status $status is not described"
+    grep -q "^ *$status  " <<<"$exit_statuses" || fail "exit status $status is not described"
 done
 
 [ "$failures" -eq 0 ] || exit 1
