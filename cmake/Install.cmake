@@ -5,6 +5,10 @@
 #  - the public headers of the folders in TAVRO_INSTALLED_HEADER_DIRS, under
 #    include/tavro/<folder>/ (nothing under private/ or testing/);
 #  - the tavro command, its manual page and its bash completion.
+# A further library is one entry in each list (its export name set with
+# set_target_properties(<target> PROPERTIES EXPORT_NAME <name>) for
+# Tavro::<name>); the Debian packages take every library and header folder
+# that is installed.
 include(CMakePackageConfigHelpers)
 
 set(TAVRO_INSTALLED_LIBRARIES vantrel Tavro)

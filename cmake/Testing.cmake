@@ -13,7 +13,9 @@ set_target_properties(vantrel_testing PROPERTIES OUTPUT_NAME vantrel-testing
   VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 
 # Makes <target>_testing from the objects of the library <target>, linked
-# like it, with the testing build in place of each library that has one.
+# like it, with the testing build in place of each library that has one. A
+# library that links Tavro or vantrel and whose tests use the hooks needs
+# only this one call.
 function(tavro_add_testing_build target)
   add_library(${target}_testing SHARED $<TARGET_OBJECTS:${target}>)
   foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
