@@ -1,0 +1,110 @@
+// Reading: fields are non-negative 64-bit values from the field reader. The
+// frame count is exact in 128 bits (a field below 2^63 times a rate below
+// 2^31 times 3600 stays below 2^106). The samples are num / den rounded up,
+// with den = fraction denominator × rate base and num = frame position ×
+// sample rate × 1001 (or 1): in one 64-bit word when every step fits it, in
+// 128 bits otherwise, so that every position whose samples fit 64 bits is
+// exact; results beyond the 64-bit range saturate, and a product beyond 128
+// bits (far beyond it) takes its sign from a double estimate.
+#include "TimeCore/Timecode.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "TimeCore/Saturate.h"
+
+namespace tavro::timecore {
+
+namespace {
+
+// invariant: with |fps| <= this and fields below 2^31, every partial sum of
+// the frame count stays below 2^31 × 2^19 × 3665 < 2^62.
+constexpr std::int64_t kLargestNarrowFrameRate = std::int64_t{1} << 19;
+
+template <class Number>
+Number CountFrames(const TimecodeFields& p, std::int64_t fps, bool dropFrame) {
+    const Number rate = static_cast<Number>(fps);
+    if (!dropFrame)
+        return Number(p.hours) * rate * 3600 + Number(p.minutes) * rate * 60 + Number(p.seconds) * rate +
+               Number(p.frames);
+    // Frame numbers skipped per minute (2 at 30, 4 at 60) and the real frames
+    // of an hour and of ten minutes (107892 and 17982 at 30).
+    const std::int64_t dropped = 2 * fps / 30;
+    const std::int64_t perHour = fps * 3600 + (-108 * fps) / 30;
+    const std::int64_t perTen = perHour / 6;
+    const std::int64_t tens = p.minutes / 10;
+    const std::int64_t units = p.minutes - 10 * tens;
+    // A skipped frame number is read as the first frame its minute has.
+    std::int64_t frames = p.frames;
+    if (units != 0 && p.seconds == 0 && frames < dropped)
+        frames = dropped;
+    return Number(p.hours) * Number(perHour) + Number(tens) * Number(perTen) + Number(units) * rate * 60 +
+           Number(p.seconds) * rate - Number(units) * Number(dropped) + Number(frames);
+}
+
+// Only for products beyond 128 bits, whose quotient saturates: its sign and
+// size come from double precision.
+std::int64_t ApproximateSamples(double count, const TimecodeFields& p, std::int64_t sampleRate, std::int64_t base,
+                                std::int64_t mult) {
+    const double den = static_cast<double>(base) * p.denominator;
+    const double num = ((count * p.denominator + p.numerator) * static_cast<double>(mult)) *
+                           static_cast<double>(sampleRate) +
+                       (den - 1.0);
+    return TruncateToInteger<std::int64_t>(num / den);
+}
+
+} // namespace
+
+WideQuotient FramesOfSamples(std::uint64_t inMagnitude, int inSampleRate, int inFrameRate, bool inFractional) {
+    const std::uint64_t numerator = static_cast<std::uint64_t>(inFrameRate) * (inFractional ? 1000 : 1);
+    const std::uint64_t denominator = static_cast<std::uint64_t>(inSampleRate) * (inFractional ? 1001 : 1);
+    return timecode_detail::CountFrames(inMagnitude, numerator, denominator);
+}
+
+std::int64_t FirstSampleOfFrame(std::int64_t inFrame, int inSampleRate, int inFrameRate, bool inFractional) {
+    // |frame| × rate × 1001 < 2^63 × 2^41 fits 128 bits.
+    const __int128 num = __int128{inFrame} * inSampleRate * (inFractional ? 1001 : 1);
+    const __int128 den = __int128{inFrameRate} * (inFractional ? 1000 : 1);
+    // Rounded up: toward zero for a negative numerator, one more for a
+    // positive one that does not divide.
+    const __int128 quotient = num / den;
+    return SaturateTo64(quotient + (num % den > 0 ? 1 : 0));
+}
+
+std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampleRate, int inFrameRate,
+                                     bool inFractional, bool inDropFrame) {
+    const std::int64_t fps = inFrameRate;
+    const std::int64_t base = inFractional ? fps * 1000 : fps;
+    const std::int64_t mult = inFractional ? 1001 : 1;
+    // The denominator is at least 1, so den is 0 exactly when the rate is.
+    if (base == 0)
+        return 0;
+    // invariant: base and the fraction's denominator are below 2^31 and 2^30,
+    // so den fits 64 bits.
+    const std::int64_t den = base * inFields.denominator;
+    const std::int64_t rate = inSampleRate * mult;
+
+    // Typed fields at the usual rates fit one 64-bit word all the way.
+    const bool narrowFields =
+        static_cast<std::uint64_t>(inFields.hours | inFields.minutes | inFields.seconds | inFields.frames) <= INT32_MAX;
+    if (narrowFields && std::llabs(fps) <= kLargestNarrowFrameRate) {
+        const std::int64_t count = CountFrames<std::int64_t>(inFields, fps, inDropFrame);
+        std::int64_t position, num, sum;
+        if (!__builtin_mul_overflow(count, std::int64_t{inFields.denominator}, &position) &&
+            !__builtin_add_overflow(position, std::int64_t{inFields.numerator}, &position) &&
+            !__builtin_mul_overflow(position, rate, &num) && !__builtin_add_overflow(num, den - 1, &sum) &&
+            den != -1)
+            return sum / den;
+    }
+
+    using Wide = __int128;
+    const Wide count = CountFrames<Wide>(inFields, fps, inDropFrame);
+    Wide position, num, sum;
+    if (__builtin_mul_overflow(count, Wide{inFields.denominator}, &position) ||
+        __builtin_add_overflow(position, Wide{inFields.numerator}, &position) ||
+        __builtin_mul_overflow(position, Wide{rate}, &num) || __builtin_add_overflow(num, Wide{den} - 1, &sum))
+        return ApproximateSamples(static_cast<double>(count), inFields, inSampleRate, base, mult);
+    return SaturateTo64(sum / den);
+}
+
+} // namespace tavro::timecore
