@@ -11,9 +11,9 @@
 # that is installed.
 include(CMakePackageConfigHelpers)
 
-set(TAVRO_INSTALLED_LIBRARIES vantrel Tavro)
-set(TAVRO_INSTALLED_HEADER_DIRS Core Utility)
-set(TAVRO_PKGCONFIG_FILES vantrel tavro)
+set(TAVRO_INSTALLED_LIBRARIES vantrel Tavro TavroTimecode)
+set(TAVRO_INSTALLED_HEADER_DIRS Core Utility Timecode)
+set(TAVRO_PKGCONFIG_FILES vantrel tavro tavro-timecode)
 
 set(TAVRO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tavro)
 
