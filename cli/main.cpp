@@ -24,11 +24,25 @@ Exit status:
 
 Run "tavro SUBCOMMAND --help" for options and examples.)";
 
+// "tavro --help" is the whole manual: every subcommand's options, then each
+// one's notes and examples (the manual page is made from it).
+std::string WholeHelp(const CLI::App& app) {
+    std::string text = app.help("", CLI::AppFormatMode::All);
+    text += "\nNotes and examples by subcommand\n";
+    for (const CLI::App* command : app.get_subcommands({}))
+        text += "\ntavro " + command->get_name() + ":" + command->get_footer() + "\n";
+    return text;
+}
+
 // What CLI11 writes for --help and --version, through the checked writer.
 int Show(const CLI::App& app, const CLI::Error& request) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = app.exit(request, out, err);
+    int status = 0;
+    if (dynamic_cast<const CLI::CallForHelp*>(&request) != nullptr && app.get_subcommands().empty())
+        out << WholeHelp(app);
+    else
+        status = app.exit(request, out, err);
     const int written = tavro::cli::WriteOut(out.str());
     return written != tavro::cli::kExitOk ? written : status;
 }

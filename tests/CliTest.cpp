@@ -264,6 +264,13 @@ TEST_F(Cli, FormatsListsEveryDisplayAndHelpHasExamples) {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(std::regex_search(help.out, std::regex("Exit status:\n  0 .*\n  1 .*\n  2 .*\n  3 .*"))) << help.out;
+    // The manual page is made from the top-level help: it holds every subcommand's options and examples.
+    std::size_t examples = 0;
+    for (std::size_t at = help.out.find("Examples:"); at != std::string::npos; at = help.out.find("Examples:", at + 1))
+        ++examples;
+    EXPECT_EQ(examples, 7u) << help.out;
+    for (const char* option : {"--from-fps", "--to-rate", "--wrap-24h", "--lenient", "--no-negative", "--flats", "--list"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
     Check({{"--version"}, "", "tavro 1.0.0\n", "", 0});
 }
 
