@@ -107,6 +107,7 @@ TEST_F(Cli, DisplaysAddedOrMended) {
         // Read back to the first sample that shows the tick.
         {{"convert", "1:1.03", "--from", "bars-beats", "--to", "bars-beats", "--tempo", "140"}, "", "1:1.03\n", "", 0},
         {{"convert", "10:00:00.01", "--from", "decimal", "--to", "decimal", "--rate", "11025"}, "", "10:00:00.01\n", "", 0},
+        {{"format", "1001", "--rate", "30000", "--format", "frames-drop"}, "", "1\n", "", 0},
         {{"parse", "3000000000", "--format", "frames"}, "", "4800000000000\n", "", 0},
     };
     for (const Case& c : kCases)
