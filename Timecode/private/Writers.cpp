@@ -105,7 +105,6 @@ Status WriteText(String& out, std::int64_t samples, const DisplaySettings& setti
         WriteTimecode(out, position, sampleRate, nominal, style);
         return Status{};
     };
-    const FrameRate fractional = *FrameRate::Whole(nominal, true, false);
     switch (settings.display) {
     case Display::kDecimal:
         WriteDecimalTimecode(out, samples, sampleRate, false);
@@ -116,7 +115,7 @@ Status WriteText(String& out, std::int64_t samples, const DisplaySettings& setti
     case Display::kSmpte:
         return timecode(StyleAtRate(rate, kSmpteStyle), rate);
     case Display::kSmpteFractional:
-        return timecode(kFractionalNonDropStyle, fractional);
+        return timecode(kFractionalNonDropStyle, *FrameRate::Whole(nominal, true, false));
     case Display::kSmpteDropFrame:
         return timecode(kDropFrameStyle, *FrameRate::Whole(nominal, true, true));
     case Display::kSmpteCompact:
