@@ -3,7 +3,8 @@
 # follows the command: help2man turns `tavro --help` into the synopsis,
 # description and options, and each subcommand listed there gets a section
 # with its `tavro SUBCOMMAND --help` (its options and examples). The exit
-# statuses come from the sentence of `tavro --help` that gives them.
+# statuses come from the "Exit status:" list of `tavro --help`, one
+# "  N  meaning" line each.
 #   manpage.sh TAVRO VERSION OUTPUT
 set -euo pipefail
 tavro=$1
@@ -19,7 +20,7 @@ verbatim() { sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e "s/^[.']/\\\\\\&&/"; }
 help=$("$tavro" --help)
 subcommands=$(sed -n '/^Subcommands:$/,/^$/s/^  \([a-z][a-z0-9-]*\) .*/\1/p' <<<"$help")
 [ -n "$subcommands" ] || { echo "$0: no subcommands in $tavro --help" >&2; exit 1; }
-exit_status=$(tr '\n' ' ' <<<"$help" | sed -n 's/.*Exit status: \([^.]*\)\..*/\1/p')
+exit_status=$(sed -n '/^Exit status:$/,/^$/s/^  \([0-9]\)  \(.*\)/\1 \2/p' <<<"$help")
 [ -n "$exit_status" ] || { echo "$0: no exit status in $tavro --help" >&2; exit 1; }
 
 {
@@ -31,8 +32,8 @@ exit_status=$(tr '\n' ' ' <<<"$help" | sed -n 's/.*Exit status: \([^.]*\)\..*/\1
         echo ".fi"
     done
     echo "[EXIT STATUS]"
-    # "0 when ..., 1 when ..., 2 for ..." becomes one tagged paragraph each.
-    sed -e 's/, \([0-9]\) /\n\1 /g' <<<"$exit_status" | verbatim | sed -e 's/^\([0-9]\) \(.*\)/.TP\n.B \1\n\2./'
+    # Each "N meaning" becomes one tagged paragraph.
+    verbatim <<<"$exit_status" | sed -e 's/^\([0-9]\) \(.*\)/.TP\n.B \1\n\2./'
 } >"$include"
 
 help2man --no-info --section=1 --version-string="$version" \

@@ -24,7 +24,7 @@ for subcommand in $subcommands; do
     done
 done
 exit_statuses=$(awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on' <<<"$text")
-for status in 0 1 2; do
+for status in 0 1 2 3; do
     grep -q "^ *$status  " <<<"$exit_statuses" || fail "exit status $status is not described"
 done
 
