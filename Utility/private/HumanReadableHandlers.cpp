@@ -1,11 +1,13 @@
-// Handler indices are the int-sized NativePluginIndex; names are ASCII,
-// turned into wide strings one unit per byte. Nothing here is numeric beyond
-// that, and no input can make a call fail other than by returning false.
+// Handler indices are the int-sized NativePluginIndex; names are the time
+// core's ASCII, turned into wide strings one unit per byte. Nothing here is
+// numeric beyond that, and no input can make a call fail other than by
+// returning false.
 #include "Utility/MediaHandlers.h"
 
-#include <cstring>
-#include <iterator>
 #include <map>
+#include <string_view>
+
+#include "TimeCore/MediaHandlers.h"
 
 namespace tavro::utility {
 
@@ -13,38 +15,11 @@ namespace {
 
 using vantrel::utility::Guid;
 
-struct NamedHandler {
-    const char* mName;
-    NativePluginIndex mIndex;
-};
-
-// Names shared with the host's media handlers; matched exactly, letter case
-// included.
-constexpr NamedHandler kNativeHandlerNames[] = {
-    {"CodecAiff", kNativePluginIndex_CodecAiff},
-    {"CodecApe", kNativePluginIndex_CodecApe},
-    {"CodecAux", kNativePluginIndex_CodecAux},
-    {"MediaBroker", kNativePluginIndex_MediaBroker},
-    {"SurroundCodec", kNativePluginIndex_SurroundCodec},
-    {"ImportBridge", kNativePluginIndex_ImportBridge},
-    {"CodecGeneral", kNativePluginIndex_CodecGeneral},
-    {"CodecSystem", kNativePluginIndex_CodecSystem},
-    {"CodecMp2", kNativePluginIndex_CodecMp2},
-    {"CodecMp3", kNativePluginIndex_CodecMp3},
-    {"CodecMedia", kNativePluginIndex_CodecMedia},
-    {"CodecLayerTwo", kNativePluginIndex_CodecLayerTwo},
-    {"CodecWav", kNativePluginIndex_CodecWav},
-    {"CutListXml", kNativePluginIndex_CutListXml},
-    {"ClassicXml", kNativePluginIndex_ClassicXml},
-    {"OmfProject", kNativePluginIndex_OmfProject},
-    {"EditorInterchange", kNativePluginIndex_EditorInterchange},
-    {"VideoProjectNative", kNativePluginIndex_VideoProjectNative},
-    {"DocumentNative", kNativePluginIndex_DocumentNative},
-};
-static_assert(std::size(kNativeHandlerNames) == kNativePluginIndex_DocumentNative + 1);
-
-WideString NameOf(const NamedHandler& inHandler) {
-    return vantrel::utility::AsciiToUTF16(inHandler.mName, std::strlen(inHandler.mName));
+// Names are the time core's, shared with the host's media handlers and
+// matched exactly, letter case included.
+WideString NameOf(int inIndex) {
+    const std::string_view name = timecore::MediaHandlerName(inIndex);
+    return vantrel::utility::AsciiToUTF16(name.data(), name.size());
 }
 
 // Each map is filled inside its once-only construction: threads that make
@@ -54,8 +29,8 @@ WideString NameOf(const NamedHandler& inHandler) {
 const std::map<Guid, WideString>& HumanReadableByHandler() {
     static const std::map<Guid, WideString> sHumanReadableByHandler = [] {
         std::map<Guid, WideString> names;
-        for (const NamedHandler& handler : kNativeHandlerNames)
-            names.insert_or_assign(GetNativeHandlerID(handler.mIndex), NameOf(handler));
+        for (int index = 0; index < timecore::kMediaHandlerCount; ++index)
+            names.insert_or_assign(GetNativeHandlerID(static_cast<NativePluginIndex>(index)), NameOf(index));
         return names;
     }();
     return sHumanReadableByHandler;
@@ -64,8 +39,8 @@ const std::map<Guid, WideString>& HumanReadableByHandler() {
 const std::map<WideString, Guid>& HandlerByHumanReadable() {
     static const std::map<WideString, Guid> sHandlerByHumanReadable = [] {
         std::map<WideString, Guid> handlers;
-        for (const NamedHandler& handler : kNativeHandlerNames)
-            handlers.insert_or_assign(NameOf(handler), GetNativeHandlerID(handler.mIndex));
+        for (int index = 0; index < timecore::kMediaHandlerCount; ++index)
+            handlers.insert_or_assign(NameOf(index), GetNativeHandlerID(static_cast<NativePluginIndex>(index)));
         return handlers;
     }();
     return sHandlerByHumanReadable;

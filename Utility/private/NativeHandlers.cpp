@@ -1,57 +1,17 @@
-// The handler index is an int-sized enumeration; it is tested as unsigned so
-// that negative values fall outside the table with the too-large ones. GUIDs
-// are 16-byte values read from 36-character text; nothing is computed on them.
+// The handler index is an int-sized enumeration; the time core's table holds
+// the GUID texts, which the core library reads into 16-byte Guid values.
 #include "Utility/MediaHandlers.h"
 
-#include <iterator>
 #include <string_view>
+
+#include "TimeCore/MediaHandlers.h"
 
 namespace tavro::utility {
 
-namespace {
-
-// Constants of the system: the host's handlers are known by these GUIDs.
-// Their letter case varies and never matters, since only Guid values are
-// compared.
-constexpr std::string_view kNativeHandlerGuids[] = {
-    "4b9a2b72-9879-427d-8e40-fa2d7a28f35c",  // CodecAiff
-    "C45579C9-C56B-4771-BE2B-C066F7105E27",  // CodecApe
-    "7f74da2c-17a8-47b5-a116-8f7b5f33af54",  // CodecAux
-    "03605433-2293-4B30-8A9A-3FB3AA729452",  // MediaBroker
-    "3744C207-71A9-44d5-a0ed-8d85f0a65e44",  // SurroundCodec
-    "AB7DF70E-2914-4B4A-9B69-C8D70A93C059",  // ImportBridge
-    "426b8f8c-6ae1-4381-9ac6-51958be2719d",  // CodecGeneral
-    "18AA6B55-C8F7-4194-B31B-42475E48F4A3",  // CodecSystem
-    "953b09aa-6380-4313-9aa5-ff63600082da",  // CodecMp2
-    "5352D118-9965-4D37-8B44-92867613E168",  // CodecMp3
-    "f70e4957-5d73-49ac-be59-f0b6063e55f1",  // CodecMedia
-    "F0F04ED8-4E2C-425A-8564-5F5C3C6DF5C1",  // CodecLayerTwo
-    "90ea3263-ee0a-4aba-9173-cf5cdb20f467",  // CodecWav
-    "8A35BB8E-4383-4a5a-91b6-525a24adcb71",  // CutListXml
-    "1cb55fb2-07c5-4915-abac-91b2e7fa9480",  // ClassicXml
-    "F76BE3D3-1F30-4E78-973B-B5BAC2D4F590",  // OmfProject
-    "0840f292-6fd1-4d78-9a1e-2926b5f1a434",  // EditorInterchange
-    "753858DD-0A8D-47B9-9C93-8ED426291923",  // VideoProjectNative
-    "346f705b-6ce5-4ea6-b4bf-12ac8f6764b0",  // DocumentNative
-};
-static_assert(std::size(kNativeHandlerGuids) == kNativePluginIndex_DocumentNative + 1);
-
-constexpr bool AllHaveTheCanonicalLength() {
-    for (const std::string_view text : kNativeHandlerGuids) {
-        if (text.size() != 36)
-            return false;
-    }
-    return true;
-}
-static_assert(AllHaveTheCanonicalLength());
-
-} // namespace
-
 vantrel::utility::Guid GetNativeHandlerID(NativePluginIndex inPluginIndex) {
-    const auto index = static_cast<unsigned int>(inPluginIndex);
-    if (index >= std::size(kNativeHandlerGuids))
+    const std::string_view text = timecore::MediaHandlerGuidText(inPluginIndex);
+    if (text.empty())
         return vantrel::utility::Guid();
-    const std::string_view text = kNativeHandlerGuids[index];
     return vantrel::utility::Guid::StringToGUID(text.data(), text.size());
 }
 

@@ -6,7 +6,7 @@
 #include "Core/SmallBlockAllocator.h"
 #include "HeapCounter.h"
 #include "Utility/TimeConversionUtils.h"
-#include "Utility/private/TimecodeFields.h"
+#include "TimeCore/TimecodeFields.h"
 
 using namespace tavro::utility;
 
@@ -37,9 +37,8 @@ TEST(Parsing, AllocatesNothing) {
     // Unsigned, so that saturated results wrap instead of overflowing.
     std::uint64_t sink = 0;
     for (const WideString& text : texts) {
-        int h, m, s, f, num, den;
-        detail::ParseTimecodeFields(text, h, m, s, f, num, den);
-        sink += static_cast<std::uint64_t>(h) + m + s + f + num + den;
+        const tavro::timecore::TimecodeFields f = tavro::timecore::ReadTimecodeFields(std::wstring_view(text));
+        sink += static_cast<std::uint64_t>(f.hours + f.minutes + f.seconds + f.frames + f.numerator + f.denominator);
         for (int flags = 0; flags < 4; ++flags) {
             std::int64_t samples = 0;
             ConvertTimecodeToSamples(samples, text, 48000, 30, (flags & 1) != 0, (flags & 2) != 0);

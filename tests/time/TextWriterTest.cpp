@@ -7,13 +7,13 @@
 #include <limits>
 
 #include "Core/WideString.h"
-#include "Utility/private/TextWriter.h"
+#include "TimeCore/TextWriter.h"
 
-using namespace tavro::utility::detail;
+using namespace tavro::timecore;
 
 namespace {
 
-std::wstring Written(const TextBuffer& inText) { return {inText.chars, inText.length}; }
+std::wstring Written(const TextBuffer<wchar_t>& inText) { return {inText.chars, inText.length}; }
 
 template <class Insert>
 std::wstring Streamed(Insert inInsert) {
@@ -30,7 +30,7 @@ TEST(TextWriter, ZeroPaddedIntegersMatchTheStream) {
     };
     for (const std::uint64_t value : kValues) {
         for (int width = 0; width <= 22; ++width) {
-            TextBuffer text;
+            TextBuffer<wchar_t> text;
             WriteZeroPadded(text, value, width);
             EXPECT_EQ(Written(text), Streamed([&](auto& s) { s << std::setfill(L'0') << std::setw(width) << value; }))
                 << value << " width " << width;
@@ -44,7 +44,7 @@ TEST(TextWriter, SignedIntegersMatchTheStream) {
         INT64_MIN + 1, -1234567890123,
     };
     for (const std::int64_t value : kValues) {
-        TextBuffer text;
+        TextBuffer<wchar_t> text;
         WriteSigned(text, value);
         EXPECT_EQ(Written(text), Streamed([&](auto& s) { s << value; })) << value;
     }
@@ -52,11 +52,11 @@ TEST(TextWriter, SignedIntegersMatchTheStream) {
 
 TEST(TextWriter, SpacePaddedTextMatchesTheStreamsStringInserter) {
     static const struct {
-        const wchar_t* text;
+        const char* text;
         int width;
-    } kCases[] = {{L"", 0}, {L"", 3}, {L"-", 3}, {L"-", 1}, {L"-", 0}, {L"abcd", 3}, {L"ab", 5}};
+    } kCases[] = {{"", 0}, {"", 3}, {"-", 3}, {"-", 1}, {"-", 0}, {"abcd", 3}, {"ab", 5}};
     for (const auto& c : kCases) {
-        TextBuffer text;
+        TextBuffer<wchar_t> text;
         WriteSpacePadded(text, c.text, static_cast<std::size_t>(c.width));
         // The width is consumed by the string, not by what follows it.
         WriteZeroPadded(text, 7);
@@ -81,7 +81,7 @@ TEST(TextWriter, WideValuesAreWrittenExactly) {
         {~static_cast<unsigned __int128>(0), 0, L"340282366920938463463374607431768211455"},
     };
     for (const auto& c : kCases) {
-        TextBuffer text;
+        TextBuffer<wchar_t> text;
         WriteWideZeroPadded(text, c.value, c.width);
         EXPECT_EQ(Written(text), c.text);
     }
@@ -98,7 +98,7 @@ TEST(TextWriter, GeneralNotationMatchesTheStream) {
         123456.5, 123457.5, 0.5, 2.5, 5e-324, DBL_MIN, DBL_MAX, -DBL_MAX, 1e100, 1e-100,
     };
     const auto check = [](double value) {
-        TextBuffer text;
+        TextBuffer<wchar_t> text;
         WriteGeneral6(text, value);
         EXPECT_EQ(Written(text), Streamed([&](auto& s) { s << value; })) << std::hexfloat << value;
     };

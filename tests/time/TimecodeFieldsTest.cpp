@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <string_view>
 
-#include "Utility/private/TimecodeFields.h"
+#include "TimeCore/TimecodeFields.h"
 
-using tavro::utility::WideString;
-using tavro::utility::detail::ParseTimecodeFields;
+using tavro::timecore::ReadTimecodeFields;
+using tavro::timecore::TimecodeFields;
 
 namespace {
 
 struct Fields {
-    int hours, minutes, seconds, frames, numerator, denominator;
+    std::int64_t hours, minutes, seconds, frames, numerator, denominator;
     bool operator==(const Fields&) const = default;
 };
 
@@ -20,10 +22,8 @@ std::ostream& operator<<(std::ostream& out, const Fields& f) {
 }
 
 Fields Parse(const wchar_t* text) {
-    // Stale values show whether every output is written.
-    Fields f{-7, -7, -7, -7, -7, -7};
-    ParseTimecodeFields(WideString(text), f.hours, f.minutes, f.seconds, f.frames, f.numerator, f.denominator);
-    return f;
+    const TimecodeFields f = ReadTimecodeFields(std::wstring_view(text));
+    return {f.hours, f.minutes, f.seconds, f.frames, f.numerator, f.denominator};
 }
 
 TEST(ParseTimecodeFields, AssignsWholeValuesFromTheRight) {

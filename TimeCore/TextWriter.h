@@ -1,15 +1,20 @@
 #pragma once
 
+// The one digit writer of every display. Text is built from ASCII characters
+// into any character type (char for UTF-8, wchar_t for the host's UTF-16
+// strings), either in a stack buffer (TextBuffer) that is then assigned once
+// to the caller's string, or in two passes, counting (TextLength) and then
+// writing straight into the string resized once (TextCursor). Either way the
+// string's capacity is reused and nothing is allocated when it has room.
+// Integers are written exactly up to 128 bits; doubles with six significant
+// digits.
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "Core/WideString.h"
-
-namespace tavro::utility::detail {
+namespace tavro::timecore {
 
 // The longest display text is a timecode whose hours come from a 104-bit frame
 // count (at most 31 digits once folded into minutes) with its separators, a
@@ -19,14 +24,16 @@ inline constexpr std::size_t kTextCapacity = 96;
 
 // Display text under construction. It lives on the caller's stack, so a
 // formatter allocates nothing until the one assignment into its output.
+template <class CharT>
 struct TextBuffer {
     std::size_t length = 0;
-    wchar_t chars[kTextCapacity];
+    CharT chars[kTextCapacity];
 };
 
 // Display text written straight into storage already sized for it.
+template <class CharT>
 struct TextCursor {
-    wchar_t* next;
+    CharT* next;
 };
 
 // Counts the characters that a text takes, so that its storage can be sized
@@ -35,24 +42,33 @@ struct TextLength {
     std::size_t length = 0;
 };
 
-inline void WriteChar(TextBuffer& ioText, wchar_t inChar) { ioText.chars[ioText.length++] = inChar; }
-inline void WriteChar(TextCursor& ioText, wchar_t inChar) { *ioText.next++ = inChar; }
-inline void WriteChar(TextLength& ioText, wchar_t) { ++ioText.length; }
+// inChar is ASCII, the same code in every character type.
+template <class CharT>
+void WriteChar(TextBuffer<CharT>& ioText, char inChar) {
+    ioText.chars[ioText.length++] = static_cast<CharT>(inChar);
+}
+template <class CharT>
+void WriteChar(TextCursor<CharT>& ioText, char inChar) {
+    *ioText.next++ = static_cast<CharT>(inChar);
+}
+inline void WriteChar(TextLength& ioText, char) { ++ioText.length; }
 
-// Right-aligns inText in a field of inWidth characters filled with spaces, as
-// the stream's string inserter does with a pending width.
-inline void WriteSpacePadded(TextBuffer& ioText, std::wstring_view inText, std::size_t inWidth) {
+// Right-aligns the ASCII inText in a field of inWidth characters filled with
+// spaces, as a stream's string inserter does with a pending width.
+template <class Text>
+void WriteSpacePadded(Text& ioText, std::string_view inText, std::size_t inWidth) {
     for (std::size_t pad = inText.size(); pad < inWidth; ++pad)
-        WriteChar(ioText, L' ');
-    for (wchar_t c : inText)
+        WriteChar(ioText, ' ');
+    for (char c : inText)
         WriteChar(ioText, c);
 }
 
 // "00" to "99", indexed by their value.
+template <class CharT>
 inline constexpr auto kDigitPairs = [] {
-    std::array<std::array<wchar_t, 2>, 100> pairs{};
+    std::array<std::array<CharT, 2>, 100> pairs{};
     for (int i = 0; i < 100; ++i)
-        pairs[i] = {static_cast<wchar_t>(L'0' + i / 10), static_cast<wchar_t>(L'0' + i % 10)};
+        pairs[i] = {static_cast<CharT>('0' + i / 10), static_cast<CharT>('0' + i % 10)};
     return pairs;
 }();
 
@@ -67,28 +83,31 @@ inline std::size_t ZeroPaddedLength(std::uint64_t inValue, int inWidth) {
 // Decimal digits from outChars on, right-aligned in at least inWidth
 // characters filled with "0"; a wider value is written in full. Returns the
 // end of the digits.
-inline wchar_t* PutZeroPadded(wchar_t* outChars, std::uint64_t inValue, int inWidth) {
+template <class CharT>
+CharT* PutZeroPadded(CharT* outChars, std::uint64_t inValue, int inWidth) {
     // Most timecode fields are two digits: one lookup, no division.
     if (inWidth == 2 && inValue < 100) {
-        std::memcpy(outChars, kDigitPairs[inValue].data(), sizeof kDigitPairs[inValue]);
+        std::memcpy(outChars, kDigitPairs<CharT>[inValue].data(), sizeof kDigitPairs<CharT>[inValue]);
         return outChars + 2;
     }
-    wchar_t* const end = outChars + ZeroPaddedLength(inValue, inWidth);
-    wchar_t* digit = end;
+    CharT* const end = outChars + ZeroPaddedLength(inValue, inWidth);
+    CharT* digit = end;
     do {
-        *--digit = static_cast<wchar_t>(L'0' + inValue % 10);
+        *--digit = static_cast<CharT>('0' + inValue % 10);
         inValue /= 10;
     } while (inValue != 0);
     while (digit != outChars)
-        *--digit = L'0';
+        *--digit = static_cast<CharT>('0');
     return end;
 }
 
-inline void WriteZeroPadded(TextBuffer& ioText, std::uint64_t inValue, int inWidth = 0) {
+template <class CharT>
+void WriteZeroPadded(TextBuffer<CharT>& ioText, std::uint64_t inValue, int inWidth = 0) {
     ioText.length = static_cast<std::size_t>(PutZeroPadded(ioText.chars + ioText.length, inValue, inWidth) - ioText.chars);
 }
 
-inline void WriteZeroPadded(TextCursor& ioText, std::uint64_t inValue, int inWidth = 0) {
+template <class CharT>
+void WriteZeroPadded(TextCursor<CharT>& ioText, std::uint64_t inValue, int inWidth = 0) {
     ioText.next = PutZeroPadded(ioText.next, inValue, inWidth);
 }
 
@@ -125,19 +144,25 @@ template <class Text>
 void WriteSigned(Text& ioText, std::int64_t inValue) {
     std::uint64_t magnitude = static_cast<std::uint64_t>(inValue);
     if (inValue < 0) {
-        WriteChar(ioText, L'-');
+        WriteChar(ioText, '-');
         magnitude = 0 - magnitude;
     }
     WriteZeroPadded(ioText, magnitude);
 }
 
-// General notation with six significant digits, the stream's default for a
-// double (printf "%.6g"), exponent form included. Callers pass finite values.
-inline void WriteGeneral6(TextBuffer& ioText, double inValue) {
+// The characters of a double in general notation with six significant
+// digits, the stream's default for a double (printf "%.6g"), exponent form
+// included. Returns their count (at most 13 for a finite value). This is the
+// only place that turns a double into text.
+std::size_t FormatGeneral6(char (&outChars)[32], double inValue);
+
+// FormatGeneral6's text. Callers pass finite values.
+template <class Text>
+void WriteGeneral6(Text& ioText, double inValue) {
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, inValue, std::chars_format::general, 6).ptr;
-    for (const char* c = digits; c != end; ++c)
-        WriteChar(ioText, static_cast<wchar_t>(*c));
+    const std::size_t length = FormatGeneral6(digits, inValue);
+    for (std::size_t i = 0; i < length; ++i)
+        WriteChar(ioText, digits[i]);
 }
 
 // Digits of a frames or ticks field that counts up to inCount.
@@ -148,18 +173,25 @@ constexpr int CountFieldWidth(std::int64_t inCount) {
 // Sizes outText to the length of inWrite's text, then has inWrite write it
 // there: the text is written once, in place, and the output's capacity is
 // reused. inWrite is called with a TextLength and then with a TextCursor.
-template <class Write>
-void WriteInPlace(vantrel::utility::WideString& outText, const Write& inWrite) {
+template <class String, class Write>
+void WriteInPlace(String& outText, const Write& inWrite) {
     TextLength length;
     inWrite(length);
     outText.resize(length.length);
-    TextCursor cursor{outText.data()};
+    TextCursor<typename String::value_type> cursor{outText.data()};
     inWrite(cursor);
 }
 
 // One assignment, so that the output's existing capacity is reused.
-inline void AssignTo(vantrel::utility::WideString& outText, const TextBuffer& inText) {
+template <class String>
+void AssignTo(String& outText, const TextBuffer<typename String::value_type>& inText) {
     outText.assign(inText.chars, inText.length);
 }
 
-} // namespace tavro::utility::detail
+// outText becomes the single ASCII character inChar.
+template <class String>
+void AssignChar(String& outText, char inChar) {
+    outText.assign(1, static_cast<typename String::value_type>(inChar));
+}
+
+} // namespace tavro::timecore

@@ -1,8 +1,11 @@
 #pragma once
 
+// Magnitudes of signed positions and the division of 128-bit frame products:
+// a 64-bit position times a rate of up to 41 bits is below 2^105, so frame
+// counts are exact in unsigned __int128 for every input.
 #include <cstdint>
 
-namespace tavro::utility::detail {
+namespace tavro::timecore {
 
 // Magnitude of a signed position, in unsigned arithmetic so that INT64_MIN
 // has one too.
@@ -16,10 +19,9 @@ struct WideQuotient {
     std::uint64_t remainder;
 };
 
-// Frame counts are products of a 64-bit position and a rate of up to 41 bits;
-// almost every one fits 64 bits, and those take the single-word division.
-// inDivisor must not be 0. Always inlined, so that a constant divisor becomes
-// a multiplication.
+// Almost every frame product fits 64 bits, and those take the single-word
+// division. inDivisor must not be 0. Always inlined, so that a constant
+// divisor becomes a multiplication.
 [[gnu::always_inline]] inline WideQuotient DivideWide(unsigned __int128 inDividend, std::uint64_t inDivisor) {
     if (inDividend <= UINT64_MAX) {
         const auto dividend = static_cast<std::uint64_t>(inDividend);
@@ -28,4 +30,4 @@ struct WideQuotient {
     return {inDividend / inDivisor, static_cast<std::uint64_t>(inDividend % inDivisor)};
 }
 
-} // namespace tavro::utility::detail
+} // namespace tavro::timecore

@@ -1,0 +1,99 @@
+// Readers of the clock-time, milliseconds, beats and sample-count displays.
+// Clock-time values (seconds, milliseconds, beats) are doubles built from the
+// 64-bit fields of the field reader; each becomes an int64 through the
+// saturating conversion.
+#include "TimeCore/Clock.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "TimeCore/LeadingNumber.h"
+#include "TimeCore/TimecodeFields.h"
+
+namespace tavro::timecore {
+
+namespace {
+
+// The milliseconds display writes at most "-1.23457e+15"; longer text is
+// not its exponent form.
+constexpr std::size_t kLongestExponentText = 32;
+
+template <class CharT>
+std::size_t SkipDigits(std::basic_string_view<CharT> text, std::size_t i) {
+    while (i < text.size() && IsAsciiDigit(text[i]))
+        ++i;
+    return i;
+}
+
+// The whole fields one place to the right of timecode: frames hold seconds,
+// seconds minutes, minutes hours.
+template <class CharT>
+double ReadClockValue(std::basic_string_view<CharT> text) {
+    const TimecodeFields f = ReadTimecodeFields(text);
+    return static_cast<double>(f.numerator) / f.denominator + static_cast<double>(f.frames) +
+           static_cast<double>(f.seconds) * 60.0 + static_cast<double>(f.minutes) * 3600.0;
+}
+
+// The milliseconds display switches to exponent form from 10^6 ms on
+// ("3.6e+06"): an optional "-", digits, an optional "." and digits, "e", an
+// optional sign and digits, and nothing else. Like everywhere else in the
+// readers, the "-" does not make the value negative.
+template <class CharT>
+std::optional<double> ReadExponentForm(std::basic_string_view<CharT> text) {
+    if (text.size() > kLongestExponentText)
+        return std::nullopt;
+    const std::size_t start = !text.empty() && text[0] == CharT('-') ? 1 : 0;
+    std::size_t i = SkipDigits(text, start);
+    if (i == start)
+        return std::nullopt;
+    if (i < text.size() && text[i] == CharT('.')) {
+        const std::size_t fraction = i + 1;
+        i = SkipDigits(text, fraction);
+        if (i == fraction)
+            return std::nullopt;
+    }
+    if (i == text.size() || (text[i] != CharT('e') && text[i] != CharT('E')))
+        return std::nullopt;
+    ++i;
+    if (i < text.size() && (text[i] == CharT('+') || text[i] == CharT('-')))
+        ++i;
+    const std::size_t exponent = i;
+    if (SkipDigits(text, exponent) != text.size() || exponent == text.size())
+        return std::nullopt;
+    return ReadLeadingDouble(text.substr(start));
+}
+
+} // namespace
+
+template <class CharT>
+std::int64_t ReadSampleCount(std::basic_string_view<CharT> inText) {
+    return ReadLeadingInteger<std::int64_t>(inText);
+}
+
+template <class CharT>
+std::int64_t ReadDecimalTimecode(std::basic_string_view<CharT> inText, int inSampleRate) {
+    return TruncateToInteger<std::int64_t>(ReadClockValue(inText) * inSampleRate + 0.5);
+}
+
+template <class CharT>
+std::int64_t ReadMilliseconds(std::basic_string_view<CharT> inText, int inSampleRate) {
+    const std::optional<double> exponentForm = ReadExponentForm(inText);
+    const double milliseconds = exponentForm ? *exponentForm : ReadClockValue(inText);
+    return TruncateToInteger<std::int64_t>(milliseconds * inSampleRate / 1000.0 + 0.5);
+}
+
+template <class CharT>
+std::int64_t ReadBeats(std::basic_string_view<CharT> inText, int inSampleRate, double inTempo) {
+    return TruncateToInteger<std::int64_t>(inSampleRate * 60.0 / inTempo * ReadClockValue(inText) + 0.5);
+}
+
+template std::int64_t ReadSampleCount(std::basic_string_view<char>);
+template std::int64_t ReadSampleCount(std::basic_string_view<wchar_t>);
+template std::int64_t ReadDecimalTimecode(std::basic_string_view<char>, int);
+template std::int64_t ReadDecimalTimecode(std::basic_string_view<wchar_t>, int);
+template std::int64_t ReadMilliseconds(std::basic_string_view<char>, int);
+template std::int64_t ReadMilliseconds(std::basic_string_view<wchar_t>, int);
+template std::int64_t ReadBeats(std::basic_string_view<char>, int, double);
+template std::int64_t ReadBeats(std::basic_string_view<wchar_t>, int, double);
+
+} // namespace tavro::timecore

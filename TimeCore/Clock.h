@@ -1,0 +1,155 @@
+#pragma once
+
+// The clock-time, milliseconds, beats and sample-count displays of sample
+// positions, written and read.
+//
+// Widths: positions are signed 64-bit sample counts; the clock's whole
+// seconds, minutes and hours are 64-bit unsigned and exact for every input,
+// the part below one second is below the 32-bit sample rate. Milliseconds and
+// beats are doubles (finite for every position at a positive rate: at most
+// about 9.2e21 ms); whole beats beyond the 64-bit range show its maximum.
+// Readers take the lenient fields of TimecodeFields.h, one place to the right
+// of timecode (frames hold seconds, seconds minutes, minutes hours); their
+// double results become samples through the saturating conversion, so a NaN
+// gives 0 and values beyond the 64-bit range give its nearest limit.
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "TimeCore/Saturate.h"
+#include "TimeCore/TextWriter.h"
+#include "TimeCore/WideArithmetic.h"
+
+namespace tavro::timecore {
+
+// The position as a signed decimal integer. Example: -48000 is "-48000".
+template <class String>
+void WriteSampleCount(String& outText, std::int64_t inSamples) {
+    TextBuffer<typename String::value_type> text;
+    WriteSigned(text, inSamples);
+    AssignTo(outText, text);
+}
+
+// Clock time: "   M:SS.mmm" below one hour, "H:MM:SS.mmm" below ten hours,
+// "H:MM:SS.hh" from then on; inOmitFraction drops the point and the
+// fraction. The milliseconds are those of the middle of the sample,
+// truncated, so one sample before a whole second shows ".999"; the
+// hundredths are truncated. A negative position is "-" and its magnitude's
+// text. A sample rate of 0 or below gives "0".
+// Example: 90000 samples at 48 kHz are "   0:01.875".
+template <class String>
+void WriteDecimalTimecode(String& outText, std::int64_t inSamples, int inSampleRate, bool inOmitFraction) {
+    // Negative rates are outside the design; they answer as the rate 0 does.
+    if (inSampleRate <= 0) {
+        AssignChar(outText, '0');
+        return;
+    }
+    const auto sampleRate = static_cast<std::uint64_t>(inSampleRate);
+    const std::uint64_t magnitude = Magnitude(inSamples);
+    const std::uint64_t seconds = magnitude / sampleRate;
+    const std::uint64_t remainder = magnitude - seconds * sampleRate;
+    const std::uint64_t minutes = seconds / 60;
+
+    TextBuffer<typename String::value_type> text;
+    if (minutes >= 60) {
+        if (inSamples < 0)
+            WriteChar(text, '-');
+        WriteZeroPadded(text, minutes / 60);
+        WriteChar(text, ':');
+        WriteZeroPadded(text, minutes % 60, 2);
+    } else {
+        // A sign field of three characters keeps the short form aligned with
+        // the hours form in a column of displays.
+        WriteSpacePadded(text, inSamples < 0 ? "-" : "", 3);
+        WriteZeroPadded(text, minutes);
+    }
+    WriteChar(text, ':');
+    WriteZeroPadded(text, seconds % 60, 2);
+    if (!inOmitFraction) {
+        WriteChar(text, '.');
+        // From ten hours on the display has room for hundredths only.
+        if (minutes >= 600) {
+            WriteZeroPadded(text, remainder * 100 / sampleRate, 2);
+        } else {
+            // Half a sample, not half a millisecond: the milliseconds are
+            // those of the middle of the sample, truncated.
+            const double milliseconds = (static_cast<double>(remainder) + 0.5) * 1000.0 / inSampleRate;
+            WriteZeroPadded(text, static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(milliseconds)), 3);
+        }
+    }
+    AssignTo(outText, text);
+}
+
+// Milliseconds with six significant digits (FormatGeneral6), rounded to a
+// tenth of a millisecond first, half a tenth added before the fraction is
+// dropped toward zero: the tenth is left out from 100 seconds on, and
+// exponent form is used from 1000 seconds on ("3.6e+06"), as the host's
+// displays have always shown it. A sample rate of 0 or below gives "0".
+// Example: 12345 samples at 48 kHz are "257.2".
+template <class String>
+void WriteMilliseconds(String& outText, std::int64_t inSamples, int inSampleRate) {
+    if (inSampleRate <= 0) {
+        AssignChar(outText, '0');
+        return;
+    }
+    const double rounded = static_cast<double>(inSamples) * 10000.0 / inSampleRate + 0.5;
+    // Adding +0 makes the -0 of a value just below zero display as "0".
+    const double tenths = std::trunc(rounded) + 0.0;
+    TextBuffer<typename String::value_type> text;
+    WriteGeneral6(text, tenths / 10.0);
+    AssignTo(outText, text);
+}
+
+// Beats since sample 0 at inTempo beats per minute, rounded to thousandths,
+// halves away from zero; a negative position is "-" and its magnitude's
+// text. Whole beats beyond the 64-bit range show its maximum. A sample rate
+// of 0 or below, or a tempo that is not a finite positive number, gives "0".
+// Example: 1000000 samples at 48 kHz, 120 bpm are "41.667".
+template <class String>
+void WriteBeats(String& outText, std::int64_t inSamples, int inSampleRate, double inTempo) {
+    if (inSampleRate <= 0 || !std::isfinite(inTempo) || inTempo <= 0) {
+        AssignChar(outText, '0');
+        return;
+    }
+    const double samplesPerBeat = inSampleRate * 60.0 / inTempo;
+    // The magnitude is rounded, so that a negative position reads as its
+    // positive counterpart behind one "-".
+    const double beats = static_cast<double>(Magnitude(inSamples)) / samplesPerBeat + 0.0005;
+    const auto wholeBeats = static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(beats));
+    const auto thousandths =
+        static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(FractionOf(beats) * 1000.0));
+
+    TextBuffer<typename String::value_type> text;
+    if (inSamples < 0)
+        WriteChar(text, '-');
+    WriteZeroPadded(text, wholeBeats);
+    WriteChar(text, '.');
+    WriteZeroPadded(text, thousandths, 3);
+    AssignTo(outText, text);
+}
+
+// The leading signed integer of the text, saturated to 64 bits; text that
+// does not begin with a number is 0. Example: "-48000 samples" is -48000.
+template <class CharT>
+std::int64_t ReadSampleCount(std::basic_string_view<CharT> inText);
+
+// Clock time (fields as hours, minutes, seconds and a decimal fraction of a
+// second), rounded to the nearest sample, halves up. A "-" only separates.
+// Example: "0:01.875" at 48 kHz is 90000.
+template <class CharT>
+std::int64_t ReadDecimalTimecode(std::basic_string_view<CharT> inText, int inSampleRate);
+
+// Milliseconds: the exponent form that the display writes from 10^6 ms on
+// ("3.6e+06", an optional "-" that does not make it negative), or otherwise
+// clock-time fields read as for ReadDecimalTimecode; rounded to the nearest
+// sample, halves up. Example: "257.2" at 48 kHz is 12346 (12345.6 rounded).
+template <class CharT>
+std::int64_t ReadMilliseconds(std::basic_string_view<CharT> inText, int inSampleRate);
+
+// Beats at inTempo beats per minute, clock-time fields read as a count of
+// beats and a fraction; rounded to the nearest sample, halves up.
+// Example: "41.667" at 48 kHz, 120 bpm is 1000008.
+template <class CharT>
+std::int64_t ReadBeats(std::basic_string_view<CharT> inText, int inSampleRate, double inTempo);
+
+} // namespace tavro::timecore

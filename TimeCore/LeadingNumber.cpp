@@ -1,0 +1,110 @@
+// Doubles are read by std::from_chars, which is independent of the global
+// locale, from a normalized copy of the number: its significant digits (at
+// most kKeptDigits of them, and a sticky "1" for any nonzero digit beyond)
+// behind "0." and a decimal exponent. No double lies between the kept digits
+// and the full ones, as every boundary between two doubles has at most 767
+// significant digits, so the copy rounds exactly as the text does. The
+// exponent saturates at about a million in size, far beyond a double's range.
+#include "TimeCore/LeadingNumber.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+
+namespace tavro::timecore {
+
+namespace {
+
+constexpr std::size_t kKeptDigits = 780;
+constexpr long kExponentLimit = 1'000'000;
+// Magnitudes in [0.1, 1) x 10^e with e outside these bounds certainly
+// underflow or overflow.
+constexpr long kBelowSmallestDouble = -324;
+constexpr long kAboveLargestDouble = 309;
+
+long AddBounded(long inExponent, long inStep) {
+    return std::clamp(inExponent + inStep, -4 * kExponentLimit, 4 * kExponentLimit);
+}
+
+// The only place that reads a double from text. inChars is "0." followed by
+// digits, "e" and an exponent.
+double FromDecimalText(const char* inChars, std::size_t inLength, long inExponent) {
+    double value = 0.0;
+    const auto [ptr, error] = std::from_chars(inChars, inChars + inLength, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range)
+        return inExponent < 0 ? 0.0 : std::numeric_limits<double>::max();
+    return value;
+}
+
+} // namespace
+
+template <class CharT>
+double ReadLeadingDouble(std::basic_string_view<CharT> inText) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (!inText.empty() && (inText[0] == CharT('+') || inText[0] == CharT('-'))) {
+        negative = inText[0] == CharT('-');
+        i = 1;
+    }
+    // "0." + the kept digits + a sticky digit + "e" + the exponent.
+    char chars[kKeptDigits + 32] = {'0', '.'};
+    std::size_t length = 2;
+    bool anyDigit = false;
+    bool significant = false;
+    bool dropped = false;
+    bool fraction = false;
+    long exponent = 0;
+    for (; i < inText.size(); ++i) {
+        const CharT c = inText[i];
+        if (c == CharT('.') && !fraction) {
+            fraction = true;
+            continue;
+        }
+        if (!IsAsciiDigit(c))
+            break;
+        anyDigit = true;
+        if (!significant && c == CharT('0')) {
+            // Leading zeros of the fraction move the number down.
+            if (fraction)
+                exponent = AddBounded(exponent, -1);
+            continue;
+        }
+        significant = true;
+        if (!fraction)
+            exponent = AddBounded(exponent, 1);
+        if (length - 2 < kKeptDigits)
+            chars[length++] = static_cast<char>(c);
+        else
+            dropped = dropped || c != CharT('0');
+    }
+    if (!anyDigit)
+        return 0.0;
+    if (i < inText.size() && (inText[i] == CharT('e') || inText[i] == CharT('E'))) {
+        std::size_t j = i + 1;
+        const bool negativeExponent = j < inText.size() && inText[j] == CharT('-');
+        if (j < inText.size() && (inText[j] == CharT('+') || inText[j] == CharT('-')))
+            ++j;
+        long written = 0;
+        const std::size_t firstDigit = j;
+        for (; j < inText.size() && IsAsciiDigit(inText[j]); ++j)
+            written = std::min(written * 10 + static_cast<long>(inText[j] - CharT('0')), kExponentLimit);
+        if (j > firstDigit)
+            exponent = AddBounded(exponent, negativeExponent ? -written : written);
+    }
+    double value = 0.0;
+    if (significant && exponent > kAboveLargestDouble) {
+        value = std::numeric_limits<double>::max();
+    } else if (significant && exponent >= kBelowSmallestDouble) {
+        if (dropped)
+            chars[length++] = '1';
+        chars[length++] = 'e';
+        length = static_cast<std::size_t>(std::to_chars(chars + length, chars + sizeof chars, exponent).ptr - chars);
+        value = FromDecimalText(chars, length, exponent);
+    }
+    return negative ? -value : value;
+}
+
+template double ReadLeadingDouble(std::basic_string_view<char>);
+template double ReadLeadingDouble(std::basic_string_view<wchar_t>);
+
+} // namespace tavro::timecore

@@ -1,0 +1,302 @@
+#pragma once
+
+// SMPTE timecode and frame counts of sample positions, written and read.
+//
+// Widths: a position is a signed 64-bit sample count, handled as its 64-bit
+// magnitude and a sign; the frame rate times 1000 and the sample rate times
+// 1001 are 64-bit (below 2^41); their product with the magnitude, and every
+// frame count derived from it, is 128-bit (below 2^105), so frame counts and
+// fields are exact for every input and written with as many digits as they
+// need. Frames run at frameRate, or at frameRate × 1000/1001 with the
+// drop-frame or fractional flag. A sample shows the frame that holds it; a
+// frame starts at its first sample.
+//
+// Reading: the fields come from ReadTimecodeFields (TimecodeFields.h); the
+// frame count is exact in 64 bits up to a frame rate of 2^19 and counted in
+// double beyond; the sample is the first of that frame position (rounded up)
+// and exact while the intermediate product stays below 7 × 2^60, otherwise
+// taken from double precision; results saturate at the 64-bit limits.
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "TimeCore/DropFrame.h"
+#include "TimeCore/Saturate.h"
+#include "TimeCore/TextWriter.h"
+#include "TimeCore/TimecodeFields.h"
+#include "TimeCore/WideArithmetic.h"
+
+namespace tavro::timecore {
+
+// The layout flags of the SMPTE, drop-frame and frame-count displays.
+struct TimecodeStyle {
+    // Drop-frame numbering at frameRate × 1000/1001, ";" between fields.
+    bool dropFrame;
+    // Non-drop numbering at frameRate × 1000/1001.
+    bool fractionalNonDrop;
+    // The frame count alone.
+    bool framesOnly;
+    // Hours, minutes and seconds without the frames.
+    bool omitFrames;
+    // Leading zero fields left out, and the first field written unpadded.
+    bool trimLeadingZeroFields;
+    // "." and the hundredths of a frame behind the frames.
+    bool showSubframes;
+    // Hours counted into the minutes.
+    bool foldHoursIntoMinutes;
+};
+
+// Frames of a position's magnitude at frameRate (× 1000/1001 with inFractional)
+// and the remainder of the division, exact: the quotient is the frame that
+// holds the sample, the remainder below the sample rate (× 1001). Rates must
+// be positive. Example: 48048 samples at 48 kHz, 30 fps fractional are frame
+// 30 with remainder 0.
+WideQuotient FramesOfSamples(std::uint64_t inMagnitude, int inSampleRate, int inFrameRate, bool inFractional);
+
+// The first sample of frame inFrame (the sample position rounded up),
+// saturated to 64 bits. Rates must be positive. Example: frame 1 at 48 kHz,
+// 30 fps fractional starts at sample 1602 (1601.6 rounded up).
+std::int64_t FirstSampleOfFrame(std::int64_t inFrame, int inSampleRate, int inFrameRate, bool inFractional);
+
+namespace timecode_detail {
+
+// The host has always shown this count from this double formula, which at an
+// exact frame boundary can come out one frame below the integer count.
+inline std::uint64_t DropFrameCount(std::uint64_t inMagnitude, int inSampleRate, int inFrameRate) {
+    const double unit = inFrameRate / 30.0;
+    double x = inFrameRate * 600.0 / 1.001;
+    x = x / (unit * 17982.0);
+    x = x * static_cast<double>(inMagnitude);
+    x = x / inSampleRate;
+    x = x * 29.97;
+    x = x * unit;
+    return static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(x));
+}
+
+// Frames of the position, and what the division leaves. The sample rates of
+// almost every session, alone and times 1001 for the fractional frame rates,
+// divide by constants, which the compiler turns into multiplications.
+[[gnu::always_inline]] inline WideQuotient CountFrames(std::uint64_t inMagnitude, std::uint64_t inNumerator,
+                                                       std::uint64_t inDenominator) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(inMagnitude) * inNumerator;
+    switch (inDenominator) {
+    case 44100:
+        return DivideWide(product, 44100);
+    case 48000:
+        return DivideWide(product, 48000);
+    case 96000:
+        return DivideWide(product, 96000);
+    case 44100 * 1001:
+        return DivideWide(product, 44100 * 1001);
+    case 48000 * 1001:
+        return DivideWide(product, 48000 * 1001);
+    case 96000 * 1001:
+        return DivideWide(product, 96000 * 1001);
+    default:
+        return DivideWide(product, inDenominator);
+    }
+}
+
+template <class Count>
+struct NonDropFields {
+    Count hours;
+    Count minutes;
+    std::uint64_t seconds;
+    std::uint64_t frames;
+};
+
+// Whole seconds first: hours, minutes and seconds then follow from divisions
+// by constants, the same fields as dividing the frames by frames per hour and
+// per minute. Each field is taken from the whole seconds directly, so that
+// the three divisions do not wait for one another.
+template <class Count>
+[[gnu::always_inline]] inline NonDropFields<Count> SplitNonDropAt(Count inFrames, std::uint64_t inFps) {
+    const Count totalSeconds = inFrames / inFps;
+    return {totalSeconds / 3600, totalSeconds / 60 % 60, static_cast<std::uint64_t>(totalSeconds % 60),
+            static_cast<std::uint64_t>(inFrames % inFps)};
+}
+
+// Count is std::uint64_t for every frame count that fits it, so that the
+// fields of ordinary positions take single-word arithmetic, and the frame
+// rates of almost every project divide by constants; only counts at absurd
+// rates take unsigned __int128.
+template <class Count>
+NonDropFields<Count> SplitNonDrop(Count inFrames, std::uint64_t inFps) {
+    if constexpr (std::is_same_v<Count, std::uint64_t>) {
+        switch (inFps) {
+        case 24:
+            return SplitNonDropAt(inFrames, 24);
+        case 25:
+            return SplitNonDropAt(inFrames, 25);
+        case 30:
+            return SplitNonDropAt(inFrames, 30);
+        case 50:
+            return SplitNonDropAt(inFrames, 50);
+        case 60:
+            return SplitNonDropAt(inFrames, 60);
+        }
+    }
+    return SplitNonDropAt(inFrames, inFps);
+}
+
+template <class Text>
+void WriteDropFrameTimecode(Text& ioText, const DropFrameFields& inFields) {
+    WriteWideZeroPadded(ioText, inFields.hours, 2);
+    WriteChar(ioText, ';');
+    WriteZeroPadded(ioText, inFields.minutes, 2);
+    WriteChar(ioText, ';');
+    WriteZeroPadded(ioText, inFields.seconds, 2);
+    WriteChar(ioText, ';');
+    WriteZeroPadded(ioText, inFields.frames, 2);
+}
+
+template <class Text, class Count>
+void WriteField(Text& ioText, Count inValue, int inWidth = 0) {
+    if constexpr (std::is_same_v<Count, std::uint64_t>)
+        WriteZeroPadded(ioText, inValue, inWidth);
+    else
+        WriteWideZeroPadded(ioText, inValue, inWidth);
+}
+
+template <class Text, class Count>
+void WriteNonDropTimecode(Text& ioText, const NonDropFields<Count>& inFields, std::uint64_t inLeftover,
+                          std::uint64_t inDenominator, int inFramesWidth, const TimecodeStyle& inStyle) {
+    Count hours = inFields.hours;
+    // invariant: hours × 60 + minutes fits Count, as hours < Count's maximum
+    // / 3600.
+    Count minutes = inFields.minutes;
+    const std::uint64_t seconds = inFields.seconds;
+    if (inStyle.foldHoursIntoMinutes) {
+        minutes += hours * 60;
+        hours = 0;
+    }
+    const bool trim = inStyle.trimLeadingZeroFields;
+
+    const bool writeHours = !inStyle.foldHoursIntoMinutes && (hours != 0 || !trim);
+    if (writeHours) {
+        WriteField(ioText, hours, 2);
+        WriteChar(ioText, ':');
+    }
+    // Once trimming has left out the fields above, the first field written is
+    // not padded.
+    if (!trim || writeHours) {
+        WriteField(ioText, minutes, 2);
+        WriteChar(ioText, ':');
+    } else if (minutes != 0) {
+        WriteField(ioText, minutes);
+        WriteChar(ioText, ':');
+    }
+    const bool aboveSecondsShown = hours != 0 || minutes != 0 || !trim;
+    if (inStyle.omitFrames) {
+        WriteZeroPadded(ioText, seconds, 2);
+        return;
+    }
+    if (aboveSecondsShown) {
+        WriteZeroPadded(ioText, seconds, 2);
+        WriteChar(ioText, ':');
+    } else if (seconds != 0) {
+        WriteZeroPadded(ioText, seconds);
+        WriteChar(ioText, ':');
+    }
+    const bool framesLead = !aboveSecondsShown && seconds == 0;
+    WriteZeroPadded(ioText, inFields.frames, framesLead ? 0 : inFramesWidth);
+    if (inStyle.showSubframes) {
+        // The hundredths of the whole count, from the remainder of the frame
+        // division; inLeftover < inDenominator < 2^41 keeps the product within
+        // 64 bits.
+        WriteChar(ioText, '.');
+        WriteZeroPadded(ioText, inLeftover * 100 / inDenominator, 2);
+    }
+}
+
+// A "-" for a negative position, then inWrite's text, written in place.
+template <class String, class Write>
+void WriteWithSign(String& outText, bool inNegative, const Write& inWrite) {
+    WriteInPlace(outText, [&](auto& text) {
+        if (inNegative)
+            WriteChar(text, '-');
+        inWrite(text);
+    });
+}
+
+} // namespace timecode_detail
+
+// Text of inSamples in the layout of inStyle, replacing outText; fields too
+// large for two digits are written in full, hours never wrap, a negative
+// position is its magnitude's text behind one "-". A sample rate of 0 or
+// below gives "0" and true; a frame rate of 0 or below, and with dropFrame
+// one below 30, gives an empty text and false. With both dropFrame and
+// fractionalNonDrop set it returns false and leaves outText as it was.
+// Example: 48048 samples at 48 kHz, 30 fps drop-frame are "00;00;01;00".
+template <class String>
+bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
+                   const TimecodeStyle& inStyle) {
+    using namespace timecode_detail;
+    if (inStyle.dropFrame && inStyle.fractionalNonDrop)
+        return false;
+    // Negative rates are outside the design; they answer as the rate 0 does.
+    if (inSampleRate <= 0) {
+        AssignChar(outText, '0');
+        return true;
+    }
+    // Drop-frame numbering drops frames in units of 30 frames per second, so
+    // slower rates have no drop-frame text.
+    if (inFrameRate <= 0 || (inStyle.dropFrame && inFrameRate < 30)) {
+        outText.clear();
+        return false;
+    }
+
+    const std::uint64_t magnitude = Magnitude(inSamples);
+    const bool negative = inSamples < 0;
+    const bool fractional = inStyle.dropFrame || inStyle.fractionalNonDrop;
+    const std::uint64_t numerator = static_cast<std::uint64_t>(inFrameRate) * (fractional ? 1000 : 1);
+    const std::uint64_t denominator = static_cast<std::uint64_t>(inSampleRate) * (fractional ? 1001 : 1);
+    // Named, not bound, so that the writers' lambdas can capture them.
+    const WideQuotient division = CountFrames(magnitude, numerator, denominator);
+    const unsigned __int128 frames = division.quotient;
+    const std::uint64_t leftover = division.remainder;
+
+    if (inStyle.dropFrame && inStyle.framesOnly) {
+        const std::uint64_t count = DropFrameCount(magnitude, inSampleRate, inFrameRate);
+        WriteWithSign(outText, negative, [count](auto& text) { WriteZeroPadded(text, count); });
+    } else if (inStyle.dropFrame) {
+        const DropFrameFields fields = SplitDropFrame(frames, static_cast<std::uint64_t>(inFrameRate / 30));
+        WriteWithSign(outText, negative, [&fields](auto& text) { WriteDropFrameTimecode(text, fields); });
+    } else if (inStyle.framesOnly) {
+        WriteWithSign(outText, negative, [frames](auto& text) { WriteWideZeroPadded(text, frames); });
+    } else {
+        const auto fps = static_cast<std::uint64_t>(inFrameRate);
+        const int framesWidth = CountFieldWidth(inFrameRate);
+        const auto write = [&](const auto& fields) {
+            WriteWithSign(outText, negative, [&](auto& text) {
+                WriteNonDropTimecode(text, fields, leftover, denominator, framesWidth, inStyle);
+            });
+        };
+        if (frames <= UINT64_MAX)
+            write(SplitNonDrop(static_cast<std::uint64_t>(frames), fps));
+        else
+            write(SplitNonDrop(frames, fps));
+    }
+    return true;
+}
+
+// The first sample of the frame position that inFields name, read as
+// ReadTimecode does after the fields. A frame rate of 0 gives 0.
+std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampleRate, int inFrameRate,
+                                     bool inFractional, bool inDropFrame);
+
+// Reads SMPTE-style text (the lenient field reader, TimecodeFields.h): up to
+// four whole fields and a decimal fraction of a frame. The frames run at
+// inFrameRate, or at inFrameRate × 1000/1001 with inFractional; inDropFrame
+// reverses drop-frame numbering, reading a skipped frame number as the first
+// frame that exists in its minute. The result is the start of that frame
+// position, rounded up to a whole sample. Text without a number reads as
+// frame 0, a frame rate of 0 gives 0, and results beyond the 64-bit range
+// saturate. Example: "00:01:00;02" at 48 kHz, 30 fps drop-frame is 2882880.
+template <class CharT>
+std::int64_t ReadTimecode(std::basic_string_view<CharT> inText, int inSampleRate, int inFrameRate, bool inFractional,
+                          bool inDropFrame) {
+    return SamplesOfTimecodeFields(ReadTimecodeFields(inText), inSampleRate, inFrameRate, inFractional, inDropFrame);
+}
+
+} // namespace tavro::timecore

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "TimeCore/BarsAndBeats.h"
+#include "Utility/TimeConversionUtils.h"
+
+namespace tavro::utility::detail {
+
+// The host's BeatInfo in the time core's terms; the fields mean the same.
+inline timecore::Meter MeterOf(const BeatInfo& inBeatInfo) {
+    return {inBeatInfo.iTicksPerBeat, inBeatInfo.dTempo, inBeatInfo.iBeatsPerBar, inBeatInfo.iBeatUnit,
+            inBeatInfo.dOffsetMs};
+}
+
+} // namespace tavro::utility::detail
