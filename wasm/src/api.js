@@ -1,0 +1,476 @@
+// The JavaScript face of the module: frame rates, timecodes, displays, notes and media handlers,
+// with the names of the tavro command's subcommands and options in camelCase. This file is linked
+// into the module's factory (emscripten's --post-js), so it sees the module's exports and memory
+// views; the factory's promise resolves to a module whose `tavro` member is the object below.
+//
+// Nothing here computes time: values are checked for their JavaScript type, handed to the C
+// interface (Exports.cpp), and its answers and errors are turned into strings, numbers, FrameRate
+// and Timecode objects, and thrown TavroErrors.
+Module['tavro'] = (() => {
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  // ErrorCode of the C++ interface, by number.
+  const errorCodes = [undefined, 'EMPTY_TEXT', 'STRAY_CHARACTER', 'WRONG_FIELD_COUNT', 'WRONG_SEPARATOR',
+    'FIELD_OUT_OF_RANGE', 'NO_SUCH_DROP_FRAME_LABEL', 'NOT_WHOLE_NUMBER', 'OUT_OF_RANGE', 'BAD_FRAME_RATE',
+    'NO_DROP_FRAME_AT_RATE', 'BAD_SAMPLE_RATE', 'BAD_METER', 'BAD_SETTINGS', 'RATE_MISMATCH',
+    'NEGATIVE_RESULT', 'BAD_EXPRESSION', 'NO_SUCH_NOTE', 'NO_SUCH_HANDLER'];
+
+  class TavroError extends Error {
+    constructor(code, message, text, index) {
+      super(message);
+      this.name = 'TavroError';
+      this.code = code;
+      this.text = text;
+      if (index !== undefined) this.index = index;
+    }
+  }
+
+  function output(length = _tavro_output_size()) {
+    const start = _tavro_output_data();
+    return decoder.decode(HEAPU8.subarray(start, start + length));
+  }
+
+  function failure(code, index) {
+    const message = output(_tavro_error_message());
+    return new TavroError(errorCodes[code], message, output(_tavro_error_text()), index);
+  }
+
+  function check(code) {
+    if (code !== 0) throw failure(code);
+  }
+
+  // Copies text into the module's input buffer; returns its length in UTF-8 bytes.
+  function input(text) {
+    const room = text.length * 3;
+    const start = _tavro_input(room);
+    return encoder.encodeInto(text, HEAPU8.subarray(start, start + room)).written;
+  }
+
+  function ints() {
+    return HEAP32.subarray(_tavro_ints() >> 2, (_tavro_ints() >> 2) + 5);
+  }
+
+  function number() {
+    return HEAPF64[_tavro_numbers() >> 3];
+  }
+
+  function describe(value) {
+    return typeof value === 'string' ? JSON.stringify(value) : String(value);
+  }
+
+  function text(value, what) {
+    if (typeof value !== 'string') throw new TypeError(`${what} must be a string, not ${typeof value}`);
+    return value;
+  }
+
+  function flag(value, what) {
+    if (value === undefined) return false;
+    if (typeof value !== 'boolean') throw new TypeError(`${what} must be true or false, not ${describe(value)}`);
+    return value;
+  }
+
+  // A position or frame count: a JavaScript number holding a whole number exactly.
+  function position(value, what) {
+    if (typeof value !== 'number') throw new TypeError(`${what} must be a number, not ${typeof value}`);
+    if (!Number.isInteger(value)) {
+      throw new TavroError('NOT_WHOLE_NUMBER', `${what} ${value} is not a whole number`, String(value));
+    }
+    if (!Number.isSafeInteger(value)) {
+      throw new TavroError('OUT_OF_RANGE',
+        `${what} ${value} is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)`,
+        String(value));
+    }
+    return value;
+  }
+
+  // A whole number that the C interface takes as a 32-bit int; the range itself is checked there.
+  function int32(value, code, what) {
+    if (typeof value !== 'number') throw new TypeError(`${what} must be a number, not ${typeof value}`);
+    if (!Number.isInteger(value) || value < -0x80000000 || value > 0x7fffffff) {
+      throw new TavroError(code, `${what} ${value} is not a whole number in range`, String(value));
+    }
+    return value;
+  }
+
+  function finite(value, code, what) {
+    if (typeof value !== 'number') throw new TypeError(`${what} must be a number, not ${typeof value}`);
+    if (!Number.isFinite(value)) throw new TavroError(code, `${what} ${value} is not a finite number`, String(value));
+    return value;
+  }
+
+  // The three int arguments of the C interface for a rate: nominal, fractional, drop-frame.
+  let parts;
+
+  class FrameRate {
+    #nominal;
+    #fractional;
+    #dropFrame;
+    #numerator;
+    #denominator;
+    #text;
+
+    // new FrameRate('29.97df'), new FrameRate('24000/1001'), new FrameRate(25),
+    // new FrameRate(30000, 1001, { dropFrame: true }); a number that is not whole is read as its text
+    // (29.97 as '29.97').
+    constructor(rate, denominator, options) {
+      if (typeof rate === 'string') {
+        if (denominator !== undefined) throw new TypeError('a frame rate given as text takes no denominator');
+        check(_tavro_rate_parse(input(rate)));
+      } else if (typeof rate === 'number') {
+        if (typeof denominator === 'object' && options === undefined) [denominator, options] = [undefined, denominator];
+        const dropFrame = flag(options?.dropFrame, 'dropFrame');
+        if (!Number.isInteger(rate) && denominator === undefined) {
+          check(_tavro_rate_parse(input(String(rate) + (dropFrame ? 'df' : ''))));
+        } else {
+          const numerator = position(rate, 'frame-rate numerator');
+          check(_tavro_rate_from_ratio(numerator, position(denominator ?? 1, 'frame-rate denominator'), dropFrame));
+        }
+      } else {
+        throw new TypeError(`a frame rate is a string or a number, not ${typeof rate}`);
+      }
+      this.#take();
+    }
+
+    #take() {
+      [this.#nominal, this.#fractional, this.#dropFrame, this.#numerator, this.#denominator] = ints();
+      this.#fractional = this.#fractional !== 0;
+      this.#dropFrame = this.#dropFrame !== 0;
+      this.#text = output();
+    }
+
+    // A FrameRate from a FrameRate, its text or a number.
+    static from(rate) {
+      if (rate instanceof FrameRate) return rate;
+      return new FrameRate(rate);
+    }
+
+    get numerator() { return this.#numerator; }
+    get denominator() { return this.#denominator; }
+    get nominal() { return this.#nominal; }
+    get fractional() { return this.#fractional; }
+    get dropFrame() { return this.#dropFrame; }
+
+    equals(other) {
+      return other instanceof FrameRate && other.#nominal === this.#nominal &&
+        other.#fractional === this.#fractional && other.#dropFrame === this.#dropFrame;
+    }
+
+    toString() { return this.#text; }
+    toJSON() { return this.#text; }
+    get [Symbol.toStringTag]() { return 'FrameRate'; }
+
+    static {
+      parts = (rate) => [rate.#nominal, rate.#fractional, rate.#dropFrame];
+    }
+  }
+
+  const roundings = { nearest: 0, down: 1, up: 2 };
+
+  class Timecode {
+    #frames;
+    #rate;
+
+    // Any frame position (negative too) at a frame rate (30 when left out).
+    //   new Timecode(107892, '29.97df').toString() === '01:00:00;00'
+    constructor(frames = 0, rate = 30) {
+      this.#frames = position(frames, 'frames');
+      this.#rate = FrameRate.from(rate);
+    }
+
+    // 'HH:MM:SS:FF' (';' before the frames at a drop-frame rate) or a frame count.
+    static parse(timecode, rate = 30, { lenient = false } = {}) {
+      const frameRate = FrameRate.from(rate);
+      check(_tavro_timecode_parse(input(text(timecode, 'timecode')), ...parts(frameRate), flag(lenient, 'lenient')));
+      return new Timecode(number(), frameRate);
+    }
+
+    // The frame that holds a sample.
+    static fromSamples(samples, sampleRate, rate = 30) {
+      const frameRate = FrameRate.from(rate);
+      check(_tavro_timecode_from_samples(position(samples, 'samples'),
+        int32(sampleRate, 'BAD_SAMPLE_RATE', 'sample rate'), ...parts(frameRate)));
+      return new Timecode(number(), frameRate);
+    }
+
+    get frames() { return this.#frames; }
+    get rate() { return this.#rate; }
+
+    // The earliest sample that shows this frame.
+    firstSample(sampleRate) {
+      check(_tavro_timecode_first_sample(this.#frames, ...parts(this.#rate),
+        int32(sampleRate, 'BAD_SAMPLE_RATE', 'sample rate')));
+      return number();
+    }
+
+    toString({ wrap24h = false } = {}) {
+      check(_tavro_timecode_to_string(this.#frames, ...parts(this.#rate), flag(wrap24h, 'wrap24h')));
+      return output();
+    }
+
+    toJSON() { return this.toString(); }
+    get [Symbol.toStringTag]() { return 'Timecode'; }
+
+    // The text of the position in any display, at a sample rate; the timecode's own frame rate is used.
+    format(options = {}) {
+      const display = displayFormat(options.format ?? 'smpte', options.rate ?? 48000, this.#rate, options);
+      check(_tavro_timecode_format(this.#frames, ...parts(this.#rate), display));
+      return output();
+    }
+
+    convertTo(rate, { rounding = 'nearest' } = {}) {
+      const target = FrameRate.from(rate);
+      if (!(rounding in roundings)) {
+        throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
+          String(rounding));
+      }
+      check(_tavro_timecode_convert(this.#frames, ...parts(this.#rate), ...parts(target), roundings[rounding]));
+      return new Timecode(number(), target);
+    }
+
+    plus(other, options = {}) { return this.#add(other, false, options); }
+    minus(other, options = {}) { return this.#add(other, true, options); }
+
+    #add(other, subtract, { wrap24h = false, allowNegative = true }) {
+      const isFrames = !(other instanceof Timecode);
+      const frames = isFrames ? position(other, 'frames') : other.#frames;
+      const otherParts = isFrames ? parts(this.#rate) : parts(other.#rate);
+      check(_tavro_timecode_add(this.#frames, ...parts(this.#rate), frames, ...otherParts, isFrames, subtract,
+        flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative')));
+      return new Timecode(number(), this.#rate);
+    }
+
+    // -1, 0 or 1: ordered by the instant (exactly, across rates), then by rate.
+    compare(other) {
+      if (!(other instanceof Timecode)) throw new TypeError('a Timecode compares with a Timecode');
+      check(_tavro_timecode_compare(this.#frames, ...parts(this.#rate), other.#frames, ...parts(other.#rate)));
+      return ints()[0];
+    }
+
+    equals(other) {
+      return other instanceof Timecode && other.#frames === this.#frames && other.#rate.equals(this.#rate);
+    }
+
+    static framesBetween(from, to) {
+      if (!(from instanceof Timecode) || !(to instanceof Timecode)) {
+        throw new TypeError('framesBetween takes two Timecodes');
+      }
+      check(_tavro_frames_between(from.#frames, ...parts(from.#rate), to.#frames, ...parts(to.#rate)));
+      return number();
+    }
+  }
+
+  // Displays by name or number, and checked DisplayFormats by their settings, kept for reuse.
+  const displayNumbers = new Map();
+  const displayFormats = new Map();
+  const displayFormatsKept = 64;
+
+  function displayNumber(name) {
+    if (typeof name !== 'string' && typeof name !== 'number') {
+      throw new TypeError(`a display is a name or a number, not ${typeof name}`);
+    }
+    const key = String(name);
+    let known = displayNumbers.get(key);
+    if (known === undefined) {
+      check(_tavro_display_from_text(input(key)));
+      const [display, musical] = ints();
+      known = { display, musical: musical !== 0 };
+      displayNumbers.set(key, known);
+    }
+    return known;
+  }
+
+  function meterParts(meter) {
+    const match = /^\s*(\d+)\s*\/\s*(\d+)\s*$/.exec(text(meter, 'meter'));
+    if (!match) {
+      throw new TavroError('BAD_METER', `meter ${JSON.stringify(meter)} is not a time signature such as 4/4`, meter);
+    }
+    return [int32(Number(match[1]), 'BAD_METER', 'beats per bar'), int32(Number(match[2]), 'BAD_METER', 'beat unit')];
+  }
+
+  // The C interface's DisplayFormat for a display and its options (tempo, meter, ticks, offsetMs,
+  // duration, wrap24h, decimals).
+  function displayFormat(name, sampleRate, frameRate, options) {
+    const { display, musical } = displayNumber(name);
+    const rate = int32(sampleRate, 'BAD_SAMPLE_RATE', 'sample rate');
+    let tempo = 120;
+    if (musical) {
+      if (options.tempo === undefined) {
+        throw new TavroError('BAD_METER', `the ${name} display needs a tempo (quarter notes per minute)`, String(name));
+      }
+      tempo = finite(options.tempo, 'BAD_METER', 'tempo');
+    }
+    const [beatsPerBar, beatUnit] = meterParts(options.meter ?? '4/4');
+    const ticks = options.ticks === 'decimal' ? -1 : int32(options.ticks ?? 100, 'BAD_METER', 'ticks');
+    const offsetMs = finite(options.offsetMs ?? 0, 'BAD_METER', 'offsetMs');
+    const duration = flag(options.duration, 'duration');
+    const wrap24h = flag(options.wrap24h, 'wrap24h');
+    const decimals = int32(options.decimals ?? 3, 'BAD_SETTINGS', 'decimals');
+    const key = [display, rate, frameRate, tempo, beatsPerBar, beatUnit, ticks, offsetMs, duration, wrap24h,
+      decimals].join(' ');
+    let handle = displayFormats.get(key);
+    if (handle === undefined) {
+      handle = _tavro_display_make(display, rate, ...parts(frameRate), tempo, beatsPerBar, beatUnit, ticks, offsetMs,
+        duration, wrap24h, decimals);
+      if (handle === 0) throw failure(_tavro_error_code());
+      if (displayFormats.size === displayFormatsKept) {
+        const [oldestKey, oldest] = displayFormats.entries().next().value;
+        displayFormats.delete(oldestKey);
+        _tavro_display_free(oldest);
+      }
+      displayFormats.set(key, handle);
+    }
+    return handle;
+  }
+
+  function optionsOf(options) {
+    if (options === null || typeof options !== 'object') throw new TypeError('options must be an object');
+    return options;
+  }
+
+  function formatOf(options) {
+    return displayFormat(options.format ?? 'smpte', options.rate ?? 48000, FrameRate.from(options.fps ?? 30), options);
+  }
+
+  // The text of a sample position.  format(178710400, { format: 'smpte' }) === '01:02:03:04'
+  function format(samples, options = {}) {
+    const display = formatOf(optionsOf(options));
+    check(_tavro_format(display, position(samples, 'samples')));
+    return output();
+  }
+
+  // The sample position of a text, read strictly unless options.lenient.
+  function parse(timecode, options = {}) {
+    const display = formatOf(optionsOf(options));
+    check(_tavro_parse(display, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
+    return number();
+  }
+
+  // A text read with options.from and written with options.to; fromFps/toFps and fromRate/toRate
+  // default to fps and rate.
+  function convert(timecode, options = {}) {
+    optionsOf(options);
+    const fps = options.fps ?? 30;
+    const rate = options.rate ?? 48000;
+    const from = displayFormat(options.from ?? 'smpte', options.fromRate ?? rate,
+      FrameRate.from(options.fromFps ?? fps), options);
+    const to = displayFormat(options.to ?? 'smpte', options.toRate ?? rate, FrameRate.from(options.toFps ?? fps),
+      options);
+    check(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
+    return output();
+  }
+
+  // A sum of timecodes and frame counts at one rate.  calc('01:00:00:00 + 00:10:00:00 - 250', { fps: 25 })
+  function calc(expression, options = {}) {
+    optionsOf(options);
+    const rate = FrameRate.from(options.fps ?? 30);
+    check(_tavro_evaluate(input(text(expression, 'expression')), ...parts(rate), flag(options.wrap24h, 'wrap24h'),
+      options.allowNegative === undefined ? true : flag(options.allowNegative, 'allowNegative'),
+      flag(options.lenient, 'lenient')));
+    return new Timecode(number(), rate);
+  }
+
+  // Frames from one timecode to another (to - from), both read at options.fps.
+  function diff(from, to, options = {}) {
+    optionsOf(options);
+    const rate = FrameRate.from(options.fps ?? 30);
+    const read = (value) => value instanceof Timecode ? value : Timecode.parse(value, rate, options);
+    return Timecode.framesBetween(read(from), read(to));
+  }
+
+  // The nearest note of a frequency.  note(466.16) === 'A♯/Bb4'; note(466.16, { flats: true }) === 'Bb4'
+  function note(hertz, options = {}) {
+    optionsOf(options);
+    if (typeof hertz !== 'number') throw new TypeError(`a frequency must be a number, not ${typeof hertz}`);
+    check(_tavro_note(hertz, flag(options.flats, 'flats'), flag(options.ascii, 'ascii')));
+    return output();
+  }
+
+  // A native media handler's name from its GUID, or its GUID from its name.
+  function handler(nameOrGuid) {
+    check(_tavro_handler(input(text(nameOrGuid, 'handler'))));
+    return output();
+  }
+
+  function handlers() {
+    _tavro_handlers();
+    return output().split('\n').slice(0, -1).map((line, index) => {
+      const [guid, name] = line.split('\t');
+      return { index, guid, name };
+    });
+  }
+
+  function displays() {
+    _tavro_displays();
+    return output().split('\n').slice(0, -1).map((line) => {
+      const [display, name, description] = line.split('\t');
+      return { number: Number(display), name, description };
+    });
+  }
+
+  // The texts of many positions in one call: an array of strings.
+  function formatMany(positions, options = {}) {
+    const display = formatOf(optionsOf(options));
+    const count = positions.length;
+    if (!Number.isInteger(count)) throw new TypeError('formatMany takes an array of positions');
+    if (count === 0) return [];
+    for (let i = 0; i < count; ++i) {
+      if (!Number.isSafeInteger(positions[i])) {
+        try {
+          position(positions[i], 'samples');
+        } catch (error) {
+          error.index = i;
+          throw error;
+        }
+      }
+    }
+    HEAPF64.set(positions, _tavro_numbers_room(count) >> 3);
+    const code = _tavro_format_many(display, count);
+    if (code !== 0) throw failure(code, ints()[0]);
+    const texts = output().split('\n');
+    texts.length = count;
+    return texts;
+  }
+
+  // The sample positions of many texts in one call: a Float64Array.
+  function parseMany(texts, options = {}) {
+    const display = formatOf(optionsOf(options));
+    const lenient = flag(options.lenient, 'lenient');
+    const count = texts.length;
+    if (!Number.isInteger(count)) throw new TypeError('parseMany takes an array of strings');
+    let separable = true;
+    for (let i = 0; i < count; ++i) {
+      const item = texts[i];
+      if (typeof item !== 'string') {
+        const error = new TypeError(`text ${i} must be a string, not ${typeof item}`);
+        error.index = i;
+        throw error;
+      }
+      if (item.includes('\n')) separable = false;
+    }
+    const samples = new Float64Array(count);
+    if (!separable) {
+      for (let i = 0; i < count; ++i) {
+        const code = _tavro_parse(display, input(texts[i]), lenient);
+        if (code !== 0) throw failure(code, i);
+        samples[i] = number();
+      }
+      return samples;
+    }
+    const joined = count === 0 ? '' : texts.join('\n') + '\n';
+    const code = _tavro_parse_many(display, input(joined), count, lenient);
+    if (code !== 0) throw failure(code, ints()[0]);
+    const start = _tavro_numbers() >> 3;
+    samples.set(HEAPF64.subarray(start, start + count));
+    return samples;
+  }
+
+  return {
+    get version() {
+      _tavro_version();
+      return output();
+    },
+    TavroError, FrameRate, Timecode, format, parse, convert, calc, diff, note, handler,
+    handlers, displays, formatMany, parseMany,
+  };
+})();
