@@ -1,18 +1,19 @@
-# Installs the two libraries, the public headers under include/tavro, the
-# CMake package (Tavro::Tavro) and tavro.pc, and describes the Debian package.
+# Installs the three libraries, the public headers under include/tavro, the
+# CMake package (Tavro::Tavro, Tavro::Timecode), tavro.pc and tavro-timecode.pc,
+# and describes the Debian package.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(TAVRO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tavro)
 
-set_target_properties(vantrel Tavro PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(vantrel Tavro TavroTimecode PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(vantrel PROPERTIES EXPORT_NAME vantrel)
 
-install(TARGETS Tavro vantrel EXPORT TavroTargets
+install(TARGETS Tavro vantrel TavroTimecode EXPORT TavroTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavro)
-install(DIRECTORY Utility Core DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavro
+install(DIRECTORY Utility Core Timecode DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavro
   FILES_MATCHING PATTERN "*.h" PATTERN "private" EXCLUDE)
 install(EXPORT TavroTargets NAMESPACE Tavro:: DESTINATION ${TAVRO_CMAKE_DIR})
 
@@ -31,6 +32,8 @@ install(CODE "
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   configure_file(\"${PROJECT_SOURCE_DIR}/cmake/tavro.pc.in\"
                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/tavro.pc\" @ONLY)
+  configure_file(\"${PROJECT_SOURCE_DIR}/Timecode/tavro-timecode.pc.in\"
+                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/tavro-timecode.pc\" @ONLY)
 ")
 
 set(CPACK_PACKAGE_NAME tavro)
