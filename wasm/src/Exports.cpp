@@ -34,29 +34,34 @@ namespace {
 
 using namespace tavro::timecode;
 
+constexpr std::int64_t kLargestExactNumber = 9'007'199'254'740'991;  // 2^53 - 1
+
 std::vector<char> gInput;
 std::string gOutput;
 Error gError;
 std::int32_t gInts[5];
 std::vector<double> gNumbers(1);  // invariant: never empty
 
-constexpr std::int64_t kLargestExactNumber = 9'007'199'254'740'991;  // 2^53 - 1
-
 int Fail(Error error) {
     gError = std::move(error);
     return static_cast<int>(gError.code);
 }
 
-// invariant: the wrapper passes a double that holds an integer within ±(2^53 - 1).
-std::int64_t FromNumber(double value) { return static_cast<std::int64_t>(value); }
+// The wrapper passes only doubles that hold an integer within ±(2^53 - 1); anything else (from a caller
+// of these functions that bypasses it) becomes 0 rather than an undefined conversion.
+std::int64_t FromNumber(double value) {
+    return std::fabs(value) <= static_cast<double>(kLargestExactNumber) ? static_cast<std::int64_t>(value) : 0;
+}
 
 // A 64-bit answer as a JavaScript number, or kOutOfRange when the number could not hold it exactly.
-int ToNumber(std::int64_t value, double& out) {
+// The error's text is the input that led to it, or the answer's digits when there is none.
+int ToNumber(std::int64_t value, double& out, std::string_view input = {}) {
     if (value < -kLargestExactNumber || value > kLargestExactNumber) {
         const std::string digits = std::to_string(value);
+        const std::string what = input.empty() ? digits : std::string(input) + " is " + digits + ", which";
         return Fail({ErrorCode::kOutOfRange,
-                     digits + " is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)",
-                     digits});
+                     what + " is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)",
+                     input.empty() ? digits : std::string(input)});
     }
     out = static_cast<double>(value);
     return 0;
@@ -77,9 +82,9 @@ void PutRate(const FrameRate& rate) {
     gOutput = rate.ToString();
 }
 
-int PutTimecode(const Result<Timecode>& timecode) {
+int PutTimecode(const Result<Timecode>& timecode, std::string_view input = {}) {
     if (!timecode) return Fail(timecode.error());
-    return ToNumber(timecode->Frames(), gNumbers[0]);
+    return ToNumber(timecode->Frames(), gNumbers[0], input);
 }
 
 int PutText(const Result<std::string>& text) {
@@ -201,7 +206,7 @@ EMSCRIPTEN_KEEPALIVE int tavro_parse(const void* format, std::uint32_t length, i
     const Result<std::int64_t> samples =
         FormatOf(format).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
     if (!samples) return Fail(samples.error());
-    return ToNumber(*samples, gNumbers[0]);
+    return ToNumber(*samples, gNumbers[0], InputText(length));
 }
 
 // Room for `count` positions for tavro_format_many, or for tavro_parse_many's answers.
@@ -236,9 +241,10 @@ EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t leng
     std::string_view rest = InputText(length);
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::size_t end = rest.find('\n');
-        const Result<std::int64_t> samples = display.Parse(rest.substr(0, end), reading);
+        const std::string_view text = rest.substr(0, end);
+        const Result<std::int64_t> samples = display.Parse(text, reading);
+        const int failed = samples ? ToNumber(*samples, gNumbers[index], text) : Fail(samples.error());
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        const int failed = samples ? ToNumber(*samples, gNumbers[index]) : Fail(samples.error());
         if (failed) {
             gInts[0] = static_cast<std::int32_t>(index);
             return failed;
@@ -273,7 +279,7 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecode_parse(std::uint32_t length, int nominal,
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
     if (!rate) return Fail(rate.error());
     return PutTimecode(
-        Timecode::Parse(InputText(length), *rate, lenient ? Reading::kLenient : Reading::kStrict));
+        Timecode::Parse(InputText(length), *rate, lenient ? Reading::kLenient : Reading::kStrict), InputText(length));
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_timecode_from_samples(double samples, int sampleRate, int nominal, int fractional,
@@ -365,7 +371,8 @@ EMSCRIPTEN_KEEPALIVE int tavro_evaluate(std::uint32_t length, int nominal, int f
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
     if (!rate) return Fail(rate.error());
     return PutTimecode(Evaluate(InputText(length), *rate, ArithmeticOptions{wrap24Hours != 0, allowNegative != 0},
-                                lenient ? Reading::kLenient : Reading::kStrict));
+                                lenient ? Reading::kLenient : Reading::kStrict),
+                       InputText(length));
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_note(double hertz, int flatsOnly, int asciiSharp) {

@@ -99,17 +99,25 @@ Module['tavro'] = (() => {
     return value;
   }
 
+  // Instances made by the constructors below: only these are handed to the C interface.
+  const rateTexts = new WeakMap();
+  const timecodes = new WeakSet();
+
+  function isRate(value) {
+    return rateTexts.has(value);
+  }
+
+  function isTimecode(value) {
+    return timecodes.has(value);
+  }
+
   // The three int arguments of the C interface for a rate: nominal, fractional, drop-frame.
-  let parts;
+  function parts(rate) {
+    return [rate.nominal, rate.fractional, rate.dropFrame];
+  }
 
+  // An exact frame rate; immutable.
   class FrameRate {
-    #nominal;
-    #fractional;
-    #dropFrame;
-    #numerator;
-    #denominator;
-    #text;
-
     // new FrameRate('29.97df'), new FrameRate('24000/1001'), new FrameRate(25),
     // new FrameRate(30000, 1001, { dropFrame: true }); a number that is not whole is read as its text
     // (29.97 as '29.97').
@@ -119,7 +127,7 @@ Module['tavro'] = (() => {
         check(_tavro_rate_parse(input(rate)));
       } else if (typeof rate === 'number') {
         if (typeof denominator === 'object' && options === undefined) [denominator, options] = [undefined, denominator];
-        const dropFrame = flag(options?.dropFrame, 'dropFrame');
+        const dropFrame = flag(options === undefined ? undefined : options.dropFrame, 'dropFrame');
         if (!Number.isInteger(rate) && denominator === undefined) {
           check(_tavro_rate_parse(input(String(rate) + (dropFrame ? 'df' : ''))));
         } else {
@@ -129,53 +137,48 @@ Module['tavro'] = (() => {
       } else {
         throw new TypeError(`a frame rate is a string or a number, not ${typeof rate}`);
       }
-      this.#take();
-    }
-
-    #take() {
-      [this.#nominal, this.#fractional, this.#dropFrame, this.#numerator, this.#denominator] = ints();
-      this.#fractional = this.#fractional !== 0;
-      this.#dropFrame = this.#dropFrame !== 0;
-      this.#text = output();
+      const [nominal, fractional, dropFrame, numerator, rateDenominator] = ints();
+      // Frames per second in lowest terms, frames a second of labels counts, and the two flags.
+      this.numerator = numerator;
+      this.denominator = rateDenominator;
+      this.nominal = nominal;
+      this.fractional = fractional !== 0;
+      this.dropFrame = dropFrame !== 0;
+      Object.freeze(this);
+      rateTexts.set(this, output());
     }
 
     // A FrameRate from a FrameRate, its text or a number.
     static from(rate) {
-      if (rate instanceof FrameRate) return rate;
-      return new FrameRate(rate);
+      return isRate(rate) ? rate : new FrameRate(rate);
     }
-
-    get numerator() { return this.#numerator; }
-    get denominator() { return this.#denominator; }
-    get nominal() { return this.#nominal; }
-    get fractional() { return this.#fractional; }
-    get dropFrame() { return this.#dropFrame; }
 
     equals(other) {
-      return other instanceof FrameRate && other.#nominal === this.#nominal &&
-        other.#fractional === this.#fractional && other.#dropFrame === this.#dropFrame;
+      return isRate(other) && other.nominal === this.nominal && other.fractional === this.fractional &&
+        other.dropFrame === this.dropFrame;
     }
 
-    toString() { return this.#text; }
-    toJSON() { return this.#text; }
+    toString() { return rateTexts.get(this); }
+    toJSON() { return rateTexts.get(this); }
     get [Symbol.toStringTag]() { return 'FrameRate'; }
-
-    static {
-      parts = (rate) => [rate.#nominal, rate.#fractional, rate.#dropFrame];
-    }
   }
 
   const roundings = { nearest: 0, down: 1, up: 2 };
 
-  class Timecode {
-    #frames;
-    #rate;
+  function timecodeArgument(value, what) {
+    if (!isTimecode(value)) throw new TypeError(`${what} must be a Timecode`);
+    return value;
+  }
 
+  // A frame position at a frame rate; immutable.
+  class Timecode {
     // Any frame position (negative too) at a frame rate (30 when left out).
     //   new Timecode(107892, '29.97df').toString() === '01:00:00;00'
     constructor(frames = 0, rate = 30) {
-      this.#frames = position(frames, 'frames');
-      this.#rate = FrameRate.from(rate);
+      this.frames = position(frames, 'frames');
+      this.rate = FrameRate.from(rate);
+      Object.freeze(this);
+      timecodes.add(this);
     }
 
     // 'HH:MM:SS:FF' (';' before the frames at a drop-frame rate) or a frame count.
@@ -193,18 +196,23 @@ Module['tavro'] = (() => {
       return new Timecode(number(), frameRate);
     }
 
-    get frames() { return this.#frames; }
-    get rate() { return this.#rate; }
+    // Frames from one timecode to another (to - from), at one rate.
+    static framesBetween(from, to) {
+      timecodeArgument(from, 'from');
+      timecodeArgument(to, 'to');
+      check(_tavro_frames_between(from.frames, ...parts(from.rate), to.frames, ...parts(to.rate)));
+      return number();
+    }
 
     // The earliest sample that shows this frame.
     firstSample(sampleRate) {
-      check(_tavro_timecode_first_sample(this.#frames, ...parts(this.#rate),
+      check(_tavro_timecode_first_sample(this.frames, ...parts(this.rate),
         int32(sampleRate, 'BAD_SAMPLE_RATE', 'sample rate')));
       return number();
     }
 
     toString({ wrap24h = false } = {}) {
-      check(_tavro_timecode_to_string(this.#frames, ...parts(this.#rate), flag(wrap24h, 'wrap24h')));
+      check(_tavro_timecode_to_string(this.frames, ...parts(this.rate), flag(wrap24h, 'wrap24h')));
       return output();
     }
 
@@ -213,51 +221,44 @@ Module['tavro'] = (() => {
 
     // The text of the position in any display, at a sample rate; the timecode's own frame rate is used.
     format(options = {}) {
-      const display = displayFormat(options.format ?? 'smpte', options.rate ?? 48000, this.#rate, options);
-      check(_tavro_timecode_format(this.#frames, ...parts(this.#rate), display));
+      const display = displayFormat(options.format ?? 'smpte', options.rate ?? 48000, this.rate, options);
+      check(_tavro_timecode_format(this.frames, ...parts(this.rate), display));
       return output();
     }
 
     convertTo(rate, { rounding = 'nearest' } = {}) {
       const target = FrameRate.from(rate);
-      if (!(rounding in roundings)) {
+      if (!Object.hasOwn(roundings, rounding)) {
         throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
           String(rounding));
       }
-      check(_tavro_timecode_convert(this.#frames, ...parts(this.#rate), ...parts(target), roundings[rounding]));
+      check(_tavro_timecode_convert(this.frames, ...parts(this.rate), ...parts(target), roundings[rounding]));
       return new Timecode(number(), target);
     }
 
-    plus(other, options = {}) { return this.#add(other, false, options); }
-    minus(other, options = {}) { return this.#add(other, true, options); }
-
-    #add(other, subtract, { wrap24h = false, allowNegative = true }) {
-      const isFrames = !(other instanceof Timecode);
-      const frames = isFrames ? position(other, 'frames') : other.#frames;
-      const otherParts = isFrames ? parts(this.#rate) : parts(other.#rate);
-      check(_tavro_timecode_add(this.#frames, ...parts(this.#rate), frames, ...otherParts, isFrames, subtract,
-        flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative')));
-      return new Timecode(number(), this.#rate);
-    }
+    // A sum or difference at one rate; a number is a count of frames.
+    plus(other, options = {}) { return add(this, other, false, options); }
+    minus(other, options = {}) { return add(this, other, true, options); }
 
     // -1, 0 or 1: ordered by the instant (exactly, across rates), then by rate.
     compare(other) {
-      if (!(other instanceof Timecode)) throw new TypeError('a Timecode compares with a Timecode');
-      check(_tavro_timecode_compare(this.#frames, ...parts(this.#rate), other.#frames, ...parts(other.#rate)));
+      timecodeArgument(other, 'the other');
+      check(_tavro_timecode_compare(this.frames, ...parts(this.rate), other.frames, ...parts(other.rate)));
       return ints()[0];
     }
 
     equals(other) {
-      return other instanceof Timecode && other.#frames === this.#frames && other.#rate.equals(this.#rate);
+      return isTimecode(other) && other.frames === this.frames && other.rate.equals(this.rate);
     }
+  }
 
-    static framesBetween(from, to) {
-      if (!(from instanceof Timecode) || !(to instanceof Timecode)) {
-        throw new TypeError('framesBetween takes two Timecodes');
-      }
-      check(_tavro_frames_between(from.#frames, ...parts(from.#rate), to.#frames, ...parts(to.#rate)));
-      return number();
-    }
+  function add(timecode, other, subtract, { wrap24h = false, allowNegative = true }) {
+    const isFrames = !isTimecode(other);
+    const frames = isFrames ? position(other, 'frames') : other.frames;
+    const otherParts = parts(isFrames ? timecode.rate : other.rate);
+    check(_tavro_timecode_add(timecode.frames, ...parts(timecode.rate), frames, ...otherParts, isFrames, subtract,
+      flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative')));
+    return new Timecode(number(), timecode.rate);
   }
 
   // Displays by name or number, and checked DisplayFormats by their settings, kept for reuse.
@@ -374,7 +375,7 @@ Module['tavro'] = (() => {
   function diff(from, to, options = {}) {
     optionsOf(options);
     const rate = FrameRate.from(options.fps ?? 30);
-    const read = (value) => value instanceof Timecode ? value : Timecode.parse(value, rate, options);
+    const read = (value) => isTimecode(value) ? value : Timecode.parse(value, rate, options);
     return Timecode.framesBetween(read(from), read(to));
   }
 
