@@ -14,6 +14,7 @@
 // (kOutOfRange) rather than a rounded number. A frame rate crosses as its three parts (nominal
 // rate, 1000/1001 or not, drop-frame or not) and is checked again on this side.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -220,6 +221,7 @@ EMSCRIPTEN_KEEPALIVE double* tavro_numbers_room(std::uint32_t count) {
 EMSCRIPTEN_KEEPALIVE int tavro_format_many(const void* format, std::uint32_t count) {
     const DisplayFormat& display = FormatOf(format);
     gOutput.clear();
+    gOutput.reserve(std::size_t{count} * 12);  // a timecode and its "\n"; longer texts grow it
     for (std::uint32_t i = 0; i < count; ++i) {
         const Status status = display.AppendTo(gOutput, FromNumber(gNumbers[i]));
         if (!status) {
@@ -231,14 +233,16 @@ EMSCRIPTEN_KEEPALIVE int tavro_format_many(const void* format, std::uint32_t cou
     return 0;
 }
 
-// Reads `count` texts, each followed by "\n" (the wrapper sends none that holds a "\n" itself), into
-// tavro_numbers. On failure tavro_ints()[0] is the index of the text that failed.
+// Reads `count` texts, each followed by "\n", into tavro_numbers. On failure tavro_ints()[0] is the
+// index of the text that failed. Returns -1, having read nothing, when the input holds another number
+// of lines: some text held a "\n" itself, and the wrapper reads the texts one at a time.
 EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t length, std::uint32_t count,
                                           int lenient) {
     const DisplayFormat& display = FormatOf(format);
     const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
-    if (gNumbers.size() < count) gNumbers.resize(count);
     std::string_view rest = InputText(length);
+    if (static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) != count) return -1;
+    if (gNumbers.size() < count) gNumbers.resize(count);
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::size_t end = rest.find('\n');
         const std::string_view text = rest.substr(0, end);

@@ -26,8 +26,21 @@ Module['tavro'] = (() => {
     }
   }
 
+  // Short texts are read and written a character at a time while they are ASCII, as a call of
+  // TextDecoder or TextEncoder costs more than the whole conversion of a timecode.
+  const shortText = 64;
+
   function output(length = _tavro_output_size()) {
     const start = _tavro_output_data();
+    if (length <= shortText) {
+      let text = '';
+      for (let i = start; i < start + length; ++i) {
+        const byte = HEAPU8[i];
+        if (byte >= 0x80) return decoder.decode(HEAPU8.subarray(start, start + length));
+        text += String.fromCharCode(byte);
+      }
+      return text;
+    }
     return decoder.decode(HEAPU8.subarray(start, start + length));
   }
 
@@ -44,6 +57,15 @@ Module['tavro'] = (() => {
   function input(text) {
     const room = text.length * 3;
     const start = _tavro_input(room);
+    if (text.length <= shortText) {
+      let i = 0;
+      for (; i < text.length; ++i) {
+        const code = text.charCodeAt(i);
+        if (code >= 0x80) break;
+        HEAPU8[start + i] = code;
+      }
+      if (i === text.length) return i;
+    }
     return encoder.encodeInto(text, HEAPU8.subarray(start, start + room)).written;
   }
 
@@ -99,16 +121,21 @@ Module['tavro'] = (() => {
     return value;
   }
 
-  // Instances made by the constructors below: only these are handed to the C interface.
-  const rateTexts = new WeakMap();
-  const timecodes = new WeakSet();
+  // The mark of instances made by the constructors below (only these are handed to the C interface),
+  // and where a FrameRate keeps its text. Symbol properties: a WeakMap or WeakSet entry costs more
+  // than the conversion of a timecode.
+  const rateText = Symbol('text');
+  const timecodeMark = Symbol('timecode');
+  // FrameRates by the text or number they were made from, kept for reuse.
+  const ratesByValue = new Map();
+  const ratesKept = 64;
 
   function isRate(value) {
-    return rateTexts.has(value);
+    return typeof value === 'object' && value !== null && typeof value[rateText] === 'string';
   }
 
   function isTimecode(value) {
-    return timecodes.has(value);
+    return typeof value === 'object' && value !== null && value[timecodeMark] === true;
   }
 
   // The three int arguments of the C interface for a rate: nominal, fractional, drop-frame.
@@ -144,13 +171,20 @@ Module['tavro'] = (() => {
       this.nominal = nominal;
       this.fractional = fractional !== 0;
       this.dropFrame = dropFrame !== 0;
+      Object.defineProperty(this, rateText, { value: output() });
       Object.freeze(this);
-      rateTexts.set(this, output());
     }
 
-    // A FrameRate from a FrameRate, its text or a number.
+    // A FrameRate from a FrameRate, its text or a number; the same object for the same text or number.
     static from(rate) {
-      return isRate(rate) ? rate : new FrameRate(rate);
+      if (isRate(rate)) return rate;
+      let known = ratesByValue.get(rate);
+      if (known === undefined) {
+        known = new FrameRate(rate);
+        if (ratesByValue.size === ratesKept) ratesByValue.delete(ratesByValue.keys().next().value);
+        ratesByValue.set(rate, known);
+      }
+      return known;
     }
 
     equals(other) {
@@ -158,8 +192,8 @@ Module['tavro'] = (() => {
         other.dropFrame === this.dropFrame;
     }
 
-    toString() { return rateTexts.get(this); }
-    toJSON() { return rateTexts.get(this); }
+    toString() { return this[rateText]; }
+    toJSON() { return this[rateText]; }
     get [Symbol.toStringTag]() { return 'FrameRate'; }
   }
 
@@ -177,8 +211,8 @@ Module['tavro'] = (() => {
     constructor(frames = 0, rate = 30) {
       this.frames = position(frames, 'frames');
       this.rate = FrameRate.from(rate);
+      Object.defineProperty(this, timecodeMark, { value: true });
       Object.freeze(this);
-      timecodes.add(this);
     }
 
     // 'HH:MM:SS:FF' (';' before the frames at a drop-frame rate) or a frame count.
@@ -261,9 +295,11 @@ Module['tavro'] = (() => {
     return new Timecode(number(), timecode.rate);
   }
 
-  // Displays by name or number, and checked DisplayFormats by their settings, kept for reuse.
+  // Displays by name or number, and checked DisplayFormats with their settings (the latest first),
+  // kept for reuse. The settings are compared as they are: a key made of them as text costs more than
+  // the formatting.
   const displayNumbers = new Map();
-  const displayFormats = new Map();
+  const displayFormats = [];
   const displayFormatsKept = 64;
 
   function displayNumber(name) {
@@ -281,12 +317,20 @@ Module['tavro'] = (() => {
     return known;
   }
 
+  const meters = new Map();
+
   function meterParts(meter) {
+    const known = meters.get(meter);
+    if (known !== undefined) return known;
     const match = /^\s*(\d+)\s*\/\s*(\d+)\s*$/.exec(text(meter, 'meter'));
     if (!match) {
       throw new TavroError('BAD_METER', `meter ${JSON.stringify(meter)} is not a time signature such as 4/4`, meter);
     }
-    return [int32(Number(match[1]), 'BAD_METER', 'beats per bar'), int32(Number(match[2]), 'BAD_METER', 'beat unit')];
+    const beats = [int32(Number(match[1]), 'BAD_METER', 'beats per bar'),
+      int32(Number(match[2]), 'BAD_METER', 'beat unit')];
+    if (meters.size === displayFormatsKept) meters.clear();
+    meters.set(meter, beats);
+    return beats;
   }
 
   // The C interface's DisplayFormat for a display and its options (tempo, meter, ticks, offsetMs,
@@ -307,20 +351,15 @@ Module['tavro'] = (() => {
     const duration = flag(options.duration, 'duration');
     const wrap24h = flag(options.wrap24h, 'wrap24h');
     const decimals = int32(options.decimals ?? 3, 'BAD_SETTINGS', 'decimals');
-    const key = [display, rate, frameRate, tempo, beatsPerBar, beatUnit, ticks, offsetMs, duration, wrap24h,
-      decimals].join(' ');
-    let handle = displayFormats.get(key);
-    if (handle === undefined) {
-      handle = _tavro_display_make(display, rate, ...parts(frameRate), tempo, beatsPerBar, beatUnit, ticks, offsetMs,
-        duration, wrap24h, decimals);
-      if (handle === 0) throw failure(_tavro_error_code());
-      if (displayFormats.size === displayFormatsKept) {
-        const [oldestKey, oldest] = displayFormats.entries().next().value;
-        displayFormats.delete(oldestKey);
-        _tavro_display_free(oldest);
-      }
-      displayFormats.set(key, handle);
-    }
+    const settings = [display, rate, frameRate, tempo, beatsPerBar, beatUnit, ticks, offsetMs, duration, wrap24h,
+      decimals];
+    const kept = displayFormats.find((entry) => entry.settings.every((value, i) => value === settings[i]));
+    if (kept !== undefined) return kept.handle;
+    const handle = _tavro_display_make(display, rate, ...parts(frameRate), tempo, beatsPerBar, beatUnit, ticks,
+      offsetMs, duration, wrap24h, decimals);
+    if (handle === 0) throw failure(_tavro_error_code());
+    if (displayFormats.length === displayFormatsKept) _tavro_display_free(displayFormats.pop().handle);
+    displayFormats.unshift({ settings, handle });
     return handle;
   }
 
@@ -439,27 +478,25 @@ Module['tavro'] = (() => {
     const lenient = flag(options.lenient, 'lenient');
     const count = texts.length;
     if (!Number.isInteger(count)) throw new TypeError('parseMany takes an array of strings');
-    let separable = true;
     for (let i = 0; i < count; ++i) {
-      const item = texts[i];
-      if (typeof item !== 'string') {
-        const error = new TypeError(`text ${i} must be a string, not ${typeof item}`);
+      if (typeof texts[i] !== 'string') {
+        const error = new TypeError(`text ${i} must be a string, not ${typeof texts[i]}`);
         error.index = i;
         throw error;
       }
-      if (item.includes('\n')) separable = false;
     }
     const samples = new Float64Array(count);
-    if (!separable) {
+    if (count === 0) return samples;
+    const code = _tavro_parse_many(display, input(texts.join('\n') + '\n'), count, lenient);
+    if (code === -1) {
+      // Some text holds a line break itself: one call each.
       for (let i = 0; i < count; ++i) {
-        const code = _tavro_parse(display, input(texts[i]), lenient);
-        if (code !== 0) throw failure(code, i);
+        const failed = _tavro_parse(display, input(texts[i]), lenient);
+        if (failed !== 0) throw failure(failed, i);
         samples[i] = number();
       }
       return samples;
     }
-    const joined = count === 0 ? '' : texts.join('\n') + '\n';
-    const code = _tavro_parse_many(display, input(joined), count, lenient);
     if (code !== 0) throw failure(code, ints()[0]);
     const start = _tavro_numbers() >> 3;
     samples.set(HEAPF64.subarray(start, start + count));
