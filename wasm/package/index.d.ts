@@ -146,7 +146,10 @@ export interface ConvertOptions extends Omit<DisplayOptions, 'format'>, ReadOpti
   /** Frame rates of the input and output; default fps. */
   fromFps?: FrameRateLike;
   toFps?: FrameRateLike;
-  /** Sample rates of the input and output; default rate. Across sample rates the position travels as a frame at fromFps. */
+  /**
+   * Sample rates of the input and output; default rate. Between sample rates the position goes to the first sample
+   * at toRate at or after the instant read (both rates at most 1000000 samples per second).
+   */
   fromRate?: number;
   toRate?: number;
 }

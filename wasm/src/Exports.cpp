@@ -104,6 +104,20 @@ Rounding RoundingOf(int rounding) {
     }
 }
 
+// A sample rate as the rate of a Timecode whose frames are samples, so that the interface's exact rate
+// conversion carries positions between sample rates, as the tavro command does.
+Result<FrameRate> SampleRateAsFrameRate(const char* option, int sampleRate) {
+    Result<FrameRate> rate = FrameRate::Whole(sampleRate);
+    if (!rate) {
+        const std::string digits = std::to_string(sampleRate);
+        return Error{ErrorCode::kBadSampleRate,
+                     std::string(option) + " " + digits + ": positions convert between sample rates of 1 to " +
+                         std::to_string(FrameRate::kLargestNominal) + " samples per second",
+                     digits};
+    }
+    return rate;
+}
+
 } // namespace
 
 extern "C" {
@@ -257,22 +271,24 @@ EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t leng
     return 0;
 }
 
-// Reads the input with one display and writes the position with another. Across sample rates the
-// position travels as the frame of `from`'s frame rate that holds it, and arrives at that frame's first
-// sample.
+// Reads the input with one display and writes the position with another. Between sample rates the
+// position goes to the first sample at the new rate at or after the instant read, so that a frame's
+// first sample stays in its frame.
 EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient) {
-    const DisplaySettings& source = FormatOf(from).Settings();
-    const DisplaySettings& target = FormatOf(to).Settings();
+    const int fromRate = FormatOf(from).Settings().sampleRate;
+    const int toRate = FormatOf(to).Settings().sampleRate;
     const Result<std::int64_t> samples =
         FormatOf(from).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
     if (!samples) return Fail(samples.error());
     std::int64_t position = *samples;
-    if (source.sampleRate != target.sampleRate) {
-        const Result<Timecode> frame = Timecode::FromSamples(position, source.sampleRate, source.frameRate);
-        if (!frame) return Fail(frame.error());
-        const Result<std::int64_t> first = frame->FirstSample(target.sampleRate);
-        if (!first) return Fail(first.error());
-        position = *first;
+    if (fromRate != toRate) {
+        const Result<FrameRate> fromSamples = SampleRateAsFrameRate("fromRate", fromRate);
+        if (!fromSamples) return Fail(fromSamples.error());
+        const Result<FrameRate> toSamples = SampleRateAsFrameRate("toRate", toRate);
+        if (!toSamples) return Fail(toSamples.error());
+        const Result<Timecode> moved = Timecode(position, *fromSamples).ConvertTo(*toSamples, Rounding::kUp);
+        if (!moved) return Fail(moved.error());
+        position = moved->Frames();
     }
     return PutText(FormatOf(to).Format(position));
 }
