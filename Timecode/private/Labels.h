@@ -36,10 +36,8 @@ void AppendLabel(std::string& out, bool negative, const LabelFields& fields, int
 std::string RateName(const FrameRate& rate);
 
 struct ReadLabelOptions {
-    int nominal = 30;
-    bool dropFrame = false;    // labels are drop-frame; ";" "," "." separators are allowed
+    FrameRate rate;            // labels are drop-frame at a drop-frame rate: ";" "," "." are allowed
     bool wrap24Hours = false;  // hours run 0 to 23
-    std::string_view rateName; // for messages
 };
 
 struct SignedCount {
