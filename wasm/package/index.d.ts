@@ -141,7 +141,7 @@ export function parse(text: string, options?: DisplayOptions & ReadOptions): num
 export interface ConvertOptions extends Omit<DisplayOptions, 'format'>, ReadOptions {
   /** Display of the input; default 'smpte'. */
   from?: DisplayName;
-  /** Display of the output; default 'smpte'. */
+  /** Display of the output; default 'decimal', as the tavro command's. */
   to?: DisplayName;
   /** Frame rates of the input and output; default fps. */
   fromFps?: FrameRateLike;
@@ -153,7 +153,10 @@ export interface ConvertOptions extends Omit<DisplayOptions, 'format'>, ReadOpti
   fromRate?: number;
   toRate?: number;
 }
-/** A text read in one display and written in another. @example convert('01:00:00:00', { to: 'smpte-drop' }) === '01;00;00;00' */
+/**
+ * A text read in one display and written in another.
+ * @example convert('01:00:00:00', { to: 'smpte-drop' }) === '01;00;00;00'; convert('01:00:00:00') === '1:00:00.000'
+ */
 export function convert(text: string, options?: ConvertOptions): string;
 
 /**

@@ -386,15 +386,15 @@ Module['tavro'] = (() => {
     return number();
   }
 
-  // A text read with options.from and written with options.to; fromFps/toFps and fromRate/toRate
-  // default to fps and rate.
+  // A text read with options.from (default smpte) and written with options.to (default decimal), as
+  // the tavro command does; fromFps/toFps and fromRate/toRate default to fps and rate.
   function convert(timecode, options = {}) {
     optionsOf(options);
     const fps = options.fps ?? 30;
     const rate = options.rate ?? 48000;
     const from = displayFormat(options.from ?? 'smpte', options.fromRate ?? rate,
       FrameRate.from(options.fromFps ?? fps), options);
-    const to = displayFormat(options.to ?? 'smpte', options.toRate ?? rate, FrameRate.from(options.toFps ?? fps),
+    const to = displayFormat(options.to ?? 'decimal', options.toRate ?? rate, FrameRate.from(options.toFps ?? fps),
       options);
     check(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
     return output();

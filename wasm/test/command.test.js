@@ -143,7 +143,8 @@ describe('agreement with the tavro command', { skip }, () => {
     const texts = ['01:00:00:00', '00:59:59:29', '00:00:00:00', '-00:00:00:01', '10:00:00:00'];
     const cases = [
       [['--from', 'smpte', '--to', 'smpte-drop'], { from: 'smpte', to: 'smpte-drop' }],
-      [['--from-fps', '25', '--to-fps', '29.97df'], { fromFps: '25', toFps: '29.97df' }],
+      [['--from-fps', '25', '--to-fps', '29.97df', '--to', 'smpte'], { fromFps: '25', toFps: '29.97df', to: 'smpte' }],
+      [[], {}],
       [['--from-fps', '30', '--to-fps', '23.976', '--to', 'frames'], { fromFps: '30', toFps: '23.976', to: 'frames' }],
       [['--from-rate', '48000', '--to-rate', '44100', '--to', 'samples'], { fromRate: 48000, toRate: 44100, to: 'samples' }],
     ];

@@ -109,14 +109,11 @@ describe('format and parse', () => {
   // the compact display has no drop-frame form.
   const ratesOf = { 'smpte-fractional': ['24', '30'], 'smpte-drop': ['30', '60'], 'frames-drop': ['30', '60'],
     'smpte-compact': ['25', '23.976', '30'] };
-  // Known faults of the library, kept visible until it is mended.
-  const previousFrame = 'the 29.97 frame count shows the previous frame at some exact frame starts';
-  const known = { 'frames 29.97df': previousFrame, 'frames-drop 30': previousFrame };
   const positions = [0, 1, 1601, 1602, 48000, 2882880, 172627200, 178710400, 4147199056, 4147200000];
   for (const { name } of tavro.displays()) {
     if (name === 'reserved') continue;
     for (const fps of ratesOf[name] ?? ['25', '29.97df', '23.976']) {
-      it(`reads back every ${name} text it writes at ${fps}`, { todo: known[`${name} ${fps}`] }, () => {
+      it(`reads back every ${name} text it writes at ${fps}`, () => {
         const options = { format: name, fps, tempo: 120 };
         for (const samples of positions) {
           const text = format(samples, options);
@@ -258,7 +255,8 @@ describe('convert, calc, note, handler', () => {
   it('converts between displays and rates', () => {
     assert.equal(convert('01:00:00:00', { to: 'smpte-drop' }), '01;00;00;00');
     assert.equal(convert('01:00:00;00', { from: 'smpte-drop', to: 'decimal' }), '   59:59.996');
-    assert.equal(convert('01:00:00:00', { fromFps: 25, toFps: 30 }), '01:00:00:00');
+    assert.equal(convert('01:00:00:00'), '1:00:00.000');
+    assert.equal(convert('01:00:00:00', { fromFps: 25, toFps: 30, to: 'smpte' }), '01:00:00:00');
     assert.equal(convert('00:00:01:00', { fromRate: 48000, toRate: 44100, to: 'samples' }), '44100');
     throwsTavro(() => convert('00:00:00:30'), 'FIELD_OUT_OF_RANGE', '00:00:00:30');
   });
