@@ -69,12 +69,16 @@ Module['tavro'] = (() => {
     return encoder.encodeInto(text, HEAPU8.subarray(start, start + room)).written;
   }
 
+  // The memory views are read after each call into the module: a call may grow the memory, which
+  // replaces them.
   function ints() {
-    return HEAP32.subarray(_tavro_ints() >> 2, (_tavro_ints() >> 2) + 5);
+    const start = _tavro_ints() >> 2;
+    return HEAP32.subarray(start, start + 5);
   }
 
   function number() {
-    return HEAPF64[_tavro_numbers() >> 3];
+    const at = _tavro_numbers() >> 3;
+    return HEAPF64[at];
   }
 
   function describe(value) {
@@ -464,7 +468,8 @@ Module['tavro'] = (() => {
         }
       }
     }
-    HEAPF64.set(positions, _tavro_numbers_room(count) >> 3);
+    const room = _tavro_numbers_room(count) >> 3;
+    HEAPF64.set(positions, room);
     const code = _tavro_format_many(display, count);
     if (code !== 0) throw failure(code, ints()[0]);
     const texts = output().split('\n');

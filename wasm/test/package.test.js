@@ -305,6 +305,14 @@ describe('formatMany and parseMany', () => {
       texts.map((text) => parse(text, { lenient: true })));
   });
 
+  it('takes batches that grow the module\'s memory', () => {
+    const many = Array.from({ length: 3_000_000 }, (_, i) => i * 1601);
+    const texts = formatMany(many, { format: 'samples' });
+    assert.equal(texts.length, many.length);
+    assert.equal(texts.at(-1), String(many.at(-1)));
+    assert.equal(parseMany(texts, { format: 'samples' }).at(-1), many.at(-1));
+  });
+
   it('names the item that failed', () => {
     assert.throws(() => parseMany(['00:00:00:00', '00:00:00:29', '00:00:00:30']), (error) => {
       assert.equal(error.code, 'FIELD_OUT_OF_RANGE');
