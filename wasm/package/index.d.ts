@@ -96,28 +96,33 @@ export interface ReadOptions {
 /** A frame position (negative allowed) at a frame rate. Immutable. */
 export class Timecode {
   /** @example new Timecode(107892, '29.97df').toString() === '01:00:00;00' */
-  constructor(frames?: number, rate?: FrameRateLike);
+  constructor(frames?: number, fps?: FrameRateLike);
   /**
    * 'HH:MM:SS:FF' (';' before the frames at a drop-frame rate) or a whole frame count.
    * @example Timecode.parse('01:00:00;00', '29.97df').frames === 107892
    * Timecode.parse('00:00:00:25', 25) // throws FIELD_OUT_OF_RANGE
    */
-  static parse(text: string, rate?: FrameRateLike, options?: ReadOptions): Timecode;
-  /** The frame that holds a sample. @example Timecode.fromSamples(1601, 48000, 30).frames === 1 */
-  static fromSamples(samples: number, sampleRate: number, rate?: FrameRateLike): Timecode;
+  static parse(text: string, fps?: FrameRateLike, options?: ReadOptions): Timecode;
+  /** The frame that holds a sample. @example Timecode.fromSamples(1601, { rate: 48000, fps: 30 }).frames === 1 */
+  static fromSamples(samples: number, options?: { rate?: number; fps?: FrameRateLike }): Timecode;
+  /**
+   * A sum of timecodes and frame counts joined by '+' and '-', at one rate.
+   * @example Timecode.evaluate('01:00:00:00 + 00:10:00:00 - 250', 25).toString() === '01:09:50:00'
+   */
+  static evaluate(expression: string, fps?: FrameRateLike, options?: ArithmeticOptions & ReadOptions): Timecode;
   /** Frames from `from` to `to` (to - from), at one rate. */
   static framesBetween(from: Timecode, to: Timecode): number;
   readonly frames: number;
-  readonly rate: FrameRate;
-  /** The earliest sample that shows this frame. @example new Timecode(1, '29.97').firstSample(48000) === 1602 */
-  firstSample(sampleRate: number): number;
+  readonly fps: FrameRate;
+  /** The earliest sample that shows this frame (48000 a second unless given). @example new Timecode(1, '29.97').firstSample(48000) === 1602 */
+  firstSample(rate?: number): number;
   /** '01:00:00:00'; '01:00:00;00' at drop-frame rates; '-00:00:00:01' before zero. */
   toString(options?: { wrap24h?: boolean }): string;
   toJSON(): string;
   /** The text in any display at a sample rate (options.fps is ignored: the timecode's own rate is used). */
   format(options?: DisplayOptions): string;
   /** The same instant at another rate. @example new Timecode(86400, 24).convertTo(25).frames === 90000 */
-  convertTo(rate: FrameRateLike, options?: { rounding?: Rounding }): Timecode;
+  convertTo(fps: FrameRateLike, options?: { rounding?: Rounding }): Timecode;
   /** A sum at one rate (RATE_MISMATCH otherwise); a number is a count of frames. */
   plus(other: Timecode | number, options?: ArithmeticOptions): Timecode;
   minus(other: Timecode | number, options?: ArithmeticOptions): Timecode;
@@ -159,13 +164,25 @@ export interface ConvertOptions extends Omit<DisplayOptions, 'format'>, ReadOpti
  */
 export function convert(text: string, options?: ConvertOptions): string;
 
+export interface CalcOptions extends ReadOptions {
+  /** Frame rate of the timecodes and the answer; default 30. */
+  fps?: FrameRateLike;
+  /** The time from the first timecode to the second (end - expression). */
+  diff?: boolean;
+  /** The answer as a frame count instead of a timecode. */
+  frames?: boolean;
+  /** Answers are brought into one day of labels. */
+  wrap24h?: boolean;
+  /** Refuse an answer before 00:00:00:00 (NEGATIVE_RESULT). */
+  noNegative?: boolean;
+}
 /**
- * A sum of timecodes and frame counts at one rate.
- * @example calc('01:00:00:00 + 00:10:00:00 - 250', { fps: 25 }).toString() === '01:09:50:00'
+ * The answer of `tavro calc`: a sum of timecodes and frame counts at one rate.
+ * @example calc('01:00:00:00 + 00:10:00:00 - 250', { fps: 25 }) === '01:09:50:00'
  */
-export function calc(expression: string, options?: { fps?: FrameRateLike } & ArithmeticOptions & ReadOptions): Timecode;
-/** Frames from one timecode to another (to - from). @example diff('00:59:00;00', '01:00:00;00', { fps: '29.97df' }) === 1798 */
-export function diff(from: string | Timecode, to: string | Timecode, options?: { fps?: FrameRateLike } & ReadOptions): number;
+export function calc(expression: string, options?: CalcOptions): string;
+/** With diff: the time from one timecode to another. @example calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df', frames: true }) === '1798' */
+export function calc(from: string, to: string, options: CalcOptions & { diff: true }): string;
 
 /** The nearest note. @example note(440) === 'A4'; note(466.16) === 'A♯/Bb4'; note(466.16, { flats: true }) === 'Bb4' */
 export function note(hertz: number, options?: { flats?: boolean; ascii?: boolean }): string;
@@ -173,8 +190,8 @@ export function note(hertz: number, options?: { flats?: boolean; ascii?: boolean
 export function handler(nameOrGuid: string): string;
 /** The 19 native media handlers in the host's index order. */
 export function handlers(): { index: number; guid: string; name: string }[];
-/** Every display in number order. */
-export function displays(): { number: number; name: string; description: string }[];
+/** Every display in number order, as `tavro formats` lists them. */
+export function formats(): { number: number; name: string; description: string }[];
 
 /** The texts of many positions in one call. A failure throws for the first item that fails, with its index. */
 export function formatMany(samples: ArrayLike<number>, options?: DisplayOptions): string[];
@@ -190,11 +207,10 @@ declare const tavro: {
   parse: typeof parse;
   convert: typeof convert;
   calc: typeof calc;
-  diff: typeof diff;
   note: typeof note;
   handler: typeof handler;
   handlers: typeof handlers;
-  displays: typeof displays;
+  formats: typeof formats;
   formatMany: typeof formatMany;
   parseMany: typeof parseMany;
 };

@@ -6,7 +6,7 @@ import createTavroModule from './tavro-wasm.js';
 const { tavro } = await createTavroModule();
 
 export const {
-  version, TavroError, FrameRate, Timecode, format, parse, convert, calc, diff, note, handler, handlers, displays,
+  version, TavroError, FrameRate, Timecode, format, parse, convert, calc, note, handler, handlers, formats,
   formatMany, parseMany,
 } = tavro;
 export default tavro;

@@ -67,9 +67,9 @@
   }
 
   function start(tavro) {
-    const { Timecode, calc } = tavro;
+    const { Timecode } = tavro;
     // Every display that writes text; the reserved one writes nothing.
-    const displays = tavro.displays().filter(({ name }) => name !== '-' && name !== 'reserved');
+    const displays = tavro.formats().filter(({ name }) => name !== 'reserved');
 
     const modes = {
       displays(line, options) {
@@ -98,13 +98,13 @@
         const item = lineItem(line);
         const converted = Timecode.parse(line.text, options.fps, { lenient: options.lenient })
           .convertTo(options.toFps, { rounding: options.rounding });
-        answer(item, `→ ${converted.toString()} at ${converted.rate}`);
+        answer(item, `→ ${converted.toString()} at ${converted.fps}`);
         return item;
       },
 
       sum(line, options, state) {
         const item = lineItem(line);
-        const term = calc(line.text, { fps: options.fps, lenient: options.lenient });
+        const term = Timecode.evaluate(line.text, options.fps, { lenient: options.lenient });
         state.total = state.total ? state.total.plus(term) : term;
         answer(item, `running total ${state.total.toString()}`);
         return item;
@@ -112,7 +112,7 @@
 
       difference(line, options, state) {
         const item = lineItem(line);
-        const here = calc(line.text, { fps: options.fps, lenient: options.lenient });
+        const here = Timecode.evaluate(line.text, options.fps, { lenient: options.lenient });
         if (state.previous) {
           const frames = Timecode.framesBetween(state.previous, here);
           const sign = frames >= 0 ? '+' : '';
@@ -150,7 +150,7 @@
         total.append(element('header'));
         total.querySelector('header').append(element('span', 'number', 'total'),
           element('span', 'answer', state.total.toString()),
-          element('span', 'input', `${state.total.frames} frames at ${state.total.rate}`));
+          element('span', 'input', `${state.total.frames} frames at ${state.total.fps}`));
         items.push(total);
       }
       results.replaceChildren(...items);

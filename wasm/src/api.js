@@ -212,25 +212,34 @@ Module['tavro'] = (() => {
   class Timecode {
     // Any frame position (negative too) at a frame rate (30 when left out).
     //   new Timecode(107892, '29.97df').toString() === '01:00:00;00'
-    constructor(frames = 0, rate = 30) {
+    constructor(frames = 0, fps = 30) {
       this.frames = position(frames, 'frames');
-      this.rate = FrameRate.from(rate);
+      this.fps = FrameRate.from(fps);
       Object.defineProperty(this, timecodeMark, { value: true });
       Object.freeze(this);
     }
 
     // 'HH:MM:SS:FF' (';' before the frames at a drop-frame rate) or a frame count.
-    static parse(timecode, rate = 30, { lenient = false } = {}) {
-      const frameRate = FrameRate.from(rate);
+    static parse(timecode, fps = 30, { lenient = false } = {}) {
+      const frameRate = FrameRate.from(fps);
       check(_tavro_timecode_parse(input(text(timecode, 'timecode')), ...parts(frameRate), flag(lenient, 'lenient')));
       return new Timecode(number(), frameRate);
     }
 
-    // The frame that holds a sample.
-    static fromSamples(samples, sampleRate, rate = 30) {
-      const frameRate = FrameRate.from(rate);
-      check(_tavro_timecode_from_samples(position(samples, 'samples'),
-        int32(sampleRate, 'BAD_SAMPLE_RATE', 'sample rate'), ...parts(frameRate)));
+    // The frame that holds a sample at a sample rate.
+    static fromSamples(samples, { rate = 48000, fps = 30 } = {}) {
+      const frameRate = FrameRate.from(fps);
+      check(_tavro_timecode_from_samples(position(samples, 'samples'), int32(rate, 'BAD_SAMPLE_RATE', 'sample rate'),
+        ...parts(frameRate)));
+      return new Timecode(number(), frameRate);
+    }
+
+    // A sum of timecodes and frame counts at one rate.
+    //   Timecode.evaluate('01:00:00:00 + 00:10:00:00 - 250', 25).toString() === '01:09:50:00'
+    static evaluate(expression, fps = 30, { wrap24h = false, allowNegative = true, lenient = false } = {}) {
+      const frameRate = FrameRate.from(fps);
+      check(_tavro_evaluate(input(text(expression, 'expression')), ...parts(frameRate), flag(wrap24h, 'wrap24h'),
+        flag(allowNegative, 'allowNegative'), flag(lenient, 'lenient')));
       return new Timecode(number(), frameRate);
     }
 
@@ -238,19 +247,18 @@ Module['tavro'] = (() => {
     static framesBetween(from, to) {
       timecodeArgument(from, 'from');
       timecodeArgument(to, 'to');
-      check(_tavro_frames_between(from.frames, ...parts(from.rate), to.frames, ...parts(to.rate)));
+      check(_tavro_frames_between(from.frames, ...parts(from.fps), to.frames, ...parts(to.fps)));
       return number();
     }
 
     // The earliest sample that shows this frame.
-    firstSample(sampleRate) {
-      check(_tavro_timecode_first_sample(this.frames, ...parts(this.rate),
-        int32(sampleRate, 'BAD_SAMPLE_RATE', 'sample rate')));
+    firstSample(rate = 48000) {
+      check(_tavro_timecode_first_sample(this.frames, ...parts(this.fps), int32(rate, 'BAD_SAMPLE_RATE', 'sample rate')));
       return number();
     }
 
     toString({ wrap24h = false } = {}) {
-      check(_tavro_timecode_to_string(this.frames, ...parts(this.rate), flag(wrap24h, 'wrap24h')));
+      check(_tavro_timecode_to_string(this.frames, ...parts(this.fps), flag(wrap24h, 'wrap24h')));
       return output();
     }
 
@@ -259,18 +267,18 @@ Module['tavro'] = (() => {
 
     // The text of the position in any display, at a sample rate; the timecode's own frame rate is used.
     format(options = {}) {
-      const display = displayFormat(options.format ?? 'smpte', options.rate ?? 48000, this.rate, options);
-      check(_tavro_timecode_format(this.frames, ...parts(this.rate), display));
+      const display = displayFormat(options.format ?? 'smpte', options.rate ?? 48000, this.fps, options);
+      check(_tavro_timecode_format(this.frames, ...parts(this.fps), display));
       return output();
     }
 
-    convertTo(rate, { rounding = 'nearest' } = {}) {
-      const target = FrameRate.from(rate);
+    convertTo(fps, { rounding = 'nearest' } = {}) {
+      const target = FrameRate.from(fps);
       if (!Object.hasOwn(roundings, rounding)) {
         throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
           String(rounding));
       }
-      check(_tavro_timecode_convert(this.frames, ...parts(this.rate), ...parts(target), roundings[rounding]));
+      check(_tavro_timecode_convert(this.frames, ...parts(this.fps), ...parts(target), roundings[rounding]));
       return new Timecode(number(), target);
     }
 
@@ -281,22 +289,22 @@ Module['tavro'] = (() => {
     // -1, 0 or 1: ordered by the instant (exactly, across rates), then by rate.
     compare(other) {
       timecodeArgument(other, 'the other');
-      check(_tavro_timecode_compare(this.frames, ...parts(this.rate), other.frames, ...parts(other.rate)));
+      check(_tavro_timecode_compare(this.frames, ...parts(this.fps), other.frames, ...parts(other.fps)));
       return ints()[0];
     }
 
     equals(other) {
-      return isTimecode(other) && other.frames === this.frames && other.rate.equals(this.rate);
+      return isTimecode(other) && other.frames === this.frames && other.fps.equals(this.fps);
     }
   }
 
   function add(timecode, other, subtract, { wrap24h = false, allowNegative = true }) {
     const isFrames = !isTimecode(other);
     const frames = isFrames ? position(other, 'frames') : other.frames;
-    const otherParts = parts(isFrames ? timecode.rate : other.rate);
-    check(_tavro_timecode_add(timecode.frames, ...parts(timecode.rate), frames, ...otherParts, isFrames, subtract,
+    const otherParts = parts(isFrames ? timecode.fps : other.fps);
+    check(_tavro_timecode_add(timecode.frames, ...parts(timecode.fps), frames, ...otherParts, isFrames, subtract,
       flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative')));
-    return new Timecode(number(), timecode.rate);
+    return new Timecode(number(), timecode.fps);
   }
 
   // Displays by name or number, and checked DisplayFormats with their settings (the latest first),
@@ -404,22 +412,25 @@ Module['tavro'] = (() => {
     return output();
   }
 
-  // A sum of timecodes and frame counts at one rate.  calc('01:00:00:00 + 00:10:00:00 - 250', { fps: 25 })
-  function calc(expression, options = {}) {
-    optionsOf(options);
-    const rate = FrameRate.from(options.fps ?? 30);
-    check(_tavro_evaluate(input(text(expression, 'expression')), ...parts(rate), flag(options.wrap24h, 'wrap24h'),
-      options.allowNegative === undefined ? true : flag(options.allowNegative, 'allowNegative'),
-      flag(options.lenient, 'lenient')));
-    return new Timecode(number(), rate);
-  }
-
-  // Frames from one timecode to another (to - from), both read at options.fps.
-  function diff(from, to, options = {}) {
-    optionsOf(options);
-    const rate = FrameRate.from(options.fps ?? 30);
-    const read = (value) => isTimecode(value) ? value : Timecode.parse(value, rate, options);
-    return Timecode.framesBetween(read(from), read(to));
+  // The answer of `tavro calc`: a sum of timecodes and frame counts at options.fps, or with
+  // options.diff the time from `expression` to `end`; a timecode, or its frame count with
+  // options.frames.
+  //   calc('01:00:00:00 + 00:10:00:00 - 250', { fps: 25 }) === '01:09:50:00'
+  //   calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df', frames: true }) === '1798'
+  function calc(expression, end, options) {
+    if (options === undefined && typeof end === 'object' && end !== null) [end, options] = [undefined, end];
+    optionsOf(options ?? {});
+    const { fps = 30, frames = false, wrap24h = false, noNegative = false, lenient = false } = options ?? {};
+    const diffing = flag(options === undefined ? undefined : options.diff, 'diff');
+    if (diffing !== (end !== undefined)) {
+      throw new TypeError(diffing ? 'calc with diff takes two timecodes, from and to' : 'calc takes an end only with diff');
+    }
+    const rate = FrameRate.from(fps);
+    const answer = diffing
+      ? new Timecode(Timecode.framesBetween(Timecode.parse(expression, rate, { lenient }),
+        Timecode.parse(text(end, 'end'), rate, { lenient })), rate)
+      : Timecode.evaluate(expression, rate, { wrap24h, allowNegative: !flag(noNegative, 'noNegative'), lenient });
+    return flag(frames, 'frames') ? String(answer.frames) : answer.toString({ wrap24h });
   }
 
   // The nearest note of a frequency.  note(466.16) === 'A♯/Bb4'; note(466.16, { flats: true }) === 'Bb4'
@@ -444,7 +455,8 @@ Module['tavro'] = (() => {
     });
   }
 
-  function displays() {
+  // Every display, as `tavro formats` lists them.
+  function formats() {
     _tavro_displays();
     return output().split('\n').slice(0, -1).map((line) => {
       const [display, name, description] = line.split('\t');
@@ -513,7 +525,7 @@ Module['tavro'] = (() => {
       _tavro_version();
       return output();
     },
-    TavroError, FrameRate, Timecode, format, parse, convert, calc, diff, note, handler,
-    handlers, displays, formatMany, parseMany,
+    TavroError, FrameRate, Timecode, format, parse, convert, calc, note, handler, handlers, formats, formatMany,
+    parseMany,
   };
 })();

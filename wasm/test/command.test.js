@@ -154,9 +154,16 @@ describe('agreement with the tavro command', { skip }, () => {
   it('calc', () => {
     const expressions = ['01:00:00:00 + 00:10:00:00 - 250', '00:00:10:00 -', '-00:00:01:00', '23:59:59:24 + 2',
       '00:00:00:25'];
-    agree(['calc', '--fps', '25'], expressions, (text) => calc(text, { fps: 25 }).toString());
-    agree(['calc', '--fps', '29.97df'], ['00:59:59;29 + 1', '00:01:00;02 - 1'],
-      (text) => calc(text, { fps: '29.97df' }).toString());
+    agree(['calc', '--fps', '25'], expressions, (text) => calc(text, { fps: 25 }));
+    agree(['calc', '--fps', '25', '--frames', '--wrap-24h'], expressions,
+      (text) => calc(text, { fps: 25, frames: true, wrap24h: true }));
+    agree(['calc', '--fps', '25', '--no-negative'], expressions, (text) => calc(text, { fps: 25, noNegative: true }));
+    agree(['calc', '--fps', '29.97df'], ['00:59:59;29 + 1', '00:01:00;02 - 1'], (text) => calc(text, { fps: '29.97df' }));
+    const pairs = ['00:59:00;02 01:00:00;00', '01:00:00;00 00:59:00;02', '00:00:00;00 00:01:00;00'];
+    agree(['calc', '--diff', '--fps', '29.97df'], pairs,
+      (pair) => calc(...pair.split(' '), { diff: true, fps: '29.97df' }));
+    agree(['calc', '--diff', '--frames', '--fps', '29.97df'], pairs,
+      (pair) => calc(...pair.split(' '), { diff: true, frames: true, fps: '29.97df' }));
   });
 
   it('note and handler', () => {

@@ -5,8 +5,7 @@ import { describe, it } from 'node:test';
 
 import { tavro } from './tavro.js';
 
-const { FrameRate, Timecode, TavroError, format, parse, convert, calc, diff, note, handler, formatMany, parseMany } =
-  tavro;
+const { FrameRate, Timecode, TavroError, format, parse, convert, calc, note, handler, formatMany, parseMany } = tavro;
 
 function throwsTavro(call, code, text, message) {
   assert.throws(call, (error) => {
@@ -110,7 +109,7 @@ describe('format and parse', () => {
   const ratesOf = { 'smpte-fractional': ['24', '30'], 'smpte-drop': ['30', '60'], 'frames-drop': ['30', '60'],
     'smpte-compact': ['25', '23.976', '30'] };
   const positions = [0, 1, 1601, 1602, 48000, 2882880, 172627200, 178710400, 4147199056, 4147200000];
-  for (const { name } of tavro.displays()) {
+  for (const { name } of tavro.formats()) {
     if (name === 'reserved') continue;
     for (const fps of ratesOf[name] ?? ['25', '29.97df', '23.976']) {
       it(`reads back every ${name} text it writes at ${fps}`, () => {
@@ -196,7 +195,7 @@ describe('Timecode', () => {
       const timecode = Timecode.parse(text, rate);
       assert.equal(timecode.frames, frames, text);
       assert.equal(timecode.toString(), written, text);
-      assert.ok(timecode.rate.equals(FrameRate.from(rate)));
+      assert.ok(timecode.fps.equals(FrameRate.from(rate)));
     }
     assert.equal(new Timecode(-1, 30).toString({ wrap24h: true }), '23:59:59:29');
     throwsTavro(() => Timecode.parse('00:00:00:25', 25), 'FIELD_OUT_OF_RANGE', '00:00:00:25');
@@ -215,7 +214,7 @@ describe('Timecode', () => {
     assert.equal(Timecode.parse('00:59:59;29', '29.97df').plus(1).toString(), '01:00:00;00');
     assert.equal(Timecode.framesBetween(Timecode.parse('00:59:00;02', '29.97df'),
       Timecode.parse('01:00:00;00', '29.97df')), 1798);
-    assert.equal(diff('00:59:00;02', '01:00:00;00', { fps: '29.97df' }), 1798);
+    assert.equal(Timecode.evaluate('01:00:00:00 + 00:10:00:00 - 250', 25).toString(), '01:09:50:00');
     assert.deepEqual([hour.compare(ten), ten.compare(hour), hour.compare(hour)], [1, -1, 0]);
     // One second at 25 and at 30 fps: the same instant, ordered by rate after it.
     const at25 = new Timecode(25, 25);
@@ -236,9 +235,11 @@ describe('Timecode', () => {
   });
 
   it('goes between frames and samples', () => {
-    assert.equal(Timecode.fromSamples(1601, 48000, 30).frames, 1);
-    assert.equal(Timecode.fromSamples(-1, 48000, 30).frames, -1);
+    assert.equal(Timecode.fromSamples(1601, { rate: 48000, fps: 30 }).frames, 1);
+    assert.equal(Timecode.fromSamples(-1).frames, -1);
+    assert.equal(Timecode.fromSamples(44100, { rate: 44100, fps: 25 }).frames, 25);
     assert.equal(new Timecode(1, '29.97').firstSample(48000), 1602);
+    assert.equal(new Timecode(1, '29.97').firstSample(), 1602);
     assert.equal(Timecode.parse('01:00:00;00', '29.97df').format({ format: 'decimal' }), '   59:59.996');
     assert.equal(Timecode.parse('01:00:00:00', 25).format({ format: 'frames' }), '90000');
   });
@@ -262,10 +263,17 @@ describe('convert, calc, note, handler', () => {
   });
 
   it('sums expressions', () => {
-    assert.equal(calc('01:00:00:00 + 00:10:00:00 - 250', { fps: 25 }).toString(), '01:09:50:00');
-    assert.equal(calc('-00:00:01:00', { fps: 25 }).frames, -25);
-    throwsTavro(() => calc('00:00:00:00 - 00:00:01:00', { fps: 25, allowNegative: false }), 'NEGATIVE_RESULT',
+    assert.equal(calc('01:00:00:00 + 00:10:00:00 - 250', { fps: 25 }), '01:09:50:00');
+    assert.equal(calc('-00:00:01:00', { fps: 25, frames: true }), '-25');
+    assert.equal(calc('23:59:59:24 + 2', { fps: 25, wrap24h: true }), '00:00:00:01');
+    throwsTavro(() => calc('00:00:00:00 - 00:00:01:00', { fps: 25, noNegative: true }), 'NEGATIVE_RESULT',
       '00:00:00:00 - 00:00:01:00');
+    assert.equal(calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df', frames: true }), '1798');
+    assert.equal(calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df' }), '00:00:59;28');
+    throwsTavro(() => calc('00:59:00;00', '01:00:00;00', { diff: true, fps: '29.97df' }), 'NO_SUCH_DROP_FRAME_LABEL',
+      '00:59:00;00');
+    assert.throws(() => calc('00:00:00:00', '00:00:01:00'), TypeError);
+    assert.throws(() => calc('00:00:00:00', { diff: true }), TypeError);
   });
 
   it('names notes and handlers', () => {

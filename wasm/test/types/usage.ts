@@ -1,7 +1,7 @@
 // Compiled with the package's index.d.ts by types.test.js: the calls a user writes type-check, and
 // the misuses marked @ts-expect-error are refused.
 import tavro, {
-  FrameRate, Timecode, TavroError, format, parse, convert, calc, diff, note, handler, handlers, displays,
+  FrameRate, Timecode, TavroError, format, parse, convert, calc, note, handler, handlers, formats,
   formatMany, parseMany, version, type ErrorCode,
 } from 'tavro';
 
@@ -11,14 +11,16 @@ const dropFrame: boolean = rate.dropFrame && ratio.equals(rate);
 const text: string = format(2882880, { fps: rate, format: 'smpte', rate: 48000 });
 const samples: number = parse('01:00:00:00', { fps: 25, lenient: true });
 const converted: string = convert(text, { from: 'smpte', to: 'decimal', fromFps: '29.97df', toRate: 44100 });
-const sum: Timecode = calc('01:00:00:00 + 250', { fps: 25, wrap24h: true });
-const frames: number = diff('00:00:00:00', sum, { fps: 25 }) + Timecode.framesBetween(sum, sum);
+const sum: Timecode = Timecode.evaluate('01:00:00:00 + 250', 25, { wrap24h: true, lenient: true });
+const answers: string[] = [calc('01:00:00:00 + 250', { fps: 25, noNegative: true }),
+  calc('00:00:00:00', '00:00:01:00', { diff: true, frames: true })];
+const frames: number = Timecode.framesBetween(sum, sum) + Timecode.fromSamples(48000, { rate: 48000 }).frames;
 const later: Timecode = Timecode.parse('00:59:59;29', '29.97df').plus(1).convertTo(25, { rounding: 'down' });
 const order: -1 | 0 | 1 = later.compare(sum);
 const names: string[] = [note(440, { flats: true }), handler('CodecWav'), version, later.format({ format: 'ms' })];
 const texts: string[] = formatMany([0, 48000], { format: 'smpte-drop' });
 const positions: Float64Array = parseMany(texts, { format: 'smpte-drop' });
-const listed: number = handlers()[0].index + displays()[0].number;
+const listed: number = handlers()[0].index + formats()[0].number + later.fps.nominal;
 
 try {
   parse('00:00:00:30');
@@ -38,5 +40,7 @@ later.convertTo(25, { rounding: 'sideways' });
 const wrong: ErrorCode = 'NO_SUCH_CODE';
 // @ts-expect-error timecodes are immutable
 later.frames = 3;
+// @ts-expect-error calc's second timecode goes with diff
+calc('00:00:00:00', '00:00:01:00', { fps: 25 });
 
-console.log(tavro.version, dropFrame, samples, converted, frames, order, names, positions, listed, wrong);
+console.log(tavro.version, dropFrame, samples, converted, answers, frames, order, names, positions, listed, wrong);
