@@ -1,5 +1,6 @@
 // Types of the tavro package. Positions and frame counts are numbers holding whole numbers within
 // ±(2^53 - 1); anything else given is a TavroError (NOT_WHOLE_NUMBER, OUT_OF_RANGE) or a TypeError.
+// Every function refuses, with a TypeError naming it, an option it does not have.
 
 /** Why a call failed; `TavroError.code`. */
 export type ErrorCode =
@@ -119,8 +120,8 @@ export class Timecode {
   /** '01:00:00:00'; '01:00:00;00' at drop-frame rates; '-00:00:00:01' before zero. */
   toString(options?: { wrap24h?: boolean }): string;
   toJSON(): string;
-  /** The text in any display at a sample rate (options.fps is ignored: the timecode's own rate is used). */
-  format(options?: DisplayOptions): string;
+  /** The text in any display at a sample rate, at the timecode's own frame rate. */
+  format(options?: Omit<DisplayOptions, 'fps'>): string;
   /** The same instant at another rate. @example new Timecode(86400, 24).convertTo(25).frames === 90000 */
   convertTo(fps: FrameRateLike, options?: { rounding?: Rounding }): Timecode;
   /** A sum at one rate (RATE_MISMATCH otherwise); a number is a count of frames. */

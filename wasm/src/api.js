@@ -158,7 +158,7 @@ Module['tavro'] = (() => {
         check(_tavro_rate_parse(input(rate)));
       } else if (typeof rate === 'number') {
         if (typeof denominator === 'object' && options === undefined) [denominator, options] = [undefined, denominator];
-        const dropFrame = flag(options === undefined ? undefined : options.dropFrame, 'dropFrame');
+        const dropFrame = flag(optionsOf(options, allowedOptions.frameRate, 'FrameRate').dropFrame, 'dropFrame');
         if (!Number.isInteger(rate) && denominator === undefined) {
           check(_tavro_rate_parse(input(String(rate) + (dropFrame ? 'df' : ''))));
         } else {
@@ -220,14 +220,16 @@ Module['tavro'] = (() => {
     }
 
     // 'HH:MM:SS:FF' (';' before the frames at a drop-frame rate) or a frame count.
-    static parse(timecode, fps = 30, { lenient = false } = {}) {
+    static parse(timecode, fps = 30, options = undefined) {
+      const { lenient = false } = optionsOf(options, allowedOptions.timecodeParse, 'Timecode.parse');
       const frameRate = FrameRate.from(fps);
       check(_tavro_timecode_parse(input(text(timecode, 'timecode')), ...parts(frameRate), flag(lenient, 'lenient')));
       return new Timecode(number(), frameRate);
     }
 
     // The frame that holds a sample at a sample rate.
-    static fromSamples(samples, { rate = 48000, fps = 30 } = {}) {
+    static fromSamples(samples, options = undefined) {
+      const { rate = 48000, fps = 30 } = optionsOf(options, allowedOptions.fromSamples, 'Timecode.fromSamples');
       const frameRate = FrameRate.from(fps);
       check(_tavro_timecode_from_samples(position(samples, 'samples'), int32(rate, 'BAD_SAMPLE_RATE', 'sample rate'),
         ...parts(frameRate)));
@@ -236,7 +238,9 @@ Module['tavro'] = (() => {
 
     // A sum of timecodes and frame counts at one rate.
     //   Timecode.evaluate('01:00:00:00 + 00:10:00:00 - 250', 25).toString() === '01:09:50:00'
-    static evaluate(expression, fps = 30, { wrap24h = false, allowNegative = true, lenient = false } = {}) {
+    static evaluate(expression, fps = 30, options = undefined) {
+      const { wrap24h = false, allowNegative = true, lenient = false } =
+        optionsOf(options, allowedOptions.evaluate, 'Timecode.evaluate');
       const frameRate = FrameRate.from(fps);
       check(_tavro_evaluate(input(text(expression, 'expression')), ...parts(frameRate), flag(wrap24h, 'wrap24h'),
         flag(allowNegative, 'allowNegative'), flag(lenient, 'lenient')));
@@ -257,7 +261,8 @@ Module['tavro'] = (() => {
       return number();
     }
 
-    toString({ wrap24h = false } = {}) {
+    toString(options = undefined) {
+      const { wrap24h = false } = optionsOf(options, allowedOptions.toString, 'Timecode.toString');
       check(_tavro_timecode_to_string(this.frames, ...parts(this.fps), flag(wrap24h, 'wrap24h')));
       return output();
     }
@@ -266,13 +271,15 @@ Module['tavro'] = (() => {
     get [Symbol.toStringTag]() { return 'Timecode'; }
 
     // The text of the position in any display, at a sample rate; the timecode's own frame rate is used.
-    format(options = {}) {
-      const display = displayFormat(options.format ?? 'smpte', options.rate ?? 48000, this.fps, options);
+    format(options = undefined) {
+      const settings = optionsOf(options, allowedOptions.timecodeFormat, 'Timecode.format');
+      const display = displayFormat(settings.format ?? 'smpte', settings.rate ?? 48000, this.fps, settings);
       check(_tavro_timecode_format(this.frames, ...parts(this.fps), display));
       return output();
     }
 
-    convertTo(fps, { rounding = 'nearest' } = {}) {
+    convertTo(fps, options = undefined) {
+      const { rounding = 'nearest' } = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertTo');
       const target = FrameRate.from(fps);
       if (!Object.hasOwn(roundings, rounding)) {
         throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
@@ -283,8 +290,10 @@ Module['tavro'] = (() => {
     }
 
     // A sum or difference at one rate; a number is a count of frames.
-    plus(other, options = {}) { return add(this, other, false, options); }
-    minus(other, options = {}) { return add(this, other, true, options); }
+    plus(other, options = undefined) { return add(this, other, false, optionsOf(options, allowedOptions.arithmetic, 'plus')); }
+    minus(other, options = undefined) {
+      return add(this, other, true, optionsOf(options, allowedOptions.arithmetic, 'minus'));
+    }
 
     // -1, 0 or 1: ordered by the instant (exactly, across rates), then by rate.
     compare(other) {
@@ -375,8 +384,34 @@ Module['tavro'] = (() => {
     return handle;
   }
 
-  function optionsOf(options) {
-    if (options === null || typeof options !== 'object') throw new TypeError('options must be an object');
+  // The options each function takes: any other is refused, as the command refuses an unknown option,
+  // so that a misspelt one is not silently left out.
+  const displayKeys = ['format', 'rate', 'fps', 'tempo', 'meter', 'ticks', 'offsetMs', 'duration', 'wrap24h', 'decimals'];
+  const allowedOptions = {
+    format: new Set(displayKeys),
+    parse: new Set([...displayKeys, 'lenient']),
+    convert: new Set([...displayKeys.filter((key) => key !== 'format'), 'from', 'to', 'fromFps', 'toFps', 'fromRate',
+      'toRate', 'lenient']),
+    calc: new Set(['fps', 'diff', 'frames', 'wrap24h', 'noNegative', 'lenient']),
+    note: new Set(['flats', 'ascii']),
+    frameRate: new Set(['dropFrame']),
+    timecodeParse: new Set(['lenient']),
+    fromSamples: new Set(['rate', 'fps']),
+    evaluate: new Set(['wrap24h', 'allowNegative', 'lenient']),
+    toString: new Set(['wrap24h']),
+    timecodeFormat: new Set(displayKeys.filter((key) => key !== 'fps')),
+    convertTo: new Set(['rounding']),
+    arithmetic: new Set(['wrap24h', 'allowNegative']),
+  };
+
+  function optionsOf(options, allowed, what) {
+    if (options === undefined) return {};
+    if (options === null || typeof options !== 'object') throw new TypeError(`the options of ${what} are an object`);
+    for (const key in options) {
+      if (!allowed.has(key)) {
+        throw new TypeError(`${what} has no option ${JSON.stringify(key)} (its options: ${[...allowed].join(', ')})`);
+      }
+    }
     return options;
   }
 
@@ -385,23 +420,24 @@ Module['tavro'] = (() => {
   }
 
   // The text of a sample position.  format(178710400, { format: 'smpte' }) === '01:02:03:04'
-  function format(samples, options = {}) {
-    const display = formatOf(optionsOf(options));
+  function format(samples, options = undefined) {
+    const display = formatOf(optionsOf(options, allowedOptions.format, 'format'));
     check(_tavro_format(display, position(samples, 'samples')));
     return output();
   }
 
   // The sample position of a text, read strictly unless options.lenient.
-  function parse(timecode, options = {}) {
-    const display = formatOf(optionsOf(options));
+  function parse(timecode, options = undefined) {
+    options = optionsOf(options, allowedOptions.parse, 'parse');
+    const display = formatOf(options);
     check(_tavro_parse(display, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
     return number();
   }
 
   // A text read with options.from (default smpte) and written with options.to (default decimal), as
   // the tavro command does; fromFps/toFps and fromRate/toRate default to fps and rate.
-  function convert(timecode, options = {}) {
-    optionsOf(options);
+  function convert(timecode, options = undefined) {
+    options = optionsOf(options, allowedOptions.convert, 'convert');
     const fps = options.fps ?? 30;
     const rate = options.rate ?? 48000;
     const from = displayFormat(options.from ?? 'smpte', options.fromRate ?? rate,
@@ -419,9 +455,9 @@ Module['tavro'] = (() => {
   //   calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df', frames: true }) === '1798'
   function calc(expression, end, options) {
     if (options === undefined && typeof end === 'object' && end !== null) [end, options] = [undefined, end];
-    optionsOf(options ?? {});
-    const { fps = 30, frames = false, wrap24h = false, noNegative = false, lenient = false } = options ?? {};
-    const diffing = flag(options === undefined ? undefined : options.diff, 'diff');
+    options = optionsOf(options, allowedOptions.calc, 'calc');
+    const { fps = 30, frames = false, wrap24h = false, noNegative = false, lenient = false } = options;
+    const diffing = flag(options.diff, 'diff');
     if (diffing !== (end !== undefined)) {
       throw new TypeError(diffing ? 'calc with diff takes two timecodes, from and to' : 'calc takes an end only with diff');
     }
@@ -434,8 +470,8 @@ Module['tavro'] = (() => {
   }
 
   // The nearest note of a frequency.  note(466.16) === 'A♯/Bb4'; note(466.16, { flats: true }) === 'Bb4'
-  function note(hertz, options = {}) {
-    optionsOf(options);
+  function note(hertz, options = undefined) {
+    options = optionsOf(options, allowedOptions.note, 'note');
     if (typeof hertz !== 'number') throw new TypeError(`a frequency must be a number, not ${typeof hertz}`);
     check(_tavro_note(hertz, flag(options.flats, 'flats'), flag(options.ascii, 'ascii')));
     return output();
@@ -465,8 +501,9 @@ Module['tavro'] = (() => {
   }
 
   // The texts of many positions in one call: an array of strings.
-  function formatMany(positions, options = {}) {
-    const display = formatOf(optionsOf(options));
+  function formatMany(positions, options = undefined) {
+    const display = formatOf(optionsOf(options, allowedOptions.format, 'formatMany'));
+    if (positions === null || typeof positions !== 'object') throw new TypeError('formatMany takes an array of positions');
     const count = positions.length;
     if (!Number.isInteger(count)) throw new TypeError('formatMany takes an array of positions');
     if (count === 0) return [];
@@ -490,9 +527,11 @@ Module['tavro'] = (() => {
   }
 
   // The sample positions of many texts in one call: a Float64Array.
-  function parseMany(texts, options = {}) {
-    const display = formatOf(optionsOf(options));
+  function parseMany(texts, options = undefined) {
+    options = optionsOf(options, allowedOptions.parse, 'parseMany');
+    const display = formatOf(options);
     const lenient = flag(options.lenient, 'lenient');
+    if (texts === null || typeof texts !== 'object') throw new TypeError('parseMany takes an array of strings');
     const count = texts.length;
     if (!Number.isInteger(count)) throw new TypeError('parseMany takes an array of strings');
     for (let i = 0; i < count; ++i) {

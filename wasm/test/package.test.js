@@ -170,8 +170,17 @@ describe('errors', () => {
   it('refuses values of the wrong JavaScript type with a TypeError', () => {
     for (const call of [() => format('48000'), () => parse(48000), () => format(1, null), () => note('440'),
       () => parse('00:00:00:00', { lenient: 'yes' }), () => new Timecode(0, 25).compare('00:00:00:00'),
-      () => formatMany([0, '1']), () => parseMany(['00:00:00:00', 1])]) {
+      () => formatMany([0, '1']), () => parseMany(['00:00:00:00', 1]), () => formatMany(null), () => parseMany(7)]) {
       assert.throws(call, TypeError);
+    }
+  });
+
+  it('refuses an option it does not have, naming it', () => {
+    for (const [call, name] of [[() => format(0, { fsp: 25 }), 'fsp'], [() => parse('1', { strict: true }), 'strict'],
+      [() => convert('1', { format: 'smpte' }), 'format'], [() => calc('1', { allowNegative: false }), 'allowNegative'],
+      [() => new Timecode(1, 25).format({ fps: 30 }), 'fps'], [() => new Timecode(1, 25).plus(1, { wrap: true }), 'wrap'],
+      [() => Timecode.parse('1', 25, { lenien: true }), 'lenien'], [() => new FrameRate(25, { df: true }), 'df']]) {
+      assert.throws(call, (error) => error instanceof TypeError && error.message.includes(`"${name}"`), name);
     }
   });
 
