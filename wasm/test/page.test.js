@@ -12,7 +12,7 @@ import { after, before, describe, it } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import { outputDir, pageDir } from './tavro.js';
+import { outputDir, packageDir, pageDir } from './tavro.js';
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -33,12 +33,13 @@ function findChromium() {
 const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8' };
 
-// Serves the page's folder and nothing else.
+// Serves the page's folder, and the npm package's under /package/, and nothing else.
 function servePage() {
   const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-    const file = path.join(pageDir, path.normalize(name));
-    if (request.method !== 'GET' || !file.startsWith(pageDir + path.sep)) {
+    const [folder, rest] = name.startsWith('package/') ? [packageDir, name.slice('package/'.length)] : [pageDir, name];
+    const file = path.join(folder, path.normalize(rest));
+    if (request.method !== 'GET' || !file.startsWith(folder + path.sep)) {
       response.writeHead(404).end();
       return;
     }
@@ -217,6 +218,20 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     await page.screenshot({ path: phone, fullPage: true });
     console.log(`screenshots: ${desktop} ${phone}`);
     await page.setViewport({ width: 1100, height: 900 });
+  });
+
+  it('runs the npm package as an ES module in the browser', async () => {
+    const answers = await page.evaluate(async () => {
+      const tavro = await import('/package/index.js');
+      let code;
+      try {
+        tavro.parse('00:00:00:30');
+      } catch (error) {
+        code = error.code;
+      }
+      return [tavro.format(2882880, { fps: '29.97df' }), tavro.formatMany([0, 48000], { format: 'frames' }), code];
+    });
+    assert.deepEqual(answers, ['00;01;00;02', ['0', '30'], 'FIELD_OUT_OF_RANGE']);
   });
 
   it('asks for nothing but its own files', () => {
