@@ -114,7 +114,8 @@ Module['tavro'] = (() => {
   function int32(value, code, what) {
     if (typeof value !== 'number') throw new TypeError(`${what} must be a number, not ${typeof value}`);
     if (!Number.isInteger(value) || value < -0x80000000 || value > 0x7fffffff) {
-      throw new TavroError(code, `${what} ${value} is not a whole number in range`, String(value));
+      throw new TavroError(code, `${what} ${value} is not a whole number from -2147483648 to 2147483647`,
+        String(value));
     }
     return value;
   }
