@@ -69,6 +69,29 @@ Module['tavro'] = (() => {
     return encoder.encodeInto(text, HEAPU8.subarray(start, start + room)).written;
   }
 
+  // Copies texts into the module's input buffer, each followed by "\n", within `room` bytes; returns
+  // their length in UTF-8 bytes. Each is written as input() writes one, which costs less than
+  // joining them first.
+  function inputLines(texts, room) {
+    const start = _tavro_input(room);
+    const bytes = HEAPU8;
+    let at = start;
+    for (let t = 0; t < texts.length; ++t) {
+      const line = texts[t];
+      let i = 0;
+      if (line.length <= shortText) {
+        for (; i < line.length; ++i) {
+          const code = line.charCodeAt(i);
+          if (code >= 0x80) break;
+          bytes[at + i] = code;
+        }
+      }
+      at += i === line.length ? i : encoder.encodeInto(line, bytes.subarray(at, at + line.length * 3)).written;
+      bytes[at++] = 10;
+    }
+    return at - start;
+  }
+
   // The memory views are read after each call into the module: a call may grow the memory, which
   // replaces them.
   function ints() {
@@ -535,16 +558,18 @@ Module['tavro'] = (() => {
     if (texts === null || typeof texts !== 'object') throw new TypeError('parseMany takes an array of strings');
     const count = texts.length;
     if (!Number.isInteger(count)) throw new TypeError('parseMany takes an array of strings');
+    let room = 0;
     for (let i = 0; i < count; ++i) {
       if (typeof texts[i] !== 'string') {
         const error = new TypeError(`text ${i} must be a string, not ${typeof texts[i]}`);
         error.index = i;
         throw error;
       }
+      room += texts[i].length * 3 + 1;
     }
     const samples = new Float64Array(count);
     if (count === 0) return samples;
-    const code = _tavro_parse_many(display, input(texts.join('\n') + '\n'), count, lenient);
+    const code = _tavro_parse_many(display, inputLines(texts, room), count, lenient);
     if (code === -1) {
       // Some text holds a line break itself: one call each.
       for (let i = 0; i < count; ++i) {

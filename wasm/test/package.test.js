@@ -316,10 +316,12 @@ describe('formatMany and parseMany', () => {
     });
   }
 
-  it('reads leniently when asked, and texts that hold a line break', () => {
-    const texts = ['1.2.3.4', '01:00:00\n:00', '', '5'];
-    assert.deepEqual(Array.from(parseMany(texts, { lenient: true })),
-      texts.map((text) => parse(text, { lenient: true })));
+  it('reads leniently when asked, texts that hold a line break, long ones and others than ASCII', () => {
+    for (const texts of [['1.2.3.4', '01:00:00\n:00', '', '5'],
+      ['00:00:01:00', '00:0é:01:00', `${'0'.repeat(80)}1:00:00:00`, 'ü', '00:00:02:00']]) {
+      assert.deepEqual(Array.from(parseMany(texts, { lenient: true })),
+        texts.map((text) => parse(text, { lenient: true })));
+    }
   });
 
   it('takes batches that grow the module\'s memory', () => {
