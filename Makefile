@@ -104,7 +104,7 @@ test-wasm: build wasm wasm/node_modules
 	rm -rf build/wasm/packed && mkdir -p build/wasm/packed
 	tar -xzf build/wasm/tavro-*.tgz -C build/wasm/packed
 	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/dev/cli/tavro \
-	    node --test --test-reporter=spec wasm/test/package.test.js wasm/test/types.test.js wasm/test/command.test.js \
+	    node --test wasm/test/package.test.js wasm/test/types.test.js wasm/test/command.test.js \
 	        wasm/test/page.test.js
 
 bench-wasm: release wasm wasm/node_modules
