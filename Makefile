@@ -8,6 +8,8 @@
 #   make package  build the Debian packages into build/packages/ and check them
 #   make fuzz     run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
 #                 its corpus, then once over the committed corpus
+#   make wasm     build the WebAssembly package (build/wasm/package, packed as
+#                 build/wasm/tavro-VERSION.tgz) and the calculator page (build/wasm/page)
 
 # Each target installs only what it needs: the library and the command first.
 PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev
@@ -38,11 +40,14 @@ release: deps
 
 demo: release
 	./cli/demo.sh build/release/cli/tavro
+	@echo "The timecode calculator page: run make wasm, then open build/wasm/page/index.html in a browser"
+	@echo "(file://$(CURDIR)/build/wasm/page/index.html): static files, no server and no network needed."
 
 bench: bench-deps
 	cmake --preset release -DTAVRO_BUILD_BENCHMARKS=ON
 	cmake --build --preset release
 	python3 bench/compare build/release
+	$(MAKE) bench-wasm
 
 build: test-deps
 	cmake --preset dev
@@ -50,7 +55,7 @@ build: test-deps
 
 test: build
 	ctest --preset dev
-	$(MAKE) test-clang test-asan test-tsan
+	$(MAKE) test-clang test-wasm test-asan test-tsan
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	$(MAKE) package
 
@@ -92,6 +97,38 @@ fuzz: fuzz-build
 	        tail -n 40 $$log; echo "$$f: FAILED"; exit 1; fi; \
 	    echo "$$f: $$(grep -h -m 1 'DONE' $$log)"; \
 	done
+
+# The WebAssembly build, its npm package and the calculator page (wasm/). Its
+# checks and benchmark use puppeteer-core and smpte-timecode, installed by npm
+# from wasm/package-lock.json into wasm/node_modules, with no install scripts.
+WASM_PACKAGES := emscripten nodejs chromium
+
+.PHONY: deps-wasm wasm test-wasm bench-wasm
+
+deps-wasm:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WASM_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps PACKAGES=npm
+
+wasm: deps-wasm
+	cmake --preset wasm
+	cmake --build --preset wasm
+	rm -f build/wasm/tavro-*.tgz
+	cd build/wasm && npm pack ./package
+
+wasm/node_modules: wasm/package.json wasm/package-lock.json | deps-wasm
+	cd wasm && npm ci
+	touch $@
+
+# The tests run on the package as npm pack packed it.
+test-wasm: build wasm wasm/node_modules
+	rm -rf build/wasm/packed && mkdir -p build/wasm/packed
+	tar -xzf build/wasm/tavro-*.tgz -C build/wasm/packed
+	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/dev/cli/tavro \
+	    node --test wasm/test/package.test.js wasm/test/types.test.js wasm/test/command.test.js \
+	        wasm/test/page.test.js
+
+bench-wasm: release wasm wasm/node_modules
+	node wasm/bench/compare.js build/release/cli/tavro
 
 clean:
 	rm -rf build
