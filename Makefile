@@ -4,14 +4,19 @@
 #               under AddressSanitizer and UndefinedBehaviorSanitizer, the
 #               concurrency tests under ThreadSanitizer, and every fuzzer briefly
 #   make bench  install what is missing, build optimised, print the benchmark ratios
+#   make python-install   build the Python module and install it for /usr/bin/python3
 #   make fuzz   run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
 #               its corpus, then once over the committed corpus
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev pkg-config dpkg-dev file \
-            libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev python3
+            libboost-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libavutil-dev python3 \
+            python3-dev pybind11-dev
+# The Python module's tests and benchmark run on Debian's interpreter, which these packages serve.
+PYTHON := /usr/bin/python3
+PYTHON_TEST_PACKAGES := python3-numpy python3-pytest python3-hypothesis mypy
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps demo test build release bench clean test-asan test-tsan fuzz-build fuzz
+.PHONY: deps demo test build release bench clean test-asan test-tsan test-python python-install fuzz-build fuzz
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -28,18 +33,33 @@ release: deps
 
 demo: release
 	./cli/demo.sh build/release/cli/tavro
+	@echo '$$ cat python/demo.py'; cat python/demo.py
+	@echo '$$ /usr/bin/python3 python/demo.py'; PYTHONPATH=build/release/python $(PYTHON) python/demo.py
 
+python-install: deps
+	cmake --preset release
+	cmake --build --preset release --target tavro_python
+	$(SUDO) cmake --install build/release --component python
+
+bench: PACKAGES += $(PYTHON_TEST_PACKAGES)
 bench: release
 	python3 bench/compare build/release
+	$(PYTHON) bench/python-compare build/release
 
 build: deps
 	cmake --preset dev
 	cmake --build --preset dev
 
+test: PACKAGES += $(PYTHON_TEST_PACKAGES)
 test: build
 	ctest --preset dev
+	$(MAKE) test-python
 	$(MAKE) test-asan test-tsan
 	$(MAKE) fuzz FUZZ_SECONDS=30
+
+test-python: PACKAGES += $(PYTHON_TEST_PACKAGES)
+test-python: build
+	TAVRO_BUILD_DIR=build/dev $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
 
 test-asan: deps
 	cmake --preset asan
