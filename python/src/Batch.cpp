@@ -7,6 +7,7 @@
 #include <pybind11/numpy.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -84,6 +85,32 @@ std::vector<std::int64_t> CopyPositions(py::handle positions) {
     return copied;
 }
 
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// The texts of one chunk into the list from `first` on. The displays write ASCII, which is copied
+// straight into new str objects; anything else is decoded as UTF-8.
+void MakeTexts(py::list& texts, std::size_t first, std::string_view buffer, const std::vector<std::size_t>& ends) {
+    const bool ascii = IsAscii(buffer);
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const auto length = static_cast<Py_ssize_t>(ends[i] - begin);
+        PyObject* text;
+        if (ascii) {
+            text = PyUnicode_New(length, 127);
+            if (text != nullptr) std::memcpy(PyUnicode_1BYTE_DATA(text), buffer.data() + begin, ends[i] - begin);
+        } else {
+            text = PyUnicode_DecodeUTF8(buffer.data() + begin, length, "strict");
+        }
+        if (text == nullptr) throw py::error_already_set();
+        PyList_SET_ITEM(texts.ptr(), static_cast<Py_ssize_t>(first + i), text);
+        begin = ends[i];
+    }
+}
+
 py::list FormatPositions(const DisplayFormat& format, std::span<const std::int64_t> positions) {
     py::list texts(positions.size());
     std::string buffer;
@@ -107,13 +134,7 @@ py::list FormatPositions(const DisplayFormat& format, std::span<const std::int64
             }
         }
         if (failure) Raise(*failure, failed);
-        std::size_t begin = 0;
-        for (std::size_t i = 0; i < ends.size(); ++i) {
-            PyObject* text = PyUnicode_FromStringAndSize(buffer.data() + begin, static_cast<Py_ssize_t>(ends[i] - begin));
-            if (text == nullptr) throw py::error_already_set();
-            PyList_SET_ITEM(texts.ptr(), static_cast<Py_ssize_t>(first + i), text);
-            begin = ends[i];
-        }
+        MakeTexts(texts, first, buffer, ends);
     }
     return texts;
 }

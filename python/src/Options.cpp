@@ -137,7 +137,6 @@ Rounding ToRounding(std::string_view name) {
 }
 
 Keywords::Keywords(const char* function, const py::kwargs& keywords) : mFunction(function) {
-    mEntries.reserve(keywords.size());
     for (auto [name, value] : keywords) mEntries.push_back({Utf8(name), value, false});
 }
 

@@ -4,11 +4,11 @@
 // text or a whole number; displays from a name or number; the musical
 // options as the tavro command takes them. Nothing here computes time.
 
+#include <boost/container/small_vector.hpp>
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "Timecode/Display.h"
 #include "Timecode/FrameRate.h"
@@ -46,7 +46,8 @@ private:
         bool taken;
     };
     const char* mFunction;
-    std::vector<Entry> mEntries;
+    // Calls pass a handful of keywords: no allocation for them.
+    boost::container::small_vector<Entry, 12> mEntries;
 };
 
 // Display settings from the command's option names: the display, sample rate and frame rate from the
