@@ -173,8 +173,9 @@ constexpr int CountFieldWidth(std::int64_t inCount) {
 // Sizes outText to the length of inWrite's text, then has inWrite write it
 // there: the text is written once, in place, and the output's capacity is
 // reused. inWrite is called with a TextLength and then with a TextCursor.
+// Always inlined, so that both passes see the writer's constant layout.
 template <class String, class Write>
-void WriteInPlace(String& outText, const Write& inWrite) {
+[[gnu::always_inline]] inline void WriteInPlace(String& outText, const Write& inWrite) {
     TextLength length;
     inWrite(length);
     outText.resize(length.length);

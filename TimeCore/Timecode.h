@@ -139,8 +139,10 @@ NonDropFields<Count> SplitNonDrop(Count inFrames, std::uint64_t inFps) {
     return SplitNonDropAt(inFrames, inFps);
 }
 
+// The writers below are always inlined into WriteTimecode's two passes, as
+// each is called from one place there, with the layout known.
 template <class Text>
-void WriteDropFrameTimecode(Text& ioText, const DropFrameFields& inFields) {
+[[gnu::always_inline]] inline void WriteDropFrameTimecode(Text& ioText, const DropFrameFields& inFields) {
     WriteWideZeroPadded(ioText, inFields.hours, 2);
     WriteChar(ioText, ';');
     WriteZeroPadded(ioText, inFields.minutes, 2);
@@ -151,7 +153,7 @@ void WriteDropFrameTimecode(Text& ioText, const DropFrameFields& inFields) {
 }
 
 template <class Text, class Count>
-void WriteField(Text& ioText, Count inValue, int inWidth = 0) {
+[[gnu::always_inline]] inline void WriteField(Text& ioText, Count inValue, int inWidth = 0) {
     if constexpr (std::is_same_v<Count, std::uint64_t>)
         WriteZeroPadded(ioText, inValue, inWidth);
     else
@@ -159,7 +161,7 @@ void WriteField(Text& ioText, Count inValue, int inWidth = 0) {
 }
 
 template <class Text, class Count>
-void WriteNonDropTimecode(Text& ioText, const NonDropFields<Count>& inFields, std::uint64_t inLeftover,
+[[gnu::always_inline]] inline void WriteNonDropTimecode(Text& ioText, const NonDropFields<Count>& inFields, std::uint64_t inLeftover,
                           std::uint64_t inDenominator, int inFramesWidth, const TimecodeStyle& inStyle) {
     Count hours = inFields.hours;
     // invariant: hours × 60 + minutes fits Count, as hours < Count's maximum
@@ -211,7 +213,7 @@ void WriteNonDropTimecode(Text& ioText, const NonDropFields<Count>& inFields, st
 
 // A "-" for a negative position, then inWrite's text, written in place.
 template <class String, class Write>
-void WriteWithSign(String& outText, bool inNegative, const Write& inWrite) {
+[[gnu::always_inline]] inline void WriteWithSign(String& outText, bool inNegative, const Write& inWrite) {
     WriteInPlace(outText, [&](auto& text) {
         if (inNegative)
             WriteChar(text, '-');

@@ -86,7 +86,7 @@ private:
 };
 
 // Frames from `from` to `to` (to - from), at one rate.
-//   FramesBetween(Parse("00:59:00;00", 29.97df), Parse("01:00:00;00", 29.97df)) → 1798
+//   FramesBetween(Parse("00:59:00;02", 29.97df), Parse("01:00:00;00", 29.97df)) → 1798
 TAVRO_TIMECODE_API Result<std::int64_t> FramesBetween(const Timecode& from, const Timecode& to);
 
 // Evaluates a sum of timecodes and frame counts at one rate: terms joined by "+" and "-", with

@@ -6,6 +6,7 @@
 // below 2^94.
 #include "Timecode/private/Writers.h"
 
+#include <cmath>
 #include <string>
 
 #include "Timecode/private/Displays.h"
@@ -16,6 +17,7 @@
 #include "TimeCore/BarsAndBeats.h"
 #include "TimeCore/Clock.h"
 #include "TimeCore/Display.h"
+#include "TimeCore/Saturate.h"
 #include "TimeCore/TextWriter.h"
 #include "TimeCore/Timecode.h"
 
@@ -28,6 +30,8 @@ timecore::Meter CoreMeter(const Meter& meter) {
 }
 
 // The layout of the SMPTE and frame displays that count at the rate as given.
+constexpr timecore::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false};
+
 timecore::TimecodeStyle StyleAtRate(const FrameRate& rate, timecore::TimecodeStyle style) {
     style.dropFrame = rate.IsDropFrame();
     style.fractionalNonDrop = rate.IsFractional() && !rate.IsDropFrame();
@@ -118,10 +122,14 @@ Status WriteText(String& out, std::int64_t samples, const DisplaySettings& setti
     case Display::kSmpteCompact:
         return timecode(StyleAtRate(rate, kCompactSubframesStyle), rate);
     case Display::kFrames:
-        WriteTimecode(out, samples, sampleRate, nominal, StyleAtRate(rate, kFramesStyle));
+        // A frame count has no labels to drop: at a drop-frame rate it counts
+        // the frames at N × 1000/1001, exactly.
+        WriteTimecode(out, samples, sampleRate, nominal, rate.IsFractional() ? kFractionalFramesStyle : kFramesStyle);
         return {};
     case Display::kFramesDropFrame:
-        WriteTimecode(out, samples, sampleRate, nominal, kDropFrameFramesStyle);
+        // The exact count of frames at N × 1000/1001, which drop-frame
+        // numbering leaves as it is.
+        WriteTimecode(out, samples, sampleRate, nominal, kFractionalFramesStyle);
         return {};
     case Display::kBeats:
         WriteBeats(out, samples, sampleRate, settings.meter.tempo);
@@ -239,8 +247,17 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
                               decimalFraction ? 3 : timecore::CountFieldWidth(meter.ticksPerBeat));
     const std::string_view wanted(canonical.chars, canonical.length);
     const timecore::Meter coreMeter = CoreMeter(meter);
-    const std::int64_t guess =
-        timecore::ReadBarsAndBeats(wanted, static_cast<double>(settings.sampleRate), coreMeter, settings.duration);
+    // The start of the text as the host's reader computes it, with the bar in
+    // 64 bits: the nearest sample to the beat position, then the offset.
+    const double beatsPerMinute = meter.beatUnit * meter.tempo * 0.25;
+    const double barNumber = negative ? -static_cast<double>(bar.value) : static_cast<double>(bar.value);
+    const double beats = (barNumber - static_cast<double>(first)) * meter.beatsPerBar +
+                         static_cast<double>(static_cast<std::int64_t>(beat.value) - first) +
+                         static_cast<double>(ticks.value) / static_cast<double>(tickLimit);
+    const double sampleRate = settings.sampleRate;
+    const double offset = settings.duration ? 0.0 : std::floor(sampleRate * meter.offsetMs / 1000.0 + 0.5);
+    const std::int64_t guess = timecore::TruncateToInteger<std::int64_t>(
+        std::floor(beats / beatsPerMinute * 60.0 * sampleRate + 0.5) + offset);
     StackText shown;
     const auto shows = [&](std::int64_t position) {
         return timecore::WriteBarsAndBeats(shown, static_cast<double>(position),
