@@ -65,6 +65,19 @@ DisplaySettings SideSettings(Keywords& keywords, const char* display, const char
     return ToSettings(keywords, displayValue ? displayValue : fallback, own ? own : shared, ownFps ? ownFps : sharedFps);
 }
 
+// A sample rate as the rate of a Timecode whose frames are samples, so that the library's exact rate
+// conversion carries positions between sample rates, as the tavro command does.
+FrameRate SamplesAsFrames(const char* name, int sampleRate) {
+    Result<FrameRate> rate = FrameRate::Whole(sampleRate);
+    if (!rate)
+        tavro::python::Raise({ErrorCode::kBadSampleRate,
+                              std::string(name) + "=" + std::to_string(sampleRate) +
+                                  ": positions convert between sample rates of 1 to " +
+                                  std::to_string(FrameRate::kLargestNominal) + " samples per second",
+                              std::to_string(sampleRate)});
+    return *rate;
+}
+
 std::string Convert(std::string_view text, const py::kwargs& kwargs) {
     Keywords keywords("convert", kwargs);
     Reading reading = ReadingOf(keywords);
@@ -74,12 +87,13 @@ std::string Convert(std::string_view text, const py::kwargs& kwargs) {
     DisplayFormat reader = Take(DisplayFormat::Make(from));
     DisplayFormat writer = Take(DisplayFormat::Make(to));
     std::int64_t samples = Take(reader.Parse(text, reading));
-    if (from.sampleRate == to.sampleRate && from.frameRate == to.frameRate) return Take(writer.Format(samples));
-    // Across rates the position travels as a timecode: its frame, converted exactly to the new frame rate,
-    // shown from its first sample at the new sample rate.
-    Timecode frame = Take(Timecode::FromSamples(samples, from.sampleRate, from.frameRate));
-    Timecode converted = Take(frame.ConvertTo(to.frameRate));
-    return Take(converted.Format(to));
+    if (from.sampleRate != to.sampleRate) {
+        // The first sample at the new rate at or after the instant read, so that a frame's first sample
+        // stays in its frame.
+        Timecode moved(samples, SamplesAsFrames("from_rate", from.sampleRate));
+        samples = Take(moved.ConvertTo(SamplesAsFrames("to_rate", to.sampleRate), Rounding::kUp)).Frames();
+    }
+    return Take(writer.Format(samples));
 }
 
 std::string Calc(std::string_view expression, py::handle fps, bool lenient, bool wrap, bool allowNegative) {
@@ -177,13 +191,16 @@ tavro.TimecodeError: frame 30 does not exist at 30 fps (frames run 0 to 29)
 
 Text in one display to text in another, as `tavro convert` does. from_rate,
 to_rate, from_fps and to_fps give each side its own sample and frame rate
-(each defaulting to rate and fps); across rates the position travels as its
-frame, converted exactly to the nearest frame at the new rate.
+(each defaulting to rate and fps). The text's position is its first sample,
+carried exactly to the first sample at or after that instant at to_rate, and
+shown in the frame that holds it at to_fps.
 
 >>> tavro.convert("01:00:00:00", from_="smpte", to="smpte-drop")
 '01;00;00;00'
 >>> tavro.convert("01:00:00:00", to="smpte", from_fps=24, to_fps=25)
 '01:00:00:00'
+>>> tavro.convert("48000", from_="samples", to="samples", to_rate=44100)
+'44100'
 
 The other keywords are those of tavro.format.
 )");

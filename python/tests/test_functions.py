@@ -92,6 +92,8 @@ def test_strict_rejections(text, options, code, reason):
     (lambda: tavro.format(0, format="bars-beats", tempo=120, ticks=0), ErrorCode.BAD_METER),
     (lambda: tavro.format(0, format="seconds", decimals=10), ErrorCode.BAD_SETTINGS),
     (lambda: tavro.parse("01:00:00:00", rate=0), ErrorCode.BAD_SAMPLE_RATE),
+    (lambda: tavro.convert("0", from_="samples", to_rate=2_000_000), ErrorCode.BAD_SAMPLE_RATE),
+    (lambda: tavro.convert("00:00:00:30"), ErrorCode.FIELD_OUT_OF_RANGE),
     (lambda: tavro.calc("00:00:10:00 -", fps=25), ErrorCode.BAD_EXPRESSION),
     (lambda: tavro.calc("00:00:01:00 - 00:00:02:00", fps=25, allow_negative=False), ErrorCode.NEGATIVE_RESULT),
     (lambda: tavro.note(0), ErrorCode.NO_SUCH_NOTE),
@@ -133,6 +135,10 @@ def test_type_errors(call, error, words):
     ("01:00:00:00", {"to": "smpte", "from_fps": 24, "to_fps": 25}, "01:00:00:00"),
     ("00:00:01:00", {"to": "samples", "from_rate": 48000, "to_rate": 44100}, "44100"),
     ("48000", {"from_": "samples", "to": "seconds"}, "1.000"),
+    # A frame's first sample, shown in the frame that holds it at the new rate.
+    ("00:00:00:23", {"to": "smpte", "from_fps": 24, "to_fps": 25}, "00:00:00:23"),
+    ("1", {"from_": "samples", "to": "samples", "from_rate": 48000, "to_rate": 44100}, "1"),
+    ("48001", {"from_": "samples", "to": "samples", "to_rate": 44100}, "44101"),
     ("01 02 03 04", {"to": "smpte", "fps": 25, "lenient": True}, "01:02:03:04"),
 ])
 def test_convert(text, options, result):
