@@ -33,8 +33,8 @@ release: deps
 
 demo: release
 	./cli/demo.sh build/release/cli/tavro
-	@echo '$$ cat python/demo.py'; cat python/demo.py
-	@echo '$$ /usr/bin/python3 python/demo.py'; PYTHONPATH=build/release/python $(PYTHON) python/demo.py
+	@echo '$$ cat python/examples/demo.py'; cat python/examples/demo.py
+	@echo '$$ /usr/bin/python3 python/examples/demo.py'; PYTHONPATH=build/release/python $(PYTHON) python/examples/demo.py
 
 python-install: deps
 	cmake --preset release
