@@ -103,12 +103,10 @@ int ToTicks(const Keywords& keywords, py::handle value) {
 } // namespace
 
 FrameRate ToFrameRate(py::handle value) {
-    if (py::isinstance<FrameRate>(value)) return value.cast<FrameRate>();
+    // Texts first: they are the common case, and pybind11's type lookup costs more than the parse.
     if (PyUnicode_Check(value.ptr())) return Take(FrameRate::Parse(Utf8(value)));
-    if (IsInteger(value)) {
-        long long frames = ToLongLong(value);
-        return Take(FrameRate::FromRatio(frames, 1));
-    }
+    if (IsInteger(value)) return Take(FrameRate::FromRatio(ToLongLong(value), 1));
+    if (py::isinstance<FrameRate>(value)) return value.cast<FrameRate>();
     // A float would bring back the inexact rates this library exists to avoid: 29.97 is not 30000/1001.
     throw py::type_error(std::string("a frame rate must be a tavro.FrameRate, a text such as '29.97df' or a "
                                      "whole number, not ") +
