@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,10 +97,23 @@ std::string Convert(std::string_view text, const py::kwargs& kwargs) {
     return Take(writer.Format(samples));
 }
 
-std::string Calc(std::string_view expression, py::handle fps, bool lenient, bool wrap, bool allowNegative) {
-    ArithmeticOptions options{wrap, allowNegative};
-    Timecode result = Take(Evaluate(expression, ToFrameRate(fps), options, lenient ? Reading::kLenient : Reading::kStrict));
-    return result.ToString(wrap);
+// As `tavro calc`: the answer of an expression, or with diff the time from `expression` to `end`.
+std::string Calc(std::string_view expression, std::optional<std::string_view> end, bool diff, py::handle fps,
+                 bool frames, bool wrap, bool noNegative, bool lenient) {
+    if (diff != end.has_value())
+        throw py::type_error(diff ? "calc(diff=True) takes two timecodes, from and to"
+                                  : "calc() takes one expression; diff=True takes two timecodes, from and to");
+    const FrameRate rate = ToFrameRate(fps);
+    const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
+    Timecode answer;
+    if (diff) {
+        Timecode from = Take(Timecode::Parse(expression, rate, reading));
+        Timecode to = Take(Timecode::Parse(*end, rate, reading));
+        answer = Timecode(Take(FramesBetween(from, to)), rate);
+    } else {
+        answer = Take(Evaluate(expression, rate, {wrap, !noNegative}, reading));
+    }
+    return frames ? std::to_string(answer.Frames()) : answer.ToString(wrap);
 }
 
 py::list Handlers() {
@@ -205,12 +219,20 @@ shown in the frame that holds it at to_fps.
 The other keywords are those of tavro.format.
 )");
 
-    module.def("calc", &Calc, py::arg("expression"), py::kw_only(), py::arg("fps") = 30, py::arg("lenient") = false,
-               py::arg("wrap_24h") = false, py::arg("allow_negative") = true,
-               R"(The timecode of a sum of timecodes and frame counts at one rate, as `tavro calc`.
+    module.def("calc", &Calc, py::arg("expression"), py::arg("end") = py::none(), py::kw_only(),
+               py::arg("diff") = false, py::arg("fps") = 30, py::arg("frames") = false, py::arg("wrap_24h") = false,
+               py::arg("no_negative") = false, py::arg("lenient") = false,
+               R"(The answer of a sum of timecodes and frame counts at one rate, as `tavro calc`;
+with diff=True, the time from one timecode to another (end - expression).
+
+The answer is a timecode at fps, or its frame count with frames=True;
+wrap_24h brings answers into one day; no_negative refuses an answer before
+00:00:00:00; timecodes are read strictly unless lenient=True.
 
 >>> tavro.calc("01:00:00:00 + 00:10:00:00 - 250", fps=25)
 '01:09:50:00'
+>>> tavro.calc("00:59:00;02", "01:00:00;00", diff=True, fps="29.97df", frames=True)
+'1798'
 >>> tavro.calc("00:00:10:00 -", fps=25)
 Traceback (most recent call last):
     ...

@@ -173,7 +173,15 @@ def convert(
     decimals: int = 3,
 ) -> str: ...
 def calc(
-    expression: str, *, fps: _Fps = 30, lenient: bool = False, wrap_24h: bool = False, allow_negative: bool = True
+    expression: str,
+    end: str | None = None,
+    *,
+    diff: bool = False,
+    fps: _Fps = 30,
+    frames: bool = False,
+    wrap_24h: bool = False,
+    no_negative: bool = False,
+    lenient: bool = False,
 ) -> str: ...
 def note(frequency: float, *, flats: bool = False, ascii: bool = False) -> str: ...
 def handler(name_or_guid: str) -> str: ...

@@ -56,6 +56,11 @@ def test_other_subcommands_agree(command):
     assert command.lines(["handler"], names)[1] == [tavro.handler(n) for n in names]
     expressions = ["01:00:00:00 + 00:10:00:00 - 250", "-00:00:01:00 + 10"]
     assert command.lines(["calc", "--fps", "25"], expressions)[1] == [tavro.calc(e, fps=25) for e in expressions]
+    pairs = [("00:59:00;02", "01:00:00;00"), ("01:00:00;00", "00:00:00;00")]
+    for options in ([], ["--frames"], ["--wrap-24h"]):
+        keywords = {option[2:].replace("-", "_"): True for option in options}
+        assert command.lines(["calc", "--diff", "--fps", "29.97df", *options], [f"{a} {b}" for a, b in pairs])[1] == [
+            tavro.calc(a, b, diff=True, fps="29.97df", **keywords) for a, b in pairs]
 
 
 @given(display_settings(), display_settings(), st.lists(POSITIONS, min_size=1, max_size=20))

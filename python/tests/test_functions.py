@@ -1,3 +1,5 @@
+import pickle
+
 import pytest
 
 import tavro
@@ -70,6 +72,9 @@ def test_strict_rejections(text, options, code, reason):
     assert isinstance(error, ValueError)
     assert (error.code, error.text, error.index) == (code, text, None)
     assert reason in str(error)
+    # Errors cross process boundaries (multiprocessing) whole.
+    copy = pickle.loads(pickle.dumps(error))
+    assert (type(copy), str(copy), copy.code, copy.text) == (tavro.TimecodeError, str(error), code, text)
     # The host's reader takes what strict reading refuses, except where nothing can be read.
     if code is not ErrorCode.EMPTY_TEXT and code is not ErrorCode.OUT_OF_RANGE:
         assert isinstance(tavro.parse(text, lenient=True, **options), int)
@@ -95,7 +100,8 @@ def test_strict_rejections(text, options, code, reason):
     (lambda: tavro.convert("0", from_="samples", to_rate=2_000_000), ErrorCode.BAD_SAMPLE_RATE),
     (lambda: tavro.convert("00:00:00:30"), ErrorCode.FIELD_OUT_OF_RANGE),
     (lambda: tavro.calc("00:00:10:00 -", fps=25), ErrorCode.BAD_EXPRESSION),
-    (lambda: tavro.calc("00:00:01:00 - 00:00:02:00", fps=25, allow_negative=False), ErrorCode.NEGATIVE_RESULT),
+    (lambda: tavro.calc("00:00:01:00 - 00:00:02:00", fps=25, no_negative=True), ErrorCode.NEGATIVE_RESULT),
+    (lambda: tavro.calc("00:00:00:00", "00:00:00:25", diff=True, fps=25), ErrorCode.FIELD_OUT_OF_RANGE),
     (lambda: tavro.note(0), ErrorCode.NO_SUCH_NOTE),
     (lambda: tavro.note(float("inf")), ErrorCode.NO_SUCH_NOTE),
     (lambda: tavro.note(30000), ErrorCode.NO_SUCH_NOTE),
@@ -150,9 +156,24 @@ def test_convert(text, options, result):
     ("-00:00:01:00 + 10", {"fps": 25}, "-00:00:00:15"),
     ("23:59:59:00 + 00:00:02:00", {"fps": 25, "wrap_24h": True}, "00:00:01:00"),
     ("00:59:59;29 + 1", {"fps": "29.97df"}, "01:00:00;00"),
+    ("00:00:01:00 + 1", {"fps": 25, "frames": True}, "26"),
 ])
 def test_calc(expression, options, result):
     assert tavro.calc(expression, **options) == result
+
+
+@pytest.mark.parametrize("start, end, options, result", [
+    ("00:59:00;02", "01:00:00;00", {"fps": "29.97df", "frames": True}, "1798"),
+    ("00:00:00:00", "00:00:01:00", {"fps": 25}, "00:00:01:00"),
+    ("00:00:01:00", "00:00:00:00", {"fps": 25}, "-00:00:01:00"),
+    ("00:00:01:00", "00:00:00:00", {"fps": 25, "wrap_24h": True}, "23:59:59:00"),
+])
+def test_calc_diff(start, end, options, result):
+    assert tavro.calc(start, end, diff=True, **options) == result
+    with pytest.raises(TypeError, match="diff=True"):
+        tavro.calc(start, end, **options)
+    with pytest.raises(TypeError, match="two timecodes"):
+        tavro.calc(start, diff=True, **options)
 
 
 def test_notes_and_handlers():
