@@ -35,6 +35,10 @@ def display_settings(draw):
         settings["tempo"] = draw(st.sampled_from([60, 97.5, 120, 140, 200]))
         settings["meter"] = draw(st.sampled_from(["4/4", "3/4", "7/8", "6/8"]))
         settings["ticks"] = draw(st.sampled_from([100, 480, 960, "decimal"]))
+        settings["offset_ms"] = draw(st.sampled_from([0.0, 250.5, -1000.0]))
+        settings["duration"] = draw(st.booleans())
+    if name in ("smpte", "smpte-drop", "smpte-fractional", "smpte-compact"):
+        settings["wrap_24h"] = draw(st.booleans())
     if name == "seconds":
         settings["decimals"] = draw(st.integers(min_value=0, max_value=9))
     return settings
