@@ -101,8 +101,12 @@ public:
     Result<std::int64_t> Parse(std::string_view text, Reading reading = Reading::kStrict) const;
 
 private:
-    explicit DisplayFormat(const DisplaySettings& settings) : mSettings(settings) {}
+    DisplayFormat(const DisplaySettings& settings, FrameRate countingRate)
+        : mSettings(settings), mCountingRate(countingRate) {}
     DisplaySettings mSettings;
+    // The rate the display counts frames at: the settings' rate, or for the
+    // displays at N × 1000/1001 that rate (drop-frame for smpte-drop).
+    FrameRate mCountingRate;
 };
 
 // One-call forms of the above, checking the settings at every call.

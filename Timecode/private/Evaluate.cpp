@@ -16,6 +16,13 @@ using detail::Quote;
 
 bool IsOperator(char c) { return c == '+' || c == '-'; }
 
+// The character in single quotes, as messages show it.
+std::string InQuotes(char c) {
+    std::string quoted(3, '\'');
+    quoted[1] = c;
+    return quoted;
+}
+
 Error BadExpression(std::string_view expression, const std::string& reason) {
     return MakeError(ErrorCode::kBadExpression, reason + " of " + Quote(expression), expression);
 }
@@ -45,7 +52,7 @@ Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const Ari
             break;
         if (IsOperator(expression[at])) {
             if (expectTerm)
-                return BadExpression(expression, "'" + std::string(1, expression[at]) + "' where a term was expected at position " + std::to_string(at + 1));
+                return BadExpression(expression, InQuotes(expression[at]) + " where a term was expected at position " + std::to_string(at + 1));
             pending = expression[at++];
             expectTerm = true;
             continue;
@@ -63,7 +70,7 @@ Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const Ari
         expectTerm = false;
     }
     if (expectTerm)
-        return BadExpression(expression, "nothing after '" + std::string(1, pending) + "' at the end");
+        return BadExpression(expression, "nothing after " + InQuotes(pending) + " at the end");
     const std::optional<std::int64_t> frames = detail::To64(sum);
     if (!frames)
         return MakeError(ErrorCode::kOutOfRange,

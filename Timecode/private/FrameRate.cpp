@@ -78,13 +78,13 @@ Result<FrameRate> FromDecimal(std::string_view text, std::string_view whole, std
 } // namespace
 
 Result<FrameRate> FrameRate::Whole(int nominal, bool fractional, bool dropFrame) {
-    const std::string asText = std::to_string(nominal);
-    if (nominal < 1 || nominal > kLargestNominal)
+    if (nominal < 1 || nominal > kLargestNominal) {
+        const std::string asText = std::to_string(nominal);
         return MakeError(ErrorCode::kBadFrameRate,
                          asText + " is not a frame rate: a rate runs from 1 to 1000000 frames per second", asText);
-    const FrameRate rate(nominal, fractional, false);
+    }
     if (dropFrame && (!fractional || nominal % 30 != 0))
-        return NoDropFrame(asText, rate.ToString());
+        return NoDropFrame(std::to_string(nominal), FrameRate(nominal, fractional, false).ToString());
     return FrameRate(nominal, fractional, dropFrame);
 }
 

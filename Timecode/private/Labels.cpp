@@ -158,14 +158,14 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
         return MakeError(ErrorCode::kWrongSeparator,
                          Quote(trimmed) + " mixes separators: HH:MM:SS:FF, or for drop-frame HH:MM:SS;FF or HH;MM;SS;FF",
                          text);
-    if (dropFrameForm && !options.dropFrame)
+    if (dropFrameForm && !options.rate.IsDropFrame())
         return MakeError(ErrorCode::kWrongSeparator,
                          Quote(trimmed) + ": '" + std::string(1, separators[2]) + "' marks a drop-frame timecode, and " +
-                             std::string(options.rateName) + " has no drop-frame (write HH:MM:SS:FF)",
+                             RateName(options.rate) + " has no drop-frame (write HH:MM:SS:FF)",
                          text);
 
     const std::uint64_t hours = fields[0], minutes = fields[1], seconds = fields[2], frames = fields[3];
-    const auto nominal = static_cast<std::uint64_t>(options.nominal);
+    const auto nominal = static_cast<std::uint64_t>(options.rate.Nominal());
     if (options.wrap24Hours && hours >= 24)
         return MakeError(ErrorCode::kFieldOutOfRange,
                          "hour " + Number(hours) + " does not exist in a 24-hour day (hours run 0 to 23)", text);
@@ -177,15 +177,15 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
                          "second " + Number(seconds) + " does not exist (seconds run 0 to 59)", text);
     if (frames >= nominal)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "frame " + Number(frames) + " does not exist at " + std::string(options.rateName) +
+                         "frame " + Number(frames) + " does not exist at " + RateName(options.rate) +
                              " (frames run 0 to " + Number(nominal - 1) + ")",
                          text);
 
     Int128 total;
-    if (!options.dropFrame) {
+    if (!options.rate.IsDropFrame()) {
         total = ((Int128{hours} * 60 + minutes) * 60 + seconds) * nominal + frames;
     } else {
-        const DropFrameShape shape = ShapeOf(options.nominal);
+        const DropFrameShape shape = ShapeOf(options.rate.Nominal());
         const std::uint64_t tens = minutes / 10;
         const std::uint64_t units = minutes % 10;
         if (units != 0 && seconds == 0 && frames < shape.dropped) {
@@ -196,7 +196,7 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
             first += body.substr(0, framesAt);
             AppendNumber(first, shape.dropped, static_cast<int>(fieldLengths[3] < 2 ? 2 : fieldLengths[3]));
             return MakeError(ErrorCode::kNoSuchDropFrameLabel,
-                             Quote(trimmed) + " does not exist at " + std::string(options.rateName) + ": minute " +
+                             Quote(trimmed) + " does not exist at " + RateName(options.rate) + ": minute " +
                                  Number(minutes) + " starts at " + Quote(first),
                              text);
         }

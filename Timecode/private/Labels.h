@@ -36,10 +36,8 @@ void AppendLabel(std::string& out, bool negative, const LabelFields& fields, int
 std::string RateName(const FrameRate& rate);
 
 struct ReadLabelOptions {
-    int nominal = 30;
-    bool dropFrame = false;    // labels are drop-frame; ";" "," "." separators are allowed
+    FrameRate rate;            // labels are drop-frame at a drop-frame rate: ";" "," "." are allowed
     bool wrap24Hours = false;  // hours run 0 to 23
-    std::string_view rateName; // for messages
 };
 
 struct SignedCount {
@@ -51,5 +49,38 @@ struct SignedCount {
 // drop-frame labels ";" throughout or ";" "," "." before the frames) with an
 // optional leading "-" and surrounding blanks, into a frame count.
 Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& options);
+
+// The form that the timecode displays write below 100 hours, two digits a
+// field and no blanks or sign: "HH:MM:SS:FF", at a drop-frame rate also
+// "HH;MM;SS;FF" and "HH:MM:SS;FF" (or "," "." before the frames). Its frame
+// count when the label exists, -1 for any other text, which the general
+// reader then reads or refuses with its reason.
+inline std::int64_t ReadPaddedLabel(std::string_view text, const FrameRate& rate, bool wrap24Hours) {
+    if (text.size() != 11)
+        return -1;
+    const char* c = text.data();
+    const auto digit = [c](int i) { return static_cast<unsigned>(c[i]) - '0'; };
+    // Every test is evaluated; one branch decides.
+    const bool digits = (digit(0) <= 9u) & (digit(1) <= 9u) & (digit(3) <= 9u) & (digit(4) <= 9u) &
+                        (digit(6) <= 9u) & (digit(7) <= 9u) & (digit(9) <= 9u) & (digit(10) <= 9u);
+    const bool colons = (c[2] == ':') & (c[5] == ':');
+    const bool plain = colons & (c[8] == ':');
+    const bool dropFrameForm =
+        (colons & ((c[8] == ';') | (c[8] == ',') | (c[8] == '.'))) | ((c[2] == ';') & (c[5] == ';') & (c[8] == ';'));
+    if (!digits || !(plain || (dropFrameForm && rate.IsDropFrame())))
+        return -1;
+    const std::int64_t hours = digit(0) * 10 + digit(1), minutes = digit(3) * 10 + digit(4);
+    const std::int64_t seconds = digit(6) * 10 + digit(7), frames = digit(9) * 10 + digit(10);
+    const std::int64_t nominal = rate.Nominal();
+    if (minutes >= 60 || seconds >= 60 || frames >= nominal || (wrap24Hours && hours >= 24))
+        return -1;
+    if (!rate.IsDropFrame())
+        return ((hours * 60 + minutes) * 60 + seconds) * nominal + frames;
+    const std::int64_t unit = nominal / 30;
+    const std::int64_t units = minutes % 10;
+    if (units != 0 && seconds == 0 && frames < 2 * unit)
+        return -1;
+    return hours * 107892 * unit + minutes / 10 * 17982 * unit + units * 1798 * unit + seconds * nominal + frames;
+}
 
 } // namespace tavro::timecode::detail

@@ -20,8 +20,10 @@ namespace tavro::timecode::detail {
 
 namespace {
 
-// Digits of a decimal beyond which its exact products may leave 128 bits.
-constexpr std::size_t kLongestNumber = 27;
+// Digits of a decimal beyond which its exact products may leave 128 bits: a
+// value below 10^28 times a 31-bit sample rate, doubled, stays below 2^127.
+// The seconds display writes at most 19 digits and 9 decimals.
+constexpr std::size_t kLongestNumber = 28;
 
 struct SignedText {
     std::string_view trimmed;  // without surrounding blanks
@@ -131,11 +133,6 @@ Int128 DigitsOf(std::string_view whole, std::string_view fraction) {
 
 bool TooLong(const Decimal& d) { return WithoutLeadingZeros(d.whole).size() + d.fraction.size() > kLongestNumber; }
 
-FrameRate CountingRate(const DisplaySettings& settings, bool fractional, bool dropFrame) {
-    const FrameRate rate = settings.frameRate;
-    return *FrameRate::Whole(rate.Nominal(), fractional, dropFrame);
-}
-
 // ---- the readers ----
 
 Result<std::int64_t> ReadSamples(std::string_view text) {
@@ -181,9 +178,7 @@ Result<std::int64_t> ReadFrameCount(std::string_view text, const DisplaySettings
 }
 
 Result<std::int64_t> ReadSmpte(std::string_view text, const DisplaySettings& settings, const FrameRate& rate) {
-    const std::string rateName = RateName(rate);
-    const Result<SignedCount> label =
-        ReadLabel(text, {rate.Nominal(), rate.IsDropFrame(), settings.wrap24Hours, rateName});
+    const Result<SignedCount> label = ReadLabel(text, {rate, settings.wrap24Hours});
     if (!label)
         return label.error();
     const SignedText s{TrimBlanks(text), {}, label->negative};
@@ -339,17 +334,20 @@ Result<std::int64_t> ReadMilliseconds(std::string_view text, const DisplaySettin
         return d.error();
     if (TooLong(*d))
         return BeyondRange(text, *s);
-    // tenths = digits × 10^(exponent + 1 - fraction digits)
+    // tenths = digits × 10^scale, scale = exponent + 1 - fraction digits;
+    // digits < 10^28; a value beyond 10^36 tenths is far beyond any position,
+    // and a scale below -30 gives less than a thousandth of a tenth, read as 0.
     const Int128 digits = DigitsOf(d->whole, d->fraction);
     const std::int64_t scale = d->exponent + 1 - static_cast<std::int64_t>(d->fraction.size());
-    if (digits != 0 && scale > 20)
+    const std::size_t digitCount = WithoutLeadingZeros(d->whole).size() + d->fraction.size();
+    if (digits != 0 && static_cast<std::int64_t>(digitCount) + scale > 36)
         return BeyondRange(text, *s);
-    Int128 tenthsTimesUnit;  // tenths × 10^-min(scale, 0)
+    Int128 tenthsTimesUnit;  // tenths × unit
     Int128 unit = 1;
-    if (scale >= 0) {
-        tenthsTimesUnit = digits * PowerOfTen(scale);
-    } else if (scale < -36) {
+    if (digits == 0 || scale < -30) {
         tenthsTimesUnit = 0;
+    } else if (scale >= 0) {
+        tenthsTimesUnit = digits * PowerOfTen(scale);
     } else {
         unit = PowerOfTen(-scale);
         tenthsTimesUnit = digits;
@@ -359,7 +357,8 @@ Result<std::int64_t> ReadMilliseconds(std::string_view text, const DisplaySettin
     // samples = tenths × sampleRate / 10000, to the nearest.
     const Int128 sampleRate = settings.sampleRate;
     const Int128 limit = Int128{1} << 100;
-    if (tenthsTimesUnit > limit / sampleRate)
+    // invariant: tenthsTimesUnit < 10^28, so its product with a sample rate fits.
+    if (tenthsTimesUnit / unit > limit / sampleRate)
         return BeyondRange(text, *s);
     return Signed(NearestDivide(tenthsTimesUnit * sampleRate, unit * 10000), false, text, *s);
 }
@@ -439,27 +438,23 @@ Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySetti
 
 } // namespace
 
-Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings) {
-    const FrameRate rate = settings.frameRate;
+Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings, const FrameRate& countingRate) {
     switch (settings.display) {
     case Display::kDecimal:
         return ReadClock(text, settings);
     case Display::kSamples:
         return ReadSamples(text);
     case Display::kSmpte:
-        return ReadSmpte(text, settings, rate);
     case Display::kSmpteFractional:
-        return ReadSmpte(text, settings, CountingRate(settings, true, false));
     case Display::kSmpteDropFrame:
-        return ReadSmpte(text, settings, CountingRate(settings, true, true));
+        return ReadSmpte(text, settings, countingRate);
     case Display::kBeats:
         return ReadBeats(text, settings);
     case Display::kBarsAndBeats:
         return ReadBarsAndBeatsStrictly(text, settings);
     case Display::kFrames:
-        return ReadFrameCount(text, settings, rate);
     case Display::kFramesDropFrame:
-        return ReadFrameCount(text, settings, CountingRate(settings, true, false));
+        return ReadFrameCount(text, settings, countingRate);
     case Display::kSmpteCompact:
         return ReadCompact(text, settings);
     case Display::kMilliseconds:

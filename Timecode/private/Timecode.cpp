@@ -69,9 +69,7 @@ Result<Timecode> Timecode::Parse(std::string_view text, FrameRate rate, Reading 
         const auto magnitude = static_cast<std::int64_t>(run.value);
         return Timecode(digits.size() == trimmed.size() ? magnitude : -magnitude, rate);
     }
-    const std::string rateName = detail::RateName(rate);
-    const Result<detail::SignedCount> label =
-        detail::ReadLabel(text, {rate.Nominal(), rate.IsDropFrame(), false, rateName});
+    const Result<detail::SignedCount> label = detail::ReadLabel(text, {rate, false});
     if (!label)
         return label.error();
     const auto count = static_cast<std::int64_t>(label->count);

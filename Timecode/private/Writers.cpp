@@ -29,20 +29,18 @@ timecore::Meter CoreMeter(const Meter& meter) {
     return {meter.ticksPerBeat, meter.tempo, meter.beatsPerBar, meter.beatUnit, meter.offsetMs};
 }
 
-// The layout of the SMPTE and frame displays that count at the rate as given.
+// The layouts at N × 1000/1001 that the host's displays lack.
+// dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
+// showSubframes, foldHoursIntoMinutes:
 constexpr timecore::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false};
-
-timecore::TimecodeStyle StyleAtRate(const FrameRate& rate, timecore::TimecodeStyle style) {
-    style.dropFrame = rate.IsDropFrame();
-    style.fractionalNonDrop = rate.IsFractional() && !rate.IsDropFrame();
-    return style;
-}
+constexpr timecore::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false};
 
 // A position moved by whole days of labels into the first day, keeping its
 // offset within its frame (cut to the target frame's length, which may be a
 // sample shorter), so that the timecode displays show hours modulo 24 and a
 // negative position as the time before midnight.
-std::int64_t IntoFirstDay(std::int64_t samples, int sampleRate, const FrameRate& counting) {
+std::int64_t IntoFirstDay(std::int64_t samples, int sampleRate, int nominal, bool fractional, bool dropFrame) {
+    const FrameRate counting = *FrameRate::Whole(nominal, fractional, dropFrame);
     const Int128 frame = FrameOfSample(samples, sampleRate, counting);
     const Int128 day = LabelsPerDay(counting.Nominal(), counting.IsDropFrame());
     Int128 wrapped = frame % day;
@@ -92,81 +90,92 @@ void WriteSeconds(String& out, std::int64_t samples, int sampleRate, int decimal
     timecore::AssignTo(out, text);
 }
 
+// The timecode writer with its layout as a constant: flattened, so that the
+// writer is specialised for the one layout instead of testing every flag.
+template <const timecore::TimecodeStyle& Style, class String>
+[[gnu::flatten]] void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int frameRate) {
+    timecore::WriteTimecode(out, samples, sampleRate, frameRate, Style);
+}
+
 template <class String>
-Status WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
+bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
     using namespace timecore;
     const FrameRate rate = settings.frameRate;
     const int sampleRate = settings.sampleRate;
     const int nominal = rate.Nominal();
-    // The timecode displays count at these rates; they wrap at 24 hours on request.
-    const auto timecode = [&](const TimecodeStyle& style, const FrameRate& counting) {
-        const std::int64_t position =
-            settings.wrap24Hours ? IntoFirstDay(samples, sampleRate, counting) : samples;
-        WriteTimecode(out, position, sampleRate, nominal, style);
-        return Status{};
+    // The timecode displays count at N or N × 1000/1001 frames a second;
+    // they wrap at 24 hours on request.
+    const auto timecode = [&](auto write, bool fractional, bool dropFrame) {
+        write(out, settings.wrap24Hours ? IntoFirstDay(samples, sampleRate, nominal, fractional, dropFrame) : samples,
+              sampleRate, nominal);
+        return true;
     };
-    const FrameRate fractional = *FrameRate::Whole(nominal, true, false);
     switch (settings.display) {
     case Display::kDecimal:
         WriteDecimalTimecode(out, samples, sampleRate, false);
-        return {};
+        return true;
     case Display::kSamples:
         WriteSampleCount(out, samples);
-        return {};
+        return true;
+    // Each layout is passed as a constant, so that the writer is specialised for it.
     case Display::kSmpte:
-        return timecode(StyleAtRate(rate, kSmpteStyle), rate);
+        if (rate.IsDropFrame())
+            return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
+        if (rate.IsFractional())
+            return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
+        return timecode(WriteTimecodeIn<kSmpteStyle, String>, false, false);
     case Display::kSmpteFractional:
-        return timecode(kFractionalNonDropStyle, fractional);
+        return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
     case Display::kSmpteDropFrame:
-        return timecode(kDropFrameStyle, *FrameRate::Whole(nominal, true, true));
+        return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
     case Display::kSmpteCompact:
-        return timecode(StyleAtRate(rate, kCompactSubframesStyle), rate);
+        if (rate.IsFractional())
+            return timecode(WriteTimecodeIn<kFractionalCompactStyle, String>, true, false);
+        return timecode(WriteTimecodeIn<kCompactSubframesStyle, String>, false, false);
     case Display::kFrames:
         // A frame count has no labels to drop: at a drop-frame rate it counts
         // the frames at N × 1000/1001, exactly.
-        WriteTimecode(out, samples, sampleRate, nominal, rate.IsFractional() ? kFractionalFramesStyle : kFramesStyle);
-        return {};
+        if (rate.IsFractional())
+            WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
+        else
+            WriteTimecodeIn<kFramesStyle>(out, samples, sampleRate, nominal);
+        return true;
     case Display::kFramesDropFrame:
         // The exact count of frames at N × 1000/1001, which drop-frame
         // numbering leaves as it is.
-        WriteTimecode(out, samples, sampleRate, nominal, kFractionalFramesStyle);
-        return {};
+        WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
+        return true;
     case Display::kBeats:
         WriteBeats(out, samples, sampleRate, settings.meter.tempo);
-        return {};
+        return true;
     case Display::kBarsAndBeats:
-        if (!WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
-                               CoreMeter(settings.meter), settings.duration, 2)) {
-            const std::string position = std::to_string(samples);
-            return MakeError(ErrorCode::kOutOfRange,
-                             "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
-                             position);
-        }
-        return {};
+        return WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
+                                 CoreMeter(settings.meter), settings.duration, 2);
     case Display::kMilliseconds:
         WriteMilliseconds(out, samples, sampleRate);
-        return {};
+        return true;
     case Display::kFeetAndFrames:
         WriteFeetAndFrames(out, samples, sampleRate, rate);
-        return {};
+        return true;
     case Display::kSeconds:
         WriteSeconds(out, samples, sampleRate, settings.decimals);
-        return {};
+        return true;
     case Display::kReserved:
     default:
         out.clear();
-        return {};
+        return true;
     }
 }
 
 } // namespace
 
-Status WriteDisplayText(std::string& out, std::int64_t samples, const DisplaySettings& settings) {
-    return WriteText(out, samples, settings);
-}
-
-Status WriteDisplayText(StackText& out, std::int64_t samples, const DisplaySettings& settings) {
-    return WriteText(out, samples, settings);
+Status WriteDisplayText(AppendingText& out, std::int64_t samples, const DisplaySettings& settings) {
+    if (WriteText(out, samples, settings))
+        return {};
+    // Only bars-beats has positions without a text.
+    const std::string position = std::to_string(samples);
+    return MakeError(ErrorCode::kOutOfRange,
+                     "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it", position);
 }
 
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings) {
