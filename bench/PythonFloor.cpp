@@ -44,6 +44,20 @@ double FormatBatch(py::array_t<std::int64_t, py::array::c_style> positions) {
     return Seconds(start);
 }
 
+// One std::string per position, the C++ form of a list of texts.
+double FormatBatchStrings(py::array_t<std::int64_t, py::array::c_style> positions) {
+    const DisplayFormat format = DropFrame();
+    std::vector<std::string> texts(static_cast<std::size_t>(positions.size()));
+    const std::int64_t* items = positions.data();
+    auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Result<std::string> text = format.Format(items[i]);
+        if (!text) throw std::runtime_error("format failed");
+        texts[i] = std::move(text).value();
+    }
+    return Seconds(start);
+}
+
 double ParseBatch(const py::list& texts) {
     const DisplayFormat format = DropFrame();
     std::vector<std::string> copies;
@@ -65,5 +79,6 @@ PYBIND11_MODULE(tavro_bench_floor, module) {
     module.def("empty_with_arguments", [](std::int64_t, const py::kwargs&) { return py::str(); }, py::arg("position"));
     module.def("empty_with_text", [](std::string_view, const py::kwargs&) { return std::int64_t{0}; }, py::arg("text"));
     module.def("format_batch", &FormatBatch);
+    module.def("format_batch_strings", &FormatBatchStrings);
     module.def("parse_batch", &ParseBatch);
 }

@@ -139,6 +139,16 @@ py::list FormatPositions(const DisplayFormat& format, std::span<const std::int64
     return texts;
 }
 
+// The UTF-8 of a str, which for ASCII text is the str's own storage.
+std::string_view Utf8Of(PyObject* text) {
+    if (PyUnicode_IS_COMPACT_ASCII(text))
+        return {static_cast<const char*>(PyUnicode_DATA(text)), static_cast<std::size_t>(PyUnicode_GET_LENGTH(text))};
+    Py_ssize_t length = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(text, &length);
+    if (data == nullptr) throw py::error_already_set();
+    return {data, static_cast<std::size_t>(length)};
+}
+
 py::array_t<std::int64_t> NewInt64Array(std::size_t count) {
     try {
         return py::array_t<std::int64_t>(static_cast<py::ssize_t>(count));
@@ -179,10 +189,7 @@ py::object ParseMany(const DisplayFormat& format, py::handle texts, timecode::Re
             if (!PyUnicode_Check(text))
                 throw py::type_error("parse_many(): item " + std::to_string(first + i) + " is " +
                                      Py_TYPE(text)->tp_name + ", not str");
-            Py_ssize_t length = 0;
-            const char* data = PyUnicode_AsUTF8AndSize(text, &length);
-            if (data == nullptr) throw py::error_already_set();
-            chunk.emplace_back(data, static_cast<std::size_t>(length));
+            chunk.push_back(Utf8Of(text));
         }
         std::optional<Error> failure;
         std::size_t failed = 0;
