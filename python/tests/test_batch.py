@@ -1,6 +1,8 @@
 import array
 import subprocess
 import sys
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -101,3 +103,34 @@ except ImportError as error:
     run = subprocess.run([sys.executable, "-c", script], env={"PYTHONPATH": str(build_dir / "python")},
                          capture_output=True, text=True, check=True)
     assert "python3-numpy" in run.stdout
+
+
+@pytest.mark.parametrize("batch", ["format_many", "parse_many"])
+def test_batches_let_other_threads_run(batch):
+    # With an hour-long switch interval, the interpreter never takes the GIL from a running thread:
+    # the main thread can run during the call only if the call releases the GIL itself.
+    display = tavro.DisplayFormat(format="smpte-drop", fps="29.97df")
+    positions = np.arange(300_000, dtype=np.int64) * 1601
+    work = {"format_many": lambda: display.format_many(positions),
+            "parse_many": lambda: display.parse_many(texts)}[batch]
+    texts = display.format_many(positions) if batch == "parse_many" else None
+    window, wakeups = [], []
+
+    def worker():
+        window.append(time.perf_counter())
+        work()
+        window.append(time.perf_counter())
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(3600)
+    try:
+        thread = threading.Thread(target=worker)
+        thread.start()
+        while thread.is_alive():
+            time.sleep(0.001)
+            wakeups.append(time.perf_counter())
+        thread.join()
+    finally:
+        sys.setswitchinterval(interval)
+    start, end = window
+    assert any(start < wakeup < end for wakeup in wakeups)
