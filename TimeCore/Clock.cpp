@@ -14,6 +14,10 @@ namespace tavro::timecore {
 
 namespace {
 
+// The clock display shows hundredths instead of milliseconds from ten hours
+// on.
+constexpr std::int64_t kHundredthsFromSeconds = 36000;
+
 // The milliseconds display writes at most "-1.23457e+15"; longer text is
 // not its exponent form.
 constexpr std::size_t kLongestExponentText = 32;
@@ -72,7 +76,28 @@ std::int64_t ReadSampleCount(std::basic_string_view<CharT> inText) {
 
 template <class CharT>
 std::int64_t ReadDecimalTimecode(std::basic_string_view<CharT> inText, int inSampleRate) {
-    return TruncateToInteger<std::int64_t>(ReadClockValue(inText) * inSampleRate + 0.5);
+    // Negative rates are outside the design; they are read as they always
+    // have been, from the double value.
+    if (inSampleRate <= 0)
+        return TruncateToInteger<std::int64_t>(ReadClockValue(inText) * inSampleRate + 0.5);
+    const TimecodeFields f = ReadTimecodeFields(inText);
+    // invariant: fields below 2^63 keep the whole seconds below 2^75 and
+    // their samples below 2^106; twice the fraction's numerator times the
+    // rate stays below 2^62.
+    using Wide = __int128;
+    const Wide wholeSeconds = Wide{f.minutes} * 3600 + Wide{f.seconds} * 60 + f.frames;
+    const Wide rate = inSampleRate;
+    const Wide twiceFraction = Wide{2} * f.numerator * rate;
+    const Wide twiceDenominator = Wide{2} * f.denominator;
+    // From ten hours on the display truncates the exact hundredths, so the
+    // text's first sample is its value rounded up; below, it truncates the
+    // milliseconds of the middle of a sample, which moves that first sample
+    // half a sample earlier.
+    const Wide numerator = wholeSeconds >= kHundredthsFromSeconds ? twiceFraction : twiceFraction - f.denominator;
+    // Rounded up; the numerator is at least -denominator, so a negative one
+    // rounds to 0.
+    const Wide withinSecond = numerator <= 0 ? 0 : (numerator + twiceDenominator - 1) / twiceDenominator;
+    return SaturateTo64(wholeSeconds * rate + withinSecond);
 }
 
 template <class CharT>

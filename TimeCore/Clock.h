@@ -134,8 +134,13 @@ template <class CharT>
 std::int64_t ReadSampleCount(std::basic_string_view<CharT> inText);
 
 // Clock time (fields as hours, minutes, seconds and a decimal fraction of a
-// second), rounded to the nearest sample, halves up. A "-" only separates.
-// Example: "0:01.875" at 48 kHz is 90000.
+// second) read to the first sample that WriteDecimalTimecode shows with that
+// value, exactly: from ten hours on the value rounded up to a sample, below
+// it the first sample whose middle reaches the value. A "-" only separates;
+// results beyond the 64-bit range saturate. A sample rate of 0 or below
+// reads the value times the rate, rounded half up (0 at rate 0).
+// Example: "0:01.875" at 48 kHz is 90000; "10:00:00.01" at 11025 Hz is
+// 396900111.
 template <class CharT>
 std::int64_t ReadDecimalTimecode(std::basic_string_view<CharT> inText, int inSampleRate);
 

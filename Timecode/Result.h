@@ -5,6 +5,7 @@
 // that was refused. Nothing in this library throws for bad input; a Result
 // carries either the value or the Error.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -83,15 +84,15 @@ private:
 class [[nodiscard]] Status {
 public:
     Status() = default;
-    Status(Error error) : mError(std::move(error)), mFailed(true) {}
+    Status(Error error) : mError(std::move(error)) {}
 
-    bool ok() const { return !mFailed; }
+    bool ok() const { return !mError.has_value(); }
     explicit operator bool() const { return ok(); }
-    const Error& error() const { return mFailed ? mError : throw BadResultAccess("Status is ok, not an error"); }
+    const Error& error() const { return mError ? *mError : throw BadResultAccess("Status is ok, not an error"); }
 
 private:
-    Error mError{};
-    bool mFailed = false;
+    // Empty on success, so that a successful call builds no strings.
+    std::optional<Error> mError;
 };
 
 } // namespace tavro::timecode

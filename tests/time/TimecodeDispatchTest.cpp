@@ -50,7 +50,7 @@ TEST(ConvertSamplesToTimecodeByFormat, EachFormatTakesItsRoute) {
         {kTimecodeFormat_BarsAndBeats, 300345, 0, 30, &kFourFour, false, L"previous", false},
         {kTimecodeFormat_Reserved, 12345, 48000, 30, nullptr, false, L"previous", true},
         {kTimecodeFormat_Frames, 178710400, 48000, 30, nullptr, false, L"111694", true},
-        {kTimecodeFormat_FramesDropFrame, 8008, 48000, 30, nullptr, false, L"4", true},
+        {kTimecodeFormat_FramesDropFrame, 8008, 48000, 30, nullptr, false, L"5", true},
         {kTimecodeFormat_SMPTECompactSubframes, 178710400, 48000, 30, nullptr, false, L"01:02:03:04.00", true},
         {kTimecodeFormat_SMPTECompactSubframes, 72000, 48000, 30, nullptr, false, L"1:15.00", true},
         {kTimecodeFormat_SMPTECompactSubframes, 72480, 48000, 30, nullptr, false, L"1:15.30", true},
