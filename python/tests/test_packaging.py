@@ -21,6 +21,13 @@ def test_install_gives_a_working_package(build_dir, tmp_path):
     installed = sorted(path.name for path in (site / "tavro").iterdir())
     assert {"__init__.py", "__init__.pyi", "py.typed"} <= set(installed)
     assert any(name.startswith("libTavroTimecode.so.") for name in installed)
+    # Each library finds the other beside it, and nothing else: no build tree, no empty entry (the
+    # current directory).
+    for library in (site / "tavro").glob("*.so*"):
+        if not library.is_symlink():
+            dynamic = subprocess.run(["readelf", "-d", str(library)], capture_output=True, text=True,
+                                     check=True).stdout
+            assert "Library runpath: [$ORIGIN]" in dynamic, library.name
     # A fresh interpreter that sees only the installed folder, not the build tree.
     run = subprocess.run(
         [sys.executable, "-I", "-c",
@@ -29,6 +36,12 @@ def test_install_gives_a_working_package(build_dir, tmp_path):
         capture_output=True, text=True, check=True, env={"LD_LIBRARY_PATH": ""})
     module_file, text = run.stdout.split()
     assert module_file.startswith(str(site)) and text == "00;01;00;02"
+
+
+def test_a_plain_install_leaves_python_alone(build_dir, tmp_path):
+    subprocess.run(["cmake", "--install", str(build_dir)], env={**os.environ, "DESTDIR": str(tmp_path)},
+                   check=True, capture_output=True)
+    assert not list(tmp_path.rglob("tavro/__init__.py"))
 
 
 @pytest.mark.skipif(shutil.which("mypy") is None, reason="mypy (Debian package mypy) is not installed")
