@@ -5,10 +5,9 @@
 
 #include <pybind11/operators.h>
 
-#include <compare>
 #include <cstdint>
 #include <string>
-#include <tuple>
+#include <string_view>
 
 #include "Errors.h"
 #include "Options.h"
@@ -80,12 +79,16 @@ Timecode MakeTimecode(py::handle position, py::handle fps, bool lenient) {
                          Py_TYPE(position.ptr())->tp_name);
 }
 
-// The other side of + and -: a timecode or a frame count.
+// The other side of + and -: a timecode or a frame count. For anything else the operators answer
+// NotImplemented, as Python's protocol asks; `method` names the method that raises TypeError instead.
 template <class Operation>
-py::object Combine(const Timecode& left, py::handle right, Operation operation) {
+py::object Combine(const Timecode& left, py::handle right, Operation operation, const char* method = nullptr) {
     if (py::isinstance<Timecode>(right)) return py::cast(Take(operation(left, right.cast<Timecode>())));
     if (PyIndex_Check(right.ptr()) && !PyBool_Check(right.ptr()))
         return py::cast(Take(operation(left, ToInt64(right, "Timecode arithmetic"))));
+    if (method != nullptr)
+        throw py::type_error(std::string(method) + ": other must be a Timecode or an int frame count, not " +
+                             Py_TYPE(right.ptr())->tp_name);
     return py::reinterpret_borrow<py::object>(Py_NotImplemented);
 }
 
@@ -195,9 +198,9 @@ frame rate; the keywords are those of tavro.format without fps.
             "plus",
             [](const Timecode& tc, py::handle other, bool wrap, bool allowNegative) {
                 ArithmeticOptions options{wrap, allowNegative};
-                return Combine(tc, other, [&](const Timecode& left, const auto& right) {
-                    return left.Plus(right, options);
-                });
+                return Combine(
+                    tc, other, [&](const Timecode& left, const auto& right) { return left.Plus(right, options); },
+                    "Timecode.plus()");
             },
             py::arg("other"), py::kw_only(), py::arg("wrap_24h") = false, py::arg("allow_negative") = true,
             R"(self + other (a Timecode at the same rate or a frame count), with options:
@@ -211,9 +214,9 @@ refuses a result before 00:00:00:00.
             "minus",
             [](const Timecode& tc, py::handle other, bool wrap, bool allowNegative) {
                 ArithmeticOptions options{wrap, allowNegative};
-                return Combine(tc, other, [&](const Timecode& left, const auto& right) {
-                    return left.Minus(right, options);
-                });
+                return Combine(
+                    tc, other, [&](const Timecode& left, const auto& right) { return left.Minus(right, options); },
+                    "Timecode.minus()");
             },
             py::arg("other"), py::kw_only(), py::arg("wrap_24h") = false, py::arg("allow_negative") = true,
             R"(self - other, with the options of plus.

@@ -75,8 +75,14 @@ def test_arithmetic_type_errors():
         Timecode(0, 25) + "00:00:00:01"
     with pytest.raises(TypeError):
         1 - Timecode(0, 25)
+    with pytest.raises(TypeError, match="Timecode.plus"):
+        Timecode(0, 25).plus("1")
+    with pytest.raises(TypeError, match="Timecode.minus"):
+        Timecode(0, 25).minus(None)
     with pytest.raises(ValueError, match="64-bit"):
         Timecode(2**64, 25)
+    with pytest.raises(ValueError, match="64-bit"):
+        Timecode(0, 25) + 2**64
 
 
 def test_comparison_is_by_instant_and_agrees_with_equality():
