@@ -86,3 +86,21 @@ def test_batch_functions_equal_single_calls(settings, positions):
     assert texts == [tavro.format(p, **settings) for p in positions]
     readable = [t for t in texts if t]
     assert tavro.parse_many(readable, **settings).tolist() == [tavro.parse(t, **settings) for t in readable]
+
+
+@given(display_settings(), st.text(max_size=40), st.booleans())
+def test_any_text_is_read_or_refused_with_a_timecode_error(settings, text, lenient):
+    try:
+        position = tavro.parse(text, lenient=lenient, **settings)
+    except tavro.TimecodeError as error:
+        assert error.code in tavro.ErrorCode and isinstance(str(error), str)
+    else:
+        assert isinstance(position, int)
+
+
+@given(display_settings(), st.integers(min_value=-(2**63), max_value=2**63 - 1))
+def test_any_position_is_written_or_refused_with_a_timecode_error(settings, position):
+    try:
+        assert isinstance(tavro.format(position, **settings), str)
+    except tavro.TimecodeError as error:
+        assert error.code in tavro.ErrorCode
