@@ -9,6 +9,7 @@ import sys
 
 import pytest
 from hypothesis import HealthCheck, settings
+from hypothesis.configuration import set_hypothesis_home_dir
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD_DIR = pathlib.Path(os.environ.get("TAVRO_BUILD_DIR", ROOT / "build" / "dev")).resolve()
@@ -17,6 +18,9 @@ PACKAGE_DIR = BUILD_DIR / "python"
 if not (PACKAGE_DIR / "tavro").is_dir():
     raise pytest.UsageError(f"no tavro package in {PACKAGE_DIR}: build first (cmake --build --preset dev)")
 sys.path.insert(0, str(PACKAGE_DIR))
+
+# Hypothesis keeps its caches in the build tree, not in the source tree.
+set_hypothesis_home_dir(str(BUILD_DIR / "hypothesis"))
 
 # Bounded, reproducible property runs: the whole suite stays around a minute on two cores.
 settings.register_profile("ci", max_examples=60, deadline=None, derandomize=True, database=None,
