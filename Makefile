@@ -3,24 +3,30 @@
 #   make test     install what is missing, build, run the whole test suite: plain,
 #                 built by clang, under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                 the concurrency tests under ThreadSanitizer, every fuzzer briefly,
-#                 and the Debian packages with lintian and their consumers
+#                 the Python module, the WebAssembly package and page, and the
+#                 Debian packages with lintian and their consumers
 #   make bench    install what is missing, build optimised, print the benchmark ratios
 #   make package  build the Debian packages into build/packages/ and check them
+#   make python-install  build the Python module and install it for /usr/bin/python3
 #   make fuzz     run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
 #                 its corpus, then once over the committed corpus
 #   make wasm     build the WebAssembly package (build/wasm/package, packed as
 #                 build/wasm/tavro-VERSION.tgz) and the calculator page (build/wasm/page)
 
 # Each target installs only what it needs: the library and the command first.
-PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev
+# The demo's Python lines need the module, so its build packages come first too.
+PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev pybind11-dev
+# The Python module's tests and benchmark run on Debian's interpreter, which these packages serve.
+PYTHON := /usr/bin/python3
+PYTHON_TEST_PACKAGES := python3-numpy python3-pytest python3-hypothesis mypy
 TEST_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libavutil-dev \
-                 pkg-config file help2man man-db dpkg-dev debhelper lintian python3
-BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config python3
+                 pkg-config file help2man man-db dpkg-dev debhelper lintian $(PYTHON_TEST_PACKAGES)
+BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config $(PYTHON_TEST_PACKAGES)
 PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-config file
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: deps test-deps bench-deps package-deps demo test build release bench clean test-asan test-tsan \
-        test-clang fuzz-build fuzz package
+        test-clang test-python python-install fuzz-build fuzz package
 
 test-deps: PACKAGES := $(TEST_PACKAGES)
 bench-deps: PACKAGES := $(BENCH_PACKAGES)
@@ -40,13 +46,21 @@ release: deps
 
 demo: release
 	./cli/demo.sh build/release/cli/tavro
+	@echo '$$ cat python/examples/demo.py'; cat python/examples/demo.py
+	@echo '$$ /usr/bin/python3 python/examples/demo.py'; PYTHONPATH=build/release/python $(PYTHON) python/examples/demo.py
 	@echo "The timecode calculator page: run make wasm, then open build/wasm/page/index.html in a browser"
 	@echo "(file://$(CURDIR)/build/wasm/page/index.html): static files, no server and no network needed."
+
+python-install: deps
+	cmake --preset release
+	cmake --build --preset release --target tavro_python
+	$(SUDO) cmake --install build/release --component python
 
 bench: bench-deps
 	cmake --preset release -DTAVRO_BUILD_BENCHMARKS=ON
 	cmake --build --preset release
 	python3 bench/compare build/release
+	$(PYTHON) bench/python-compare build/release
 	$(MAKE) bench-wasm
 
 build: test-deps
@@ -55,7 +69,7 @@ build: test-deps
 
 test: build
 	ctest --preset dev
-	$(MAKE) test-clang test-wasm test-asan test-tsan
+	$(MAKE) test-clang test-python test-wasm test-asan test-tsan
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	$(MAKE) package
 
@@ -63,6 +77,9 @@ test-clang: test-deps
 	cmake --preset clang
 	cmake --build --preset clang
 	ctest --preset clang
+
+test-python: build
+	TAVRO_BUILD_DIR=build/dev $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
 
 test-asan: test-deps
 	cmake --preset asan

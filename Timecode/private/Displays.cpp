@@ -144,11 +144,6 @@ Result<std::string> DisplayFormat::Format(std::int64_t samples) const {
     return text;
 }
 
-Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
-    detail::AppendingText tail(out);
-    return detail::WriteDisplayText(tail, samples, mSettings);
-}
-
 Result<std::int64_t> DisplayFormat::Parse(std::string_view text, Reading reading) const {
     // The padded label that the timecode displays write, read without a call.
     const Display display = mSettings.display;

@@ -67,11 +67,6 @@ private:
     std::size_t mBase;
 };
 
-// The display's text of a position, replacing out's content. settings are
-// checked. Fails only where the display has no text for the position, and
-// then leaves out as it was.
-Status WriteDisplayText(AppendingText& out, std::int64_t samples, const DisplaySettings& settings);
-
 // countingRate: the rate at which the display counts frames (see DisplayFormat).
 Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings, const FrameRate& countingRate);
 Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& settings);

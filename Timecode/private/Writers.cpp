@@ -90,13 +90,15 @@ void WriteSeconds(String& out, std::int64_t samples, int sampleRate, int decimal
     timecore::AssignTo(out, text);
 }
 
-// The timecode writer with its layout as a constant: flattened, so that the
-// writer is specialised for the one layout instead of testing every flag.
+// The timecode writer with its layout as a constant.
 template <const timecore::TimecodeStyle& Style, class String>
-[[gnu::flatten]] void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int frameRate) {
+void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int frameRate) {
     timecore::WriteTimecode(out, samples, sampleRate, frameRate, Style);
 }
 
+// The display's text of a position, replacing out's content; settings are
+// checked. False, with out as it was, only where the display has no text
+// for the position.
 template <class String>
 bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
     using namespace timecore;
@@ -168,15 +170,6 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
 }
 
 } // namespace
-
-Status WriteDisplayText(AppendingText& out, std::int64_t samples, const DisplaySettings& settings) {
-    if (WriteText(out, samples, settings))
-        return {};
-    // Only bars-beats has positions without a text.
-    const std::string position = std::to_string(samples);
-    return MakeError(ErrorCode::kOutOfRange,
-                     "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it", position);
-}
 
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings) {
     const std::string_view trimmed = TrimBlanks(text);
@@ -290,3 +283,19 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
 }
 
 } // namespace tavro::timecode::detail
+
+namespace tavro::timecode {
+
+// Here, beside the writers, so that the one that is asked for is called directly.
+Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
+    detail::AppendingText tail(out);
+    if (detail::WriteText(tail, samples, mSettings))
+        return {};
+    // Only bars-beats has positions without a text.
+    const std::string position = std::to_string(samples);
+    return detail::MakeError(ErrorCode::kOutOfRange,
+                             "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
+                             position);
+}
+
+} // namespace tavro::timecode
