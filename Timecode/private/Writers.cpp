@@ -1,5 +1,5 @@
 // Display text comes from the time core's writers, the same code as the
-// host's displays, written into the caller's string or a stack buffer. The
+// host's displays, appended in place to the caller's string. The
 // two displays the host lacks are written here with the core's digit writer:
 // feet+frames from the exact 128-bit frame count, seconds from the magnitude
 // × 10^decimals / sample rate rounded to the nearest (halves away from 0),
