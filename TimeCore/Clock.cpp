@@ -1,7 +1,8 @@
 // Readers of the clock-time, milliseconds, beats and sample-count displays.
-// Clock-time values (seconds, milliseconds, beats) are doubles built from the
-// 64-bit fields of the field reader; each becomes an int64 through the
-// saturating conversion.
+// Clock time is whole seconds (below 2^75 from 64-bit fields) times the rate
+// plus the fraction's share, in 128 bits, saturated to 64. Milliseconds and
+// beats are doubles built from the 64-bit fields of the field reader; each
+// becomes an int64 through the saturating conversion.
 #include "TimeCore/Clock.h"
 
 #include <cmath>

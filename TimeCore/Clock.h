@@ -9,9 +9,10 @@
 // beats are doubles (finite for every position at a positive rate: at most
 // about 9.2e21 ms); whole beats beyond the 64-bit range show its maximum.
 // Readers take the lenient fields of TimecodeFields.h, one place to the right
-// of timecode (frames hold seconds, seconds minutes, minutes hours); their
-// double results become samples through the saturating conversion, so a NaN
-// gives 0 and values beyond the 64-bit range give its nearest limit.
+// of timecode (frames hold seconds, seconds minutes, minutes hours). Clock
+// time is read exactly in 128 bits; milliseconds and beats are doubles that
+// become samples through the saturating conversion, so a NaN gives 0 and
+// values beyond the 64-bit range give its nearest limit.
 #include <cmath>
 #include <cstdint>
 #include <string_view>
