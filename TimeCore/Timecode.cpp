@@ -3,9 +3,11 @@
 // 2^31 times 3600 stays below 2^106). The samples are num / den rounded up,
 // with den = fraction denominator × rate base and num = frame position ×
 // sample rate × 1001 (or 1): in one 64-bit word when every step fits it, in
-// 128 bits otherwise, so that every position whose samples fit 64 bits is
-// exact; results beyond the 64-bit range saturate, and a product beyond 128
-// bits (far beyond it) takes its sign from a double estimate.
+// 128 bits otherwise (the whole frames' share divided before the fraction's
+// where the product would pass 128 bits), so that every position whose
+// samples fit 64 bits is exact at non-negative rates; results beyond the
+// 64-bit range saturate, and at negative rates a product beyond 128 bits
+// takes its value from a double estimate.
 #include "TimeCore/Timecode.h"
 
 #include <cstdlib>
@@ -42,8 +44,8 @@ Number CountFrames(const TimecodeFields& p, std::int64_t fps, bool dropFrame) {
            Number(p.seconds) * rate - Number(units) * Number(dropped) + Number(frames);
 }
 
-// Only for products beyond 128 bits, whose quotient saturates: its sign and
-// size come from double precision.
+// Only for products beyond 128 bits at negative rates, outside the design:
+// their sign and size come from double precision.
 std::int64_t ApproximateSamples(double count, const TimecodeFields& p, std::int64_t sampleRate, std::int64_t base,
                                 std::int64_t mult) {
     const double den = static_cast<double>(base) * p.denominator;
@@ -79,15 +81,15 @@ std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampl
     // The denominator is at least 1, so den is 0 exactly when the rate is.
     if (base == 0)
         return 0;
-    // invariant: base and the fraction's denominator are below 2^31 and 2^30,
-    // so den fits 64 bits.
-    const std::int64_t den = base * inFields.denominator;
     const std::int64_t rate = inSampleRate * mult;
 
     // Typed fields at the usual rates fit one 64-bit word all the way.
     const bool narrowFields =
         static_cast<std::uint64_t>(inFields.hours | inFields.minutes | inFields.seconds | inFields.frames) <= INT32_MAX;
     if (narrowFields && std::llabs(fps) <= kLargestNarrowFrameRate) {
+        // invariant: base is below 2^30 here and the fraction's denominator
+        // at most 10^9, so den fits 64 bits.
+        const std::int64_t den = base * inFields.denominator;
         const std::int64_t count = CountFrames<std::int64_t>(inFields, fps, inDropFrame);
         std::int64_t position, num, sum;
         if (!__builtin_mul_overflow(count, std::int64_t{inFields.denominator}, &position) &&
@@ -98,12 +100,23 @@ std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampl
     }
 
     using Wide = __int128;
+    const Wide den = Wide{base} * inFields.denominator;
     const Wide count = CountFrames<Wide>(inFields, fps, inDropFrame);
     Wide position, num, sum;
     if (__builtin_mul_overflow(count, Wide{inFields.denominator}, &position) ||
         __builtin_add_overflow(position, Wide{inFields.numerator}, &position) ||
-        __builtin_mul_overflow(position, Wide{rate}, &num) || __builtin_add_overflow(num, Wide{den} - 1, &sum))
-        return ApproximateSamples(static_cast<double>(count), inFields, inSampleRate, base, mult);
+        __builtin_mul_overflow(position, Wide{rate}, &num) || __builtin_add_overflow(num, den - 1, &sum)) {
+        if (count < 0 || rate <= 0 || base <= 0)
+            return ApproximateSamples(static_cast<double>(count), inFields, inSampleRate, base, mult);
+        // num passes 128 bits though the samples may not: the whole frames'
+        // share is divided first, and the rest (below 2^72, over den below
+        // 2^71) after.
+        Wide scaled;
+        if (__builtin_mul_overflow(count, Wide{rate}, &scaled))
+            return std::numeric_limits<std::int64_t>::max();
+        const Wide rest = scaled % base * inFields.denominator + Wide{inFields.numerator} * rate;
+        return SaturateTo64(scaled / base + (rest + den - 1) / den);
+    }
     return SaturateTo64(sum / den);
 }
 

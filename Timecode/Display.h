@@ -120,6 +120,8 @@ public:
     //     "drop-frame exists only at multiples of 29.97 fps, not at 25"
     static Result<DisplayFormat> Make(const DisplaySettings& settings);
 
+    // The settings as checked; the host's display numbers 12 to 14 become 3, 4 and 3.
+    //   Make(settings with display 13)->Settings().display → Display::kSmpteDropFrame
     const DisplaySettings& Settings() const { return mSettings; }
 
     // The text of a position. Fails only for bars-beats positions 2^62 beats or more from bar 1
@@ -169,6 +171,7 @@ struct DisplayInfo {
 };
 
 // Every display in number order, the host's aliases 12-14 left out.
+//   AllDisplays()[2].name → "smpte";  AllDisplays().size() → 14
 TAVRO_TIMECODE_API std::span<const DisplayInfo> AllDisplays();
 // "smpte-drop" for Display::kSmpteDropFrame.
 TAVRO_TIMECODE_API std::string_view DisplayName(Display display);
@@ -176,6 +179,7 @@ TAVRO_TIMECODE_API std::string_view DisplayName(Display display);
 //   DisplayFromText("frames") → Display::kFrames; DisplayFromText("17") → kBadSettings
 TAVRO_TIMECODE_API Result<Display> DisplayFromText(std::string_view text);
 // Whether a display needs DisplaySettings::meter (kBeats, kBarsAndBeats).
+//   IsMusical(Display::kBeats) → true;  IsMusical(Display::kSmpte) → false
 TAVRO_TIMECODE_API bool IsMusical(Display display);
 
 // The library's version, "1.0.0".

@@ -48,6 +48,8 @@ public:
     std::int64_t Denominator() const { return mFractional ? 1001 : 1; }
     // Frames that a timecode's frames field counts per second: 30 for 29.97.
     int Nominal() const { return mNominal; }
+    // Whether the rate is N × 1000/1001, and whether its labels are drop-frame:
+    //   Parse("29.97")->IsFractional() → true;  Parse("29.97")->IsDropFrame() → false
     bool IsFractional() const { return mFractional; }
     bool IsDropFrame() const { return mDropFrame; }
 
@@ -55,6 +57,7 @@ public:
     // rate without a customary decimal name ("31000/1001").
     std::string ToString() const;
 
+    // Equal when the same rate with the same labels: Parse("23.98") == Parse("24000/1001").
     friend bool operator==(const FrameRate&, const FrameRate&) = default;
 
 private:

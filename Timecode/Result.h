@@ -63,6 +63,7 @@ public:
     Result(T value) : mState(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : mState(std::in_place_index<1>, std::move(error)) {}
 
+    // Whether the call gave a value: FrameRate::Parse("25").ok() → true.
     bool ok() const { return mState.index() == 0; }
     explicit operator bool() const { return ok(); }
 

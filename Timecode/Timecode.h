@@ -50,6 +50,7 @@ public:
     //   FromSamples(1601, 48000, 30) → frame 1;  FromSamples(-1, 48000, 30) → frame -1
     static Result<Timecode> FromSamples(std::int64_t samples, int sampleRate, FrameRate rate);
 
+    // The frame position and its rate: Parse("00:00:01:00", 25)->Frames() → 25.
     std::int64_t Frames() const { return mFrames; }
     FrameRate Rate() const { return mRate; }
 
@@ -80,6 +81,7 @@ public:
 
     // Equal when both frame and rate are equal. Ordered by the instant (exactly, across rates), then
     // by rate, so that == and <=> agree.
+    //   Timecode(1, 30) < Timecode(1, 25);  Timecode(30, 30) != Timecode(25, 25), though the same instant
     friend bool operator==(const Timecode&, const Timecode&) = default;
     friend TAVRO_TIMECODE_API std::strong_ordering operator<=>(const Timecode& left, const Timecode& right);
 

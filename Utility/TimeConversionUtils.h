@@ -121,9 +121,11 @@ TAVRO_API bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSa
 // settings, gives a sample that shows the same text. For the truncating
 // displays (the SMPTE and drop-frame timecodes, the frame counts, clock time
 // and bars|beats|ticks) it is the first sample that shows it; for the
-// rounding ones (milliseconds and beats) the sample nearest the value shown,
-// to within the double precision of that value (under 2^-51 of it). The
-// sample count reads back exactly. This holds, and is tested, for sample
+// rounding ones (milliseconds and beats) the sample nearest the value shown
+// that shows it (the displays count in double precision, so far out, from
+// about 2^31 beats on, the very nearest can show the neighbouring
+// thousandth, and the reader takes the next one). The sample count reads
+// back exactly. This holds, and is tested, for sample
 // rates of 8 kHz to 384 kHz, frame rates of 1 to 120 (drop-frame at 30, 60,
 // 90 and 120) and positions from 0 to 2^50 samples, and beyond that wherever
 // the arithmetic stays exact. It stops holding:
@@ -133,9 +135,6 @@ TAVRO_API bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSa
 //   magnitude of the text);
 // - for bars|beats|ticks from 2^52 samples on, where a double no longer holds
 //   the position to the sample, and for meters that the display refuses;
-// - for milliseconds, where a text stands for a span narrower than a sample
-//   (the display's 0.1 ms at rates below 10 kHz) and so is shown by no
-//   sample nearest its value, or for none at all;
 // - for drop-frame displays at rates that are not multiples of 30, which
 //   write no text.
 

@@ -1,3 +1,6 @@
+// The displays' names, the checks of their settings, and the calls that
+// route each display to its writer (Writers.cpp) and readers
+// (StrictReaders.cpp, Lenient.cpp).
 #include <array>
 #include <cmath>
 

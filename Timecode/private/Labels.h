@@ -59,14 +59,16 @@ inline std::int64_t ReadPaddedLabel(std::string_view text, const FrameRate& rate
     if (text.size() != 11)
         return -1;
     const char* c = text.data();
-    const auto digit = [c](int i) { return static_cast<unsigned>(c[i]) - '0'; };
+    const auto digit = [c](int i) { return static_cast<unsigned>(static_cast<unsigned char>(c[i])) - '0'; };
+    const auto isDigit = [&digit](int i) -> unsigned { return digit(i) <= 9u; };
+    const auto is = [c](int i, char wanted) -> unsigned { return c[i] == wanted; };
     // Every test is evaluated; one branch decides.
-    const bool digits = (digit(0) <= 9u) & (digit(1) <= 9u) & (digit(3) <= 9u) & (digit(4) <= 9u) &
-                        (digit(6) <= 9u) & (digit(7) <= 9u) & (digit(9) <= 9u) & (digit(10) <= 9u);
-    const bool colons = (c[2] == ':') & (c[5] == ':');
-    const bool plain = colons & (c[8] == ':');
-    const bool dropFrameForm =
-        (colons & ((c[8] == ';') | (c[8] == ',') | (c[8] == '.'))) | ((c[2] == ';') & (c[5] == ';') & (c[8] == ';'));
+    const unsigned digits = isDigit(0) & isDigit(1) & isDigit(3) & isDigit(4) & isDigit(6) & isDigit(7) &
+                            isDigit(9) & isDigit(10);
+    const unsigned colons = is(2, ':') & is(5, ':');
+    const unsigned plain = colons & is(8, ':');
+    const unsigned dropFrameForm =
+        (colons & (is(8, ';') | is(8, ',') | is(8, '.'))) | (is(2, ';') & is(5, ';') & is(8, ';'));
     if (!digits || !(plain || (dropFrameForm && rate.IsDropFrame())))
         return -1;
     const std::int64_t hours = digit(0) * 10 + digit(1), minutes = digit(3) * 10 + digit(4);

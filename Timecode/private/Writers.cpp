@@ -1,5 +1,5 @@
 // Display text comes from the time core's writers, the same code as the
-// host's displays, written into the caller's string or a stack buffer. The
+// host's displays, appended in place to the caller's string. The
 // two displays the host lacks are written here with the core's digit writer:
 // feet+frames from the exact 128-bit frame count, seconds from the magnitude
 // × 10^decimals / sample rate rounded to the nearest (halves away from 0),
@@ -216,7 +216,8 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
 
     const std::int64_t first = settings.duration ? 0 : 1;
     const std::int64_t lastBeat = first + meter.beatsPerBar - 1;
-    if (bar.overflow || bar.value > (std::uint64_t{1} << 61) / static_cast<std::uint64_t>(meter.beatsPerBar))
+    // The display shows positions below 2^62 beats from bar 1.
+    if (bar.overflow || bar.value > (std::uint64_t{1} << 62) / static_cast<std::uint64_t>(meter.beatsPerBar) + 1)
         return MakeError(ErrorCode::kOutOfRange, Quote(trimmed) + " is beyond the range of a position", text);
     if (beat.overflow || beat.value < static_cast<std::uint64_t>(first) ||
         beat.value > static_cast<std::uint64_t>(lastBeat))

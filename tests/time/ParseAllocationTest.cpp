@@ -39,7 +39,9 @@ TEST(Parsing, AllocatesNothing) {
     std::uint64_t sink = 0;
     for (const WideString& text : texts) {
         const tavro::timecore::TimecodeFields f = tavro::timecore::ReadTimecodeFields(std::wstring_view(text));
-        sink += static_cast<std::uint64_t>(f.hours + f.minutes + f.seconds + f.frames + f.numerator + f.denominator);
+        for (const std::int64_t field : {f.hours, f.minutes, f.seconds, f.frames, std::int64_t{f.numerator},
+                                         std::int64_t{f.denominator}})
+            sink += static_cast<std::uint64_t>(field);
         for (int flags = 0; flags < 4; ++flags) {
             std::int64_t samples = 0;
             ConvertTimecodeToSamples(samples, text, 48000, 30, (flags & 1) != 0, (flags & 2) != 0);

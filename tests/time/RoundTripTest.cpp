@@ -71,9 +71,11 @@ std::string Describe(const Settings& s, std::int64_t position, const WideString&
     return ::testing::AssertionSuccess();
 }
 
-// The text of inPosition reads back to a sample that shows it and is the
-// nearest to the value it shows, inSamplesPerUnit samples to each unit of
-// the text's number, within the double precision of that value.
+// The text of inPosition reads back to a sample that shows it, and no
+// sample nearer to the value it shows (inSamplesPerUnit samples to each unit
+// of the text's number) shows it: within the double precision of that value
+// the nearest sample, or its neighbour where the nearest shows the next
+// thousandth.
 ::testing::AssertionResult ReadsToNearestSample(const Settings& s, std::int64_t inPosition, double inSamplesPerUnit) {
     const WideString text = Format(s, inPosition);
     const std::int64_t parsed = Parse(s, text);
@@ -82,7 +84,8 @@ std::string Describe(const Settings& s, std::int64_t position, const WideString&
     if (Format(s, parsed) != text)
         return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed
                                              << ", which shows \"" << Printable(Format(s, parsed)) << "\"";
-    if (distance > 0.5L + exact * 4e-16L)
+    const auto nearest = static_cast<std::int64_t>(std::llround(static_cast<double>(exact)));
+    if (distance > 0.5L + exact * 4e-16L && (distance > 1.5L || Format(s, nearest) == text))
         return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed << ", "
                                              << static_cast<double>(distance) << " samples from its value";
     return ::testing::AssertionSuccess();

@@ -108,6 +108,10 @@ TEST(ConvertTimecodeToSamplesFlags, LargePositionsStayExactThenSaturate) {
         // Products far beyond 64 bits on the way, with a fraction: exact.
         {L"5000000000:00:00:00.99", 48000, 30, true, false, 864864000000001586},
         {L"99999999999999999999", 1, 1, false, false, kMax},
+        // A fraction at the largest fractional rate: den passes 64 bits.
+        {L"00:00:01:00.5", 48000, INT_MAX, true, false, 48049},
+        // The product on the way passes 128 bits, the samples fit 64.
+        {L"129000:00:00:00.5", INT_MAX, INT_MAX, true, false, 998288697072466801},
         // Beyond 64 bits.
         {L"2147483647:2147483647:2147483647:2147483647", INT_MAX, 1, false, false, kMax},
         {L"2147483647:2147483647:2147483647:2147483647.999999999", INT_MAX, 30, true, true, kMax},
