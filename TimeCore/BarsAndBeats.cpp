@@ -1,9 +1,9 @@
 // The display's beat position is a double, accepted below 2^62 beats from
 // bar 1; its fields are 64-bit integers from the saturating conversion. The
-// reader's bars, beats and ticks are 32-bit values (bars - 1 and the beat
-// total 64-bit, which holds any product of two 32-bit values); the beat
-// position and the samples are doubles, rounded to the nearest sample (halves
-// up), and the sum of position and offset saturates at the 64-bit limits.
+// reader's bars, beats and ticks are 64-bit values (saturating), its beat
+// total 128-bit, which holds any product of a bar count and a 32-bit meter;
+// the estimate of the sample is a double, saturated to 64 bits, and then
+// checked against the display's own fields.
 #include "TimeCore/BarsAndBeats.h"
 
 #include <cmath>
@@ -91,10 +91,39 @@ std::optional<BarsAndBeatsFields> BarsAndBeatsOf(double inSamples, double inSamp
                               tick, milli};
 }
 
+namespace {
+
+// A shown position in beats from the start, whole and part apart, so that
+// positions compare exactly however many bars they lie out. invariant:
+// 0 <= part < 1.
+struct BeatPosition {
+    __int128 whole;
+    double part;
+
+    bool operator<(const BeatPosition& inOther) const {
+        return whole != inOther.whole ? whole < inOther.whole : part < inOther.part;
+    }
+};
+
+BeatPosition ShownPosition(const BarsAndBeatsFields& inFields, const Meter& inMeter, bool inDuration) {
+    const std::int64_t firstNumber = inDuration ? 0 : 1;
+    const double part = inMeter.ticksPerBeat == -1 ? static_cast<double>(inFields.tick) / 1000.0
+                                                   : static_cast<double>(inFields.tick) / inMeter.ticksPerBeat;
+    return {__int128{inFields.bar - firstNumber} * inMeter.beatsPerBar + (inFields.beat - firstNumber), part};
+}
+
+// Steps from the estimate to the first sample that shows the text; the
+// estimate is within a sample of it wherever a double holds the position to
+// better than a sample.
+constexpr int kMostSteps = 4;
+
+} // namespace
+
 template <class CharT>
 std::int64_t ReadBarsAndBeats(std::basic_string_view<CharT> inText, double inSampleRate, const Meter& inMeter,
                               bool inDuration) {
-    const int ticksPerBeat = inMeter.ticksPerBeat;
+    const std::int64_t ticksPerBeat = inMeter.ticksPerBeat;
+    const bool decimalFraction = ticksPerBeat == -1;
     const double beatsPerMinute = BeatsPerMinute(inMeter);
     // Such a meter has no beat of finite length, or no tick of one.
     if (ticksPerBeat == 0 || ticksPerBeat < -1 || !std::isfinite(beatsPerMinute) || beatsPerMinute == 0.0 ||
@@ -104,29 +133,69 @@ std::int64_t ReadBarsAndBeats(std::basic_string_view<CharT> inText, double inSam
     // Positions count bars and beats from 1, durations from 0.
     const int firstNumber = inDuration ? 0 : 1;
     using View = std::basic_string_view<CharT>;
-    const std::int64_t bars = std::int64_t{ReadLeadingInteger<std::int32_t>(inText)} - firstNumber;
-    std::int64_t beats = 0;
+    const __int128 bars = __int128{ReadLeadingInteger<std::int64_t>(inText)} - firstNumber;
+    __int128 beats = 0;
     if (const auto colon = inText.find(CharT(':')); colon != View::npos)
-        beats = std::int64_t{ReadLeadingInteger<std::int32_t>(inText.substr(colon + 1))} - firstNumber;
+        beats = __int128{ReadLeadingInteger<std::int64_t>(inText.substr(colon + 1))} - firstNumber;
+    BeatPosition target{bars * inMeter.beatsPerBar + beats, 0.0};
 
-    double beat = static_cast<double>(std::int64_t{inMeter.beatsPerBar} * bars + beats);
     // The first "." ends the beat; ticks are a count, not decimal digits,
     // while the -1 resolution reads the decimal number that starts at it.
+    double part = 0.0;
+    bool comparable = true;
     if (const auto dot = inText.find(CharT('.')); dot != View::npos) {
-        if (ticksPerBeat == -1)
-            beat += ReadLeadingDouble(inText.substr(dot, kLongestFractionText));
-        else
-            beat += ReadLeadingInteger<std::int32_t>(inText.substr(dot + 1)) / static_cast<double>(ticksPerBeat);
+        if (decimalFraction) {
+            part = ReadLeadingDouble(inText.substr(dot, kLongestFractionText));
+            // A fraction with an exponent can stand for many beats.
+            if (!(part < 1.0)) {
+                comparable = part < 4611686018427387904.0;
+                const double whole = std::floor(part);
+                target.whole += comparable ? static_cast<std::int64_t>(whole) : 0;
+                target.part = part - whole;
+            } else {
+                target.part = part;
+            }
+        } else {
+            const std::int64_t ticks = ReadLeadingInteger<std::int64_t>(inText.substr(dot + 1));
+            part = static_cast<double>(ticks) / static_cast<double>(ticksPerBeat);
+            // Ticks past a beat carry into the beats, as they would be shown.
+            std::int64_t carry = ticks / ticksPerBeat;
+            std::int64_t tick = ticks % ticksPerBeat;
+            if (tick < 0) {
+                tick += ticksPerBeat;
+                --carry;
+            }
+            target.whole += carry;
+            target.part = static_cast<double>(tick) / static_cast<double>(ticksPerBeat);
+        }
     }
+    const double beat = static_cast<double>(bars * inMeter.beatsPerBar + beats) + part;
 
-    // Rounded half up with floor, not by truncation toward zero: positions
-    // before bar 1 and negative durations are negative here, and must land
-    // on the nearest sample as positive ones do.
-    const std::int64_t samples =
-        TruncateToInteger<std::int64_t>(std::floor(beat / beatsPerMinute * 60.0 * inSampleRate + 0.5));
-    if (inDuration)
+    // The display adds half a thousandth of its finest unit before it
+    // truncates, so a text is shown from that much before its value on; the
+    // first sample from there is the estimate.
+    const double rounding = decimalFraction ? 0.5 / 1000.0 : 0.5 / static_cast<double>(ticksPerBeat) / 1000.0;
+    std::int64_t samples =
+        TruncateToInteger<std::int64_t>(std::ceil((beat - rounding) / beatsPerMinute * 60.0 * inSampleRate));
+    if (!inDuration)
+        samples = AddSaturating(samples, TruncateToInteger<std::int64_t>(OffsetSamples(inSampleRate, inMeter)));
+
+    // The estimate is moved to the first sample whose shown position reaches
+    // the text's, as the display computes it, where the display can show it.
+    const auto shownBefore = [&](std::int64_t inSample) -> std::optional<bool> {
+        const std::optional<BarsAndBeatsFields> fields =
+            BarsAndBeatsOf(static_cast<double>(inSample), inSampleRate, inMeter, inDuration);
+        if (!fields)
+            return std::nullopt;
+        return ShownPosition(*fields, inMeter, inDuration) < target;
+    };
+    if (!comparable)
         return samples;
-    return AddSaturating(samples, TruncateToInteger<std::int64_t>(OffsetSamples(inSampleRate, inMeter)));
+    for (int step = 0; step < kMostSteps && samples < INT64_MAX && shownBefore(samples).value_or(false); ++step)
+        ++samples;
+    for (int step = 0; step < kMostSteps && samples > INT64_MIN && !shownBefore(samples - 1).value_or(true); ++step)
+        --samples;
+    return samples;
 }
 
 template std::int64_t ReadBarsAndBeats(std::basic_string_view<char>, double, const Meter&, bool);

@@ -6,9 +6,8 @@
 // beats from bar 1, so that the whole beats, the bar wrap of a negative
 // position and its product with the beats per bar (below 2^31) all stay
 // within 64-bit integers; bars, beats, ticks and thousandths are 64-bit and
-// written exactly. The reader takes bars, beats and ticks as 32-bit values
-// (saturating); its beat total is 64-bit, the samples a double rounded to the
-// nearest sample and saturated to 64 bits.
+// written exactly. The reader takes bars, beats and ticks as 64-bit values
+// (saturating) and finds the first sample that the display shows with them.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -87,13 +86,19 @@ bool WriteBarsAndBeats(String& outText, double inSamples, double inSampleRate, c
 }
 
 // Reads bar ":" beat "." ticks (or, with ticksPerBeat -1, bar ":" beat and a
-// decimal fraction of a beat) into the sample position of its start: bars
-// and beats count from 1 after offsetMs for a position, from 0 without an
-// offset for a duration, rounded to the nearest sample. Missing fields count
-// as their start; a leading "-" makes the bar negative. Returns 0 when
-// ticksPerBeat is 0 or below -1, when the beats per minute or inSampleRate is
-// 0, or when a rate, tempo or offset is not finite; results beyond the 64-bit
-// range saturate. Example: "1:3.00" at 48 kHz, 120 bpm, 4/4 is 48000.
+// decimal fraction of a beat) into the first sample that WriteBarsAndBeats
+// shows with that bar, beat and tick (ticks past a beat carry into the
+// beats): bars and beats count from 1 after offsetMs for a position, from 0
+// without an offset for a duration. Missing fields count as their start; a
+// leading "-" makes the bar negative. Where the display shows no text (a
+// meter it refuses), the result is the sample from which the position would
+// be shown. Returns 0 when ticksPerBeat is 0 or below -1, when the beats per
+// minute or inSampleRate is 0, or when a rate, tempo or offset is not finite;
+// results beyond the 64-bit range saturate. The display is matched exactly
+// while a double holds the position in samples to better than a sample, that
+// is below 2^52 samples. Example: "1:3.00" at 48 kHz, 120 bpm, 4/4 is 48000,
+// and "1:1.03" at 140 bpm is 618 (617.04 rounded up), where 617, the
+// nearest sample to the tick's exact start, shows "1:1.02".
 template <class CharT>
 std::int64_t ReadBarsAndBeats(std::basic_string_view<CharT> inText, double inSampleRate, const Meter& inMeter,
                               bool inDuration);

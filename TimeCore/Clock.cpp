@@ -1,9 +1,11 @@
 // Readers of the clock-time, milliseconds, beats and sample-count displays.
-// Clock-time values (seconds, milliseconds, beats) are doubles built from the
-// 64-bit fields of the field reader; each becomes an int64 through the
-// saturating conversion.
+// Clock time is whole seconds (below 2^75 from 64-bit fields) times the rate
+// plus the fraction's share, in 128 bits, saturated to 64. Milliseconds and
+// beats are doubles built from the 64-bit fields of the field reader; each
+// becomes an int64 through the saturating conversion.
 #include "TimeCore/Clock.h"
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -13,6 +15,10 @@
 namespace tavro::timecore {
 
 namespace {
+
+// The clock display shows hundredths instead of milliseconds from ten hours
+// on.
+constexpr std::int64_t kHundredthsFromSeconds = 36000;
 
 // The milliseconds display writes at most "-1.23457e+15"; longer text is
 // not its exponent form.
@@ -72,7 +78,28 @@ std::int64_t ReadSampleCount(std::basic_string_view<CharT> inText) {
 
 template <class CharT>
 std::int64_t ReadDecimalTimecode(std::basic_string_view<CharT> inText, int inSampleRate) {
-    return TruncateToInteger<std::int64_t>(ReadClockValue(inText) * inSampleRate + 0.5);
+    // Negative rates are outside the design; they are read as they always
+    // have been, from the double value.
+    if (inSampleRate <= 0)
+        return TruncateToInteger<std::int64_t>(ReadClockValue(inText) * inSampleRate + 0.5);
+    const TimecodeFields f = ReadTimecodeFields(inText);
+    // invariant: fields below 2^63 keep the whole seconds below 2^75 and
+    // their samples below 2^106; twice the fraction's numerator times the
+    // rate stays below 2^62.
+    using Wide = __int128;
+    const Wide wholeSeconds = Wide{f.minutes} * 3600 + Wide{f.seconds} * 60 + f.frames;
+    const Wide rate = inSampleRate;
+    const Wide twiceFraction = Wide{2} * f.numerator * rate;
+    const Wide twiceDenominator = Wide{2} * f.denominator;
+    // From ten hours on the display truncates the exact hundredths, so the
+    // text's first sample is its value rounded up; below, it truncates the
+    // milliseconds of the middle of a sample, which moves that first sample
+    // half a sample earlier.
+    const Wide numerator = wholeSeconds >= kHundredthsFromSeconds ? twiceFraction : twiceFraction - f.denominator;
+    // Rounded up; the numerator is at least -denominator, so a negative one
+    // rounds to 0.
+    const Wide withinSecond = numerator <= 0 ? 0 : (numerator + twiceDenominator - 1) / twiceDenominator;
+    return SaturateTo64(wholeSeconds * rate + withinSecond);
 }
 
 template <class CharT>
@@ -84,7 +111,31 @@ std::int64_t ReadMilliseconds(std::basic_string_view<CharT> inText, int inSample
 
 template <class CharT>
 std::int64_t ReadBeats(std::basic_string_view<CharT> inText, int inSampleRate, double inTempo) {
-    return TruncateToInteger<std::int64_t>(inSampleRate * 60.0 / inTempo * ReadClockValue(inText) + 0.5);
+    const TimecodeFields f = ReadTimecodeFields(inText);
+    const double value = static_cast<double>(f.numerator) / f.denominator + static_cast<double>(f.frames) +
+                         static_cast<double>(f.seconds) * 60.0 + static_cast<double>(f.minutes) * 3600.0;
+    const double exact = inSampleRate * 60.0 / inTempo * value;
+    const std::int64_t nearest = TruncateToInteger<std::int64_t>(exact + 0.5);
+    // Only the display's own form, whole beats and thousandths, is shown by
+    // some sample.
+    const bool displayable = f.seconds == 0 && f.minutes == 0 && 1000 % f.denominator == 0 && inSampleRate > 0 &&
+                             std::isfinite(inTempo) && inTempo > 0 && nearest > 0 && nearest < INT64_MAX;
+    if (!displayable)
+        return nearest;
+    const BeatsFields text{static_cast<std::uint64_t>(f.frames),
+                           static_cast<std::uint64_t>(f.numerator) * (1000 / static_cast<std::uint64_t>(f.denominator))};
+    const auto shows = [&](std::int64_t inSample) {
+        const BeatsFields shown = BeatsOf(static_cast<std::uint64_t>(inSample), inSampleRate, inTempo);
+        return shown.wholeBeats == text.wholeBeats && shown.thousandths == text.thousandths;
+    };
+    if (shows(nearest))
+        return nearest;
+    // The neighbour nearer to the value first.
+    const std::int64_t step = static_cast<double>(nearest) < exact ? 1 : -1;
+    for (const std::int64_t candidate : {nearest + step, nearest - step})
+        if (shows(candidate))
+            return candidate;
+    return nearest;
 }
 
 template std::int64_t ReadSampleCount(std::basic_string_view<char>);

@@ -9,9 +9,10 @@
 // beats are doubles (finite for every position at a positive rate: at most
 // about 9.2e21 ms); whole beats beyond the 64-bit range show its maximum.
 // Readers take the lenient fields of TimecodeFields.h, one place to the right
-// of timecode (frames hold seconds, seconds minutes, minutes hours); their
-// double results become samples through the saturating conversion, so a NaN
-// gives 0 and values beyond the 64-bit range give its nearest limit.
+// of timecode (frames hold seconds, seconds minutes, minutes hours). Clock
+// time is read exactly in 128 bits; milliseconds and beats are doubles that
+// become samples through the saturating conversion, so a NaN gives 0 and
+// values beyond the 64-bit range give its nearest limit.
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -100,6 +101,23 @@ void WriteMilliseconds(String& outText, std::int64_t inSamples, int inSampleRate
     AssignTo(outText, text);
 }
 
+// The whole beats and thousandths that WriteBeats shows for a position's
+// magnitude. invariant: thousandths < 1000.
+struct BeatsFields {
+    std::uint64_t wholeBeats;
+    std::uint64_t thousandths;
+};
+
+// The rate and tempo must be positive and the tempo finite.
+inline BeatsFields BeatsOf(std::uint64_t inMagnitude, int inSampleRate, double inTempo) {
+    const double samplesPerBeat = inSampleRate * 60.0 / inTempo;
+    // Adding half a thousandth rounds to the nearest thousandth, halves away
+    // from zero.
+    const double beats = static_cast<double>(inMagnitude) / samplesPerBeat + 0.0005;
+    return {static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(beats)),
+            static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(FractionOf(beats) * 1000.0))};
+}
+
 // Beats since sample 0 at inTempo beats per minute, rounded to thousandths,
 // halves away from zero; a negative position is "-" and its magnitude's
 // text. Whole beats beyond the 64-bit range show its maximum. A sample rate
@@ -111,20 +129,15 @@ void WriteBeats(String& outText, std::int64_t inSamples, int inSampleRate, doubl
         AssignChar(outText, '0');
         return;
     }
-    const double samplesPerBeat = inSampleRate * 60.0 / inTempo;
     // The magnitude is rounded, so that a negative position reads as its
     // positive counterpart behind one "-".
-    const double beats = static_cast<double>(Magnitude(inSamples)) / samplesPerBeat + 0.0005;
-    const auto wholeBeats = static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(beats));
-    const auto thousandths =
-        static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(FractionOf(beats) * 1000.0));
-
+    const BeatsFields fields = BeatsOf(Magnitude(inSamples), inSampleRate, inTempo);
     TextBuffer<typename String::value_type> text;
     if (inSamples < 0)
         WriteChar(text, '-');
-    WriteZeroPadded(text, wholeBeats);
+    WriteZeroPadded(text, fields.wholeBeats);
     WriteChar(text, '.');
-    WriteZeroPadded(text, thousandths, 3);
+    WriteZeroPadded(text, fields.thousandths, 3);
     AssignTo(outText, text);
 }
 
@@ -134,8 +147,13 @@ template <class CharT>
 std::int64_t ReadSampleCount(std::basic_string_view<CharT> inText);
 
 // Clock time (fields as hours, minutes, seconds and a decimal fraction of a
-// second), rounded to the nearest sample, halves up. A "-" only separates.
-// Example: "0:01.875" at 48 kHz is 90000.
+// second) read to the first sample that WriteDecimalTimecode shows with that
+// value, exactly: from ten hours on the value rounded up to a sample, below
+// it the first sample whose middle reaches the value. A "-" only separates;
+// results beyond the 64-bit range saturate. A sample rate of 0 or below
+// reads the value times the rate, rounded half up (0 at rate 0).
+// Example: "0:01.875" at 48 kHz is 90000; "10:00:00.01" at 11025 Hz is
+// 396900111.
 template <class CharT>
 std::int64_t ReadDecimalTimecode(std::basic_string_view<CharT> inText, int inSampleRate);
 
@@ -147,8 +165,11 @@ template <class CharT>
 std::int64_t ReadMilliseconds(std::basic_string_view<CharT> inText, int inSampleRate);
 
 // Beats at inTempo beats per minute, clock-time fields read as a count of
-// beats and a fraction; rounded to the nearest sample, halves up.
-// Example: "41.667" at 48 kHz, 120 bpm is 1000008.
+// beats and a fraction; rounded to the nearest sample, halves up. For text
+// that WriteBeats can show, that sample is moved by one where the display,
+// counting in double precision far out, shows it as the neighbouring
+// thousandth and the neighbour shows the text. Example: "41.667" at 48 kHz,
+// 120 bpm is 1000008.
 template <class CharT>
 std::int64_t ReadBeats(std::basic_string_view<CharT> inText, int inSampleRate, double inTempo);
 

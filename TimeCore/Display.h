@@ -4,6 +4,20 @@
 // reader that route each display to its formatter and field reader, and say
 // why a call wrote or read nothing, so that each caller can report it in its
 // own way.
+//
+// The round trip: a text that WriteDisplay writes, read back by ReadDisplay
+// with the same settings, gives a sample that shows the same text. For the
+// truncating displays (timecode, frame counts, clock time, bars|beats|ticks)
+// it is the first sample that shows it, for the rounding ones (milliseconds,
+// beats) the sample nearest the value shown that shows it; a sample count
+// reads back exactly. Tested for sample rates of 8 kHz to 384 kHz, frame
+// rates of 1 to 120 and positions up to 2^50 samples; the timecode, frame
+// and clock readers are exact for every position that fits 64 bits. It does
+// not hold for negative positions outside the sample count and
+// bars|beats|ticks (the readers take a "-" as a separator and read the
+// magnitude), for bars|beats|ticks from 2^52 samples on (the display's
+// double no longer resolves a sample), nor for drop-frame displays at rates
+// without drop-frame numbering (HasDropFrame), which write no text.
 #include <cstdint>
 #include <string_view>
 

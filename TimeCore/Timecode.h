@@ -11,17 +11,15 @@
 // drop-frame or fractional flag. A sample shows the frame that holds it; a
 // frame starts at its first sample.
 //
-// Reading: the fields come from ReadTimecodeFields (TimecodeFields.h); the
-// frame count is exact in 64 bits up to a frame rate of 2^19 and counted in
-// double beyond; the sample is the first of that frame position (rounded up)
-// and exact while the intermediate product stays below 7 × 2^60, otherwise
-// taken from double precision; results saturate at the 64-bit limits.
+// Reading: the fields come from ReadTimecodeFields (TimecodeFields.h), 64-bit
+// each; the frame count and the sample, the first of that frame position
+// (rounded up), are exact in 128-bit arithmetic, and results beyond the
+// 64-bit range saturate.
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
 
 #include "TimeCore/DropFrame.h"
-#include "TimeCore/Saturate.h"
 #include "TimeCore/TextWriter.h"
 #include "TimeCore/TimecodeFields.h"
 #include "TimeCore/WideArithmetic.h"
@@ -58,20 +56,12 @@ WideQuotient FramesOfSamples(std::uint64_t inMagnitude, int inSampleRate, int in
 // 30 fps fractional starts at sample 1602 (1601.6 rounded up).
 std::int64_t FirstSampleOfFrame(std::int64_t inFrame, int inSampleRate, int inFrameRate, bool inFractional);
 
-namespace timecode_detail {
+// Whether drop-frame numbering exists at inFrameRate × 1000/1001: it drops
+// frame numbers in units of 30 frames per second, so only multiples of 30 have
+// it.
+constexpr bool HasDropFrame(int inFrameRate) { return inFrameRate >= 30 && inFrameRate % 30 == 0; }
 
-// The host has always shown this count from this double formula, which at an
-// exact frame boundary can come out one frame below the integer count.
-inline std::uint64_t DropFrameCount(std::uint64_t inMagnitude, int inSampleRate, int inFrameRate) {
-    const double unit = inFrameRate / 30.0;
-    double x = inFrameRate * 600.0 / 1.001;
-    x = x / (unit * 17982.0);
-    x = x * static_cast<double>(inMagnitude);
-    x = x / inSampleRate;
-    x = x * 29.97;
-    x = x * unit;
-    return static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(x));
-}
+namespace timecode_detail {
 
 // Frames of the position, and what the division leaves. The sample rates of
 // almost every session, alone and times 1001 for the fractional frame rates,
@@ -142,14 +132,15 @@ NonDropFields<Count> SplitNonDrop(Count inFrames, std::uint64_t inFps) {
 // The writers below are always inlined into WriteTimecode's two passes, as
 // each is called from one place there, with the layout known.
 template <class Text>
-[[gnu::always_inline]] inline void WriteDropFrameTimecode(Text& ioText, const DropFrameFields& inFields) {
+[[gnu::always_inline]] inline void WriteDropFrameTimecode(Text& ioText, const DropFrameFields& inFields,
+                                                          int inFramesWidth) {
     WriteWideZeroPadded(ioText, inFields.hours, 2);
     WriteChar(ioText, ';');
     WriteZeroPadded(ioText, inFields.minutes, 2);
     WriteChar(ioText, ';');
     WriteZeroPadded(ioText, inFields.seconds, 2);
     WriteChar(ioText, ';');
-    WriteZeroPadded(ioText, inFields.frames, 2);
+    WriteZeroPadded(ioText, inFields.frames, inFramesWidth);
 }
 
 template <class Text, class Count>
@@ -225,10 +216,14 @@ template <class String, class Write>
 
 // Text of inSamples in the layout of inStyle, replacing outText; fields too
 // large for two digits are written in full, hours never wrap, a negative
-// position is its magnitude's text behind one "-". A sample rate of 0 or
+// position is its magnitude's text behind one "-". The frames field has as
+// many digits as the frame rate needs (CountFieldWidth: 2 up to 100 fps, 3
+// up to 1000), in drop-frame text too. A frame count, drop-frame or not, is
+// the exact count of the frames before the position. A sample rate of 0 or
 // below gives "0" and true; a frame rate of 0 or below, and with dropFrame
-// one below 30, gives an empty text and false. With both dropFrame and
-// fractionalNonDrop set it returns false and leaves outText as it was.
+// one that is not a multiple of 30 (HasDropFrame), gives an empty text and
+// false. With both dropFrame and fractionalNonDrop set it returns false and
+// leaves outText as it was.
 // Example: 48048 samples at 48 kHz, 30 fps drop-frame are "00;00;01;00".
 template <class String>
 bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
@@ -241,9 +236,7 @@ bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, in
         AssignChar(outText, '0');
         return true;
     }
-    // Drop-frame numbering drops frames in units of 30 frames per second, so
-    // slower rates have no drop-frame text.
-    if (inFrameRate <= 0 || (inStyle.dropFrame && inFrameRate < 30)) {
+    if (inFrameRate <= 0 || (inStyle.dropFrame && !HasDropFrame(inFrameRate))) {
         outText.clear();
         return false;
     }
@@ -258,12 +251,11 @@ bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, in
     const unsigned __int128 frames = division.quotient;
     const std::uint64_t leftover = division.remainder;
 
-    if (inStyle.dropFrame && inStyle.framesOnly) {
-        const std::uint64_t count = DropFrameCount(magnitude, inSampleRate, inFrameRate);
-        WriteWithSign(outText, negative, [count](auto& text) { WriteZeroPadded(text, count); });
-    } else if (inStyle.dropFrame) {
+    if (inStyle.dropFrame && !inStyle.framesOnly) {
         const DropFrameFields fields = SplitDropFrame(frames, static_cast<std::uint64_t>(inFrameRate / 30));
-        WriteWithSign(outText, negative, [&fields](auto& text) { WriteDropFrameTimecode(text, fields); });
+        const int framesWidth = CountFieldWidth(inFrameRate);
+        WriteWithSign(outText, negative,
+                      [&fields, framesWidth](auto& text) { WriteDropFrameTimecode(text, fields, framesWidth); });
     } else if (inStyle.framesOnly) {
         WriteWithSign(outText, negative, [frames](auto& text) { WriteWideZeroPadded(text, frames); });
     } else {

@@ -1,7 +1,6 @@
-// Whole fields are read as 32-bit values and held in 64 bits: digit runs
-// beyond INT32_MAX saturate there. A fraction keeps at most nine digits, so
-// its numerator stays below 10^9 and its denominator, a power of ten, is at
-// most 10^9: both fit 32 bits.
+// Whole fields are 64-bit: digit runs beyond INT64_MAX saturate there. A
+// fraction keeps at most nine digits, so its numerator stays below 10^9 and
+// its denominator, a power of ten, is at most 10^9: both fit 32 bits.
 #include "TimeCore/TimecodeFields.h"
 
 #include <cstddef>
@@ -12,8 +11,10 @@ namespace tavro::timecore {
 
 namespace {
 
-// Digits of a run that are summed directly; also the most a fraction keeps.
-constexpr std::size_t kExactDigits = 9;
+// Digits of a run that are summed directly: eighteen cannot overflow 64 bits.
+constexpr std::size_t kSummedDigits = 18;
+// The most digits a fraction keeps.
+constexpr std::size_t kFractionDigits = 9;
 constexpr int kWholeFieldLimit = 5;
 
 template <class CharT>
@@ -22,8 +23,8 @@ bool IsDigit(CharT c) {
     return static_cast<std::uint32_t>(c) - static_cast<std::uint32_t>('0') <= 9u;
 }
 
-std::int32_t PowerOfTen(std::size_t exponent) {
-    std::int32_t power = 1;
+std::int64_t PowerOfTen(std::size_t exponent) {
+    std::int64_t power = 1;
     for (std::size_t i = 0; i < exponent; ++i)
         power *= 10;
     return power;
@@ -47,29 +48,30 @@ TimecodeFields ReadTimecodeFieldsInGeneral(std::basic_string_view<CharT> inText)
                 sawDot = true;
         if (c == end)
             return {hours, minutes, seconds, frames, 0, 1};
-        // The run's first nine digits are summed as they are walked; nine
-        // digits cannot overflow 32 bits, and a longer whole number goes to
-        // the saturating reader.
+        // The run's first eighteen digits are summed as they are walked, and
+        // a longer whole number goes to the saturating reader.
         const CharT* const runStart = c;
-        std::int32_t leading = static_cast<std::int32_t>(*c++ - CharT('0'));
+        std::int64_t leading = *c++ - CharT('0');
         for (; c != end && IsDigit(*c); ++c)
-            if (c - runStart < static_cast<std::ptrdiff_t>(kExactDigits))
-                leading = leading * 10 + static_cast<std::int32_t>(*c - CharT('0'));
+            if (c - runStart < static_cast<std::ptrdiff_t>(kSummedDigits))
+                leading = leading * 10 + (*c - CharT('0'));
         const auto runLength = static_cast<std::size_t>(c - runStart);
         if (sawDot) {
             // Digits beyond the ninth are below a billionth of a unit and
             // would not fit the denominator.
-            return {hours, minutes, seconds, frames, leading,
-                    PowerOfTen(runLength < kExactDigits ? runLength : kExactDigits)};
+            const std::size_t summed = runLength < kSummedDigits ? runLength : kSummedDigits;
+            const std::size_t kept = runLength < kFractionDigits ? runLength : kFractionDigits;
+            return {hours, minutes, seconds, frames, static_cast<std::int32_t>(leading / PowerOfTen(summed - kept)),
+                    static_cast<std::int32_t>(PowerOfTen(kept))};
         }
         // The fields shift left as each new value arrives, so the last value
         // read always sits in frames.
         hours = minutes;
         minutes = seconds;
         seconds = frames;
-        frames = runLength <= kExactDigits
+        frames = runLength <= kSummedDigits
                      ? leading
-                     : ReadLeadingInteger<std::int32_t>(std::basic_string_view<CharT>(runStart, runLength));
+                     : ReadLeadingInteger<std::int64_t>(std::basic_string_view<CharT>(runStart, runLength));
         if (++wholeCount == kWholeFieldLimit)
             return {hours, minutes, seconds, frames, 0, 1};
     }

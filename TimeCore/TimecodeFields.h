@@ -9,9 +9,10 @@
 // is dropped); places without a number are 0. The fraction is numerator /
 // denominator of one unit of the last whole field: denominator is 10 to the
 // number of its digits, of which at most the first nine are kept, or 1 when
-// there is no fraction. Whole numbers beyond the 32-bit range saturate at
-// INT32_MAX; the fraction's parts are below 10^9 and at most 10^9. Nothing is
+// there is no fraction. Whole numbers are read in 64 bits and saturate at
+// INT64_MAX; the fraction's parts are below 10^9 and at most 10^9. Nothing is
 // allocated. Read for char and wchar_t text.
+// Example: "01:02:03:04.5" is 1, 2, 3, 4 and 5/10; "1h 2m" is 0, 0, 1, 2.
 #include <cstdint>
 #include <string_view>
 

@@ -31,8 +31,9 @@ enum class Display : int {
     kFramesDropFrame = 9,    // a frame count at the nominal rate × 1000/1001
     kSmpteCompact = 10,      // SMPTE without leading zero fields, with hundredths of a frame "1:00.00"
     kMilliseconds = 11,      // six significant digits "257.2", "3.6e+06"
-    kFeetAndFrames = 15,     // 35 mm film, 16 frames a foot: "62+08"
-    kSeconds = 16,           // seconds with DisplaySettings::decimals decimals, exact: "3.500"
+    kFeetAndFrames = 15,     // 35 mm film, 16 frames a foot, at the frame rate as given: "62+08"
+    kSeconds = 16,           // seconds with DisplaySettings::decimals decimals, exact, rounded to the
+                             // nearest (halves away from 0): "3.500"
 };
 
 // Tempo and meter of the musical displays.
@@ -60,11 +61,52 @@ struct DisplaySettings {
 // - kSmpteFractional, kSmpteDropFrame and kFramesDropFrame take the rate's nominal N and count at
 //   N × 1000/1001 (so "--fps 30 --format smpte-drop" is 29.97 drop-frame, as the host shows it);
 //   drop-frame needs N to be a multiple of 30, and kSmpteFractional refuses a drop-frame rate.
+// - kSmpteCompact has no drop-frame form and refuses a drop-frame rate (kBadSettings).
+// - Frame counts (kFrames at a fractional rate, kFramesDropFrame) are exact: frames at
+//   N × 1000/1001 are the same count with or without drop-frame labels.
 
 // Reading: strict refuses every text that is not one of the display's standard forms, with an Error
 // naming the text and the reason; lenient reads as the host's time display does (every non-digit
-// separates fields, nothing is refused), except that a leading "-" makes the position negative in
-// the displays whose host reader takes "-" for a separator.
+// separates fields, nothing is refused, empty text is -1), except that a leading "-" makes the
+// position negative in the displays whose host reader takes "-" for a separator.
+//
+// The strict forms. Every display allows blanks (space, tab) around the text and a leading "-";
+// fields are digit runs of any length (a field beyond 64 bits, or a position beyond them, is
+// kOutOfRange); nothing else is allowed (kStrayCharacter).
+//   kSmpte, kSmpteFractional, kSmpteDropFrame: HH:MM:SS:FF, exactly four fields (kWrongFieldCount);
+//     minutes and seconds below 60, frames below the nominal rate, hours below 24 with wrap24Hours
+//     (kFieldOutOfRange). At a drop-frame rate also HH:MM:SS;FF (or "," "." before the frames) and
+//     HH;MM;SS;FF, and a skipped label is kNoSuchDropFrameLabel; at other rates those separators are
+//     kWrongSeparator, as is a mix of them.
+//   kSmpteCompact: [[[H:]M:]S:]F with an optional ".hh" (one or two digits of hundredths of a frame).
+//   kFrames, kFramesDropFrame, kSamples: a whole number ("1.5" is kNotWholeNumber).
+//   kFeetAndFrames: FEET+FF, frames below 16.
+//   kDecimal: M:SS or H:MM:SS with an optional fraction of one to three digits (below ten hours
+//     thousandths, from ten hours on hundredths, as the display shows them).
+//   kMilliseconds: a decimal number with an optional exponent ("257.2", "3.6e+06").
+//   kBeats, kSeconds: a decimal number without exponent.
+//   kBarsAndBeats: BAR:BEAT.TICKS, all three; beats 1 to beatsPerBar (0 to beatsPerBar - 1 for a
+//     duration), ticks below ticksPerBeat, or for ticksPerBeat -1 three digits of thousandths.
+//   kReserved reads nothing strictly (kBadSettings).
+//
+// Reading back (the law the readers keep): a text that a display writes, read strictly with the same
+// settings, gives a position that the display shows as that same text; for the truncating displays
+// (timecode, frame counts, feet+frames, clock, bars-beats) it is the first such sample, for the
+// rounding ones (milliseconds, beats, seconds) the sample nearest the value shown. A negative text
+// "-T" is read as the sample nearest 0 that shows it. Tested for every display at sample rates of
+// 8 kHz to 384 kHz, frame rates 1 to 120 (whole, 1000/1001 and drop-frame) and positions up to 2^50
+// either side of 0. Where it does not hold:
+// - a text that no sample shows reads to the first (truncating) or nearest (rounding) sample, which
+//   shows another text: frames shorter than a sample (a frame rate above the sample rate), hundredths
+//   of a frame shorter than a sample (kSmpteCompact below 100 samples a frame), milliseconds of the
+//   clock below 1000 Hz (hundredths below 100 Hz), ticks or thousandths of a beat shorter than a
+//   sample, and "-T" where only sample 0 shows T;
+// - kBeats needs a thousandth of a beat to be at least a sample (sampleRate × 60 / tempo >= 1000);
+//   kSeconds needs a sample to be no longer than the last decimal (sampleRate >= 10^decimals);
+// - kBeats, kBarsAndBeats and kMilliseconds compute in double precision: beyond 2^50 samples, or
+//   beyond about 2^52 beats, the nearest sample a text names may be off by more than one sample;
+// - with wrap24Hours a text reads back to a position in the first day, not to the day it came from.
+// Lenient reading keeps the host's answers and with them the host's bounds (see the host header).
 enum class Reading { kStrict, kLenient };
 
 // A display with its settings checked once, for formatting and reading many positions. Copyable,
@@ -78,9 +120,15 @@ public:
     //     "drop-frame exists only at multiples of 29.97 fps, not at 25"
     static Result<DisplayFormat> Make(const DisplaySettings& settings);
 
+    // The settings as checked; the host's display numbers 12 to 14 become 3, 4 and 3.
+    //   Make(settings with display 13)->Settings().display → Display::kSmpteDropFrame
     const DisplaySettings& Settings() const { return mSettings; }
 
-    // The text of a position. Fails only for bars-beats positions 2^62 beats or more from bar 1.
+    // The text of a position. Fails only for bars-beats positions 2^62 beats or more from bar 1
+    // (kOutOfRange). The host's displays write exactly the host's text for the same settings; with
+    // wrap24Hours the timecode displays move the position by whole days of labels into the first day
+    // (keeping its place within its frame), so that hours run 0 to 23 and a negative position shows
+    // the time before midnight.
     //   at 48 kHz, 30 fps, kSmpte: 178710400 → "01:02:03:04"
     //   at 48 kHz, 29.97df, kSmpte: 2882880 → "00;01;00;02"
     Result<std::string> Format(std::int64_t samples) const;
@@ -97,12 +145,16 @@ public:
     //     "frame 30 does not exist at 30 fps (frames run 0 to 29)"
     //   strict, 29.97df: "00:01:00;00" → kNoSuchDropFrameLabel
     //     "00:01:00;00 does not exist at 29.97 drop-frame: minute 1 starts at 00:01:00;02"
-    //   lenient, kSmpte: "1.2.3.4" → the host's answer; "-00:00:01:00" → -48000
+    //   lenient, kSmpte: "1.2.3.4" → frame 1 and 0.2 of a frame, the host's answer; "-00:00:01:00" → -48000
     Result<std::int64_t> Parse(std::string_view text, Reading reading = Reading::kStrict) const;
 
 private:
-    explicit DisplayFormat(const DisplaySettings& settings) : mSettings(settings) {}
+    DisplayFormat(const DisplaySettings& settings, FrameRate countingRate)
+        : mSettings(settings), mCountingRate(countingRate) {}
     DisplaySettings mSettings;
+    // The rate the display counts frames at: the settings' rate, or for the
+    // displays at N × 1000/1001 that rate (drop-frame for smpte-drop).
+    FrameRate mCountingRate;
 };
 
 // One-call forms of the above, checking the settings at every call.
@@ -119,6 +171,7 @@ struct DisplayInfo {
 };
 
 // Every display in number order, the host's aliases 12-14 left out.
+//   AllDisplays()[2].name → "smpte";  AllDisplays().size() → 14
 TAVRO_TIMECODE_API std::span<const DisplayInfo> AllDisplays();
 // "smpte-drop" for Display::kSmpteDropFrame.
 TAVRO_TIMECODE_API std::string_view DisplayName(Display display);
@@ -126,6 +179,7 @@ TAVRO_TIMECODE_API std::string_view DisplayName(Display display);
 //   DisplayFromText("frames") → Display::kFrames; DisplayFromText("17") → kBadSettings
 TAVRO_TIMECODE_API Result<Display> DisplayFromText(std::string_view text);
 // Whether a display needs DisplaySettings::meter (kBeats, kBarsAndBeats).
+//   IsMusical(Display::kBeats) → true;  IsMusical(Display::kSmpte) → false
 TAVRO_TIMECODE_API bool IsMusical(Display display);
 
 // The library's version, "1.0.0".

@@ -42,11 +42,14 @@ public:
     // A whole rate, or its 1000/1001 form. Whole(30) → 30; Whole(30, true) → 29.97.
     static Result<FrameRate> Whole(int nominal, bool fractional = false, bool dropFrame = false);
 
-    // Frames per second in lowest terms: 30000 and 1001 for 29.97, 25 and 1 for 25.
+    // Frames per second as N × 1000 and 1001, or N and 1: 30000 and 1001 for 29.97, 25 and 1 for 25
+    // (not reduced further: 77000 and 1001 for the 1000/1001 form of 77).
     std::int64_t Numerator() const { return mFractional ? std::int64_t{mNominal} * 1000 : mNominal; }
     std::int64_t Denominator() const { return mFractional ? 1001 : 1; }
     // Frames that a timecode's frames field counts per second: 30 for 29.97.
     int Nominal() const { return mNominal; }
+    // Whether the rate is N × 1000/1001, and whether its labels are drop-frame:
+    //   Parse("29.97")->IsFractional() → true;  Parse("29.97")->IsDropFrame() → false
     bool IsFractional() const { return mFractional; }
     bool IsDropFrame() const { return mDropFrame; }
 
@@ -54,6 +57,7 @@ public:
     // rate without a customary decimal name ("31000/1001").
     std::string ToString() const;
 
+    // Equal when the same rate with the same labels: Parse("23.98") == Parse("24000/1001").
     friend bool operator==(const FrameRate&, const FrameRate&) = default;
 
 private:

@@ -17,6 +17,7 @@ struct MediaHandler {
 };
 
 // All 19, in the host's index order.
+//   NativeMediaHandlers()[12].name → "CodecWav"
 TAVRO_TIMECODE_API std::span<const MediaHandler> NativeMediaHandlers();
 
 // A GUID (either letter case) gives its handler's name, a name (exact, letter case included) its GUID;

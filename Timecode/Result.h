@@ -5,6 +5,7 @@
 // that was refused. Nothing in this library throws for bad input; a Result
 // carries either the value or the Error.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -66,6 +67,7 @@ public:
     Result(T value) : mState(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : mState(std::in_place_index<1>, std::move(error)) {}
 
+    // Whether the call gave a value: FrameRate::Parse("25").ok() → true.
     bool ok() const { return mState.index() == 0; }
     explicit operator bool() const { return ok(); }
 
@@ -87,15 +89,15 @@ private:
 class [[nodiscard]] Status {
 public:
     Status() = default;
-    Status(Error error) : mError(std::move(error)), mFailed(true) {}
+    Status(Error error) : mError(std::move(error)) {}
 
-    bool ok() const { return !mFailed; }
+    bool ok() const { return !mError.has_value(); }
     explicit operator bool() const { return ok(); }
-    const Error& error() const { return mFailed ? mError : throw BadResultAccess("Status is ok, not an error"); }
+    const Error& error() const { return mError ? *mError : throw BadResultAccess("Status is ok, not an error"); }
 
 private:
-    Error mError{};
-    bool mFailed = false;
+    // Empty on success, so that a successful call builds no strings.
+    std::optional<Error> mError;
 };
 
 } // namespace tavro::timecode

@@ -39,7 +39,9 @@ public:
     Timecode(std::int64_t frames, FrameRate rate) : mFrames(frames), mRate(rate) {}
 
     // Timecode text "HH:MM:SS:FF" (drop-frame separators for a df rate) or, as a second form, a whole
-    // frame count; strict as Display::kSmpte reads it, or lenient as the host reads it.
+    // frame count; strict as Display::kSmpte reads it, or lenient as the host reads it (the host's
+    // field reader; a skipped drop-frame label is the first frame of its minute, a fraction of a
+    // frame is dropped, a leading "-" negates, counts beyond 64 bits saturate).
     //   Parse("01:00:00;00", 29.97df) → frame 107892;  Parse("250", 25) → frame 250
     //   Parse("00:00:00:25", 25) → kFieldOutOfRange
     static Result<Timecode> Parse(std::string_view text, FrameRate rate, Reading reading = Reading::kStrict);
@@ -48,6 +50,7 @@ public:
     //   FromSamples(1601, 48000, 30) → frame 1;  FromSamples(-1, 48000, 30) → frame -1
     static Result<Timecode> FromSamples(std::int64_t samples, int sampleRate, FrameRate rate);
 
+    // The frame position and its rate: Parse("00:00:01:00", 25)->Frames() → 25.
     std::int64_t Frames() const { return mFrames; }
     FrameRate Rate() const { return mRate; }
 
@@ -56,8 +59,9 @@ public:
     Result<std::int64_t> FirstSample(int sampleRate) const;
 
     // "01:00:00:00"; drop-frame rates "01:00:00;00"; negative positions "-00:00:00:01"; hours beyond
-    // 99 in full. With wrap24Hours the hours are shown modulo 24 and a negative position as the time
-    // before midnight ("23:59:59:29").
+    // 99 in full; frames in two digits, or as many as the nominal rate needs ("00:00:00:119" at 120).
+    // With wrap24Hours the hours are shown modulo 24 and a negative position as the time before
+    // midnight ("23:59:59:29"). Parse reads every such text back to the same frame.
     std::string ToString(bool wrap24Hours = false) const;
 
     // The text of the position in any display, at a sample rate: the display of FirstSample(sampleRate)
@@ -77,6 +81,7 @@ public:
 
     // Equal when both frame and rate are equal. Ordered by the instant (exactly, across rates), then
     // by rate, so that == and <=> agree.
+    //   Timecode(1, 30) < Timecode(1, 25);  Timecode(30, 30) != Timecode(25, 25), though the same instant
     friend bool operator==(const Timecode&, const Timecode&) = default;
     friend TAVRO_TIMECODE_API std::strong_ordering operator<=>(const Timecode& left, const Timecode& right);
 
@@ -94,6 +99,8 @@ TAVRO_TIMECODE_API Result<std::int64_t> FramesBetween(const Timecode& from, cons
 // reads it.
 //   Evaluate("01:00:00:00 + 00:10:00:00 - 250", 25) → "01:09:50:00"
 //   Evaluate("00:00:10:00 -", 25) → kBadExpression "nothing after '-' at the end of ..."
+//   Evaluate("1 + 00:00:00:30", 25) → the term's own Error (kFieldOutOfRange), whose text is the term
+// The sum is exact; options apply once, to the result.
 TAVRO_TIMECODE_API Result<Timecode> Evaluate(std::string_view expression, FrameRate rate,
                                              const ArithmeticOptions& options = {},
                                              Reading reading = Reading::kStrict);

@@ -62,12 +62,16 @@ TAVRO_API bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t in
                                         bool inIsDuration);
 
 // SMPTE timecode or frame count of inSamples at inFrameRate frames per second,
-// or at inFrameRate × 1000/1001 with inDropFrame or inFractionalNonDrop.
-// Returns false, leaving outTimecode as it was, after reporting a programmer
-// error when inDropFrame and inFractionalNonDrop are both set. A sample rate of
-// 0 or below gives "0" and true; a frame rate of 0 or below, and with
-// inDropFrame one below 30, gives an empty text and false. Fields too large
-// for two digits are written in full; hours never wrap.
+// or at inFrameRate × 1000/1001 with inDropFrame or inFractionalNonDrop. A
+// frame count, drop-frame or not, is the exact number of frames before the
+// sample's frame ends (1001 samples at 30000 Hz and 29.97 fps are frame 1).
+// The frames field has the frame rate's digits (3 from 101 fps on), in the
+// drop-frame text too. Returns false, leaving outTimecode as it was, after
+// reporting a programmer error when inDropFrame and inFractionalNonDrop are
+// both set. A sample rate of 0 or below gives "0" and true; a frame rate of 0
+// or below, and with inDropFrame one that is not a multiple of 30 (the only
+// rates with drop-frame numbering), gives an empty text and false. Fields too
+// large for two digits are written in full; hours never wrap.
 TAVRO_API bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
                                         int inFrameRate, bool inDropFrame, bool inFractionalNonDrop,
                                         bool inFramesOnly, bool inOmitFrames, bool inTrimLeadingZeroFields,
@@ -76,7 +80,8 @@ TAVRO_API bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t in
 // Splits a count of frames at inFrameRate × 1000/1001 (inFrameRate 30 or a
 // multiple of 30) into drop-frame hours, minutes, seconds and frames. A
 // negative count splits like its magnitude; hours do not wrap at 24 and are cut
-// to 32 bits. A frame rate below 30 writes 0 to all four outputs.
+// to 32 bits. A frame rate that is not a multiple of 30, or below 30, writes 0
+// to all four outputs.
 TAVRO_API void DropFrameToHMSF(std::int64_t inFrames, int inFrameRate, unsigned int& outHours,
                                unsigned int& outMinutes, unsigned int& outSeconds, unsigned int& outFrames);
 
@@ -109,7 +114,29 @@ TAVRO_API bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSa
 // ---- Reading display text back into a sample position ----
 //
 // The readers never refuse text: characters other than the digits 0 to 9 only
-// separate fields, so a "-" does not make a position negative.
+// separate fields, so a "-" does not make a position negative. Digit runs are
+// read in 64 bits and saturate there.
+//
+// The round trip: a text that a display writes, read back with the same
+// settings, gives a sample that shows the same text. For the truncating
+// displays (the SMPTE and drop-frame timecodes, the frame counts, clock time
+// and bars|beats|ticks) it is the first sample that shows it; for the
+// rounding ones (milliseconds and beats) the sample nearest the value shown
+// that shows it (the displays count in double precision, so far out, from
+// about 2^31 beats on, the very nearest can show the neighbouring
+// thousandth, and the reader takes the next one). The sample count reads
+// back exactly. This holds, and is tested, for sample
+// rates of 8 kHz to 384 kHz, frame rates of 1 to 120 (drop-frame at 30, 60,
+// 90 and 120) and positions from 0 to 2^50 samples, and beyond that wherever
+// the arithmetic stays exact. It stops holding:
+// - for negative positions in every display but the sample count and
+//   bars|beats|ticks, since the "-" only separates: they read back as their
+//   magnitude (for milliseconds, whose negative values round toward zero, the
+//   magnitude of the text);
+// - for bars|beats|ticks from 2^52 samples on, where a double no longer holds
+//   the position to the sample, and for meters that the display refuses;
+// - for drop-frame displays at rates that are not multiples of 30, which
+//   write no text.
 
 // Reads SMPTE-style text, up to four whole fields (hours, minutes, seconds,
 // frames, counted from the right; of five the first is dropped) and a decimal
@@ -117,27 +144,36 @@ TAVRO_API bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSa
 // inFrameRate * 1000/1001 with inFractionalRate; inDropFrame reverses
 // drop-frame numbering, reading a skipped frame number as the first frame
 // that exists in its minute. outSamples is the start of that frame position,
-// rounded up to a whole sample. Empty text gives -1, a frame rate of 0 gives
-// 0, and positions beyond the 64-bit range saturate. Always returns true.
+// rounded up to a whole sample, exactly for every position that fits 64 bits.
+// Empty text gives -1, a frame rate of 0 gives 0, and positions beyond the
+// 64-bit range saturate. Always returns true.
 TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode, int inSampleRate,
                                         int inFrameRate, bool inFractionalRate, bool inDropFrame);
 
 // Reads text of the display inFormat. Empty text gives -1 for every format;
 // kTimecodeFormat_Reserved and values outside the enumeration give 0; text
-// with no number gives 0. Formats 5 and 6 need inBeatInfo: without it the
-// call is reported as a programmer error and returns false with outSamples
-// unchanged. Every other call returns true.
+// with no number gives 0. Clock time (format 0) reads to the first sample
+// that shows it: from ten hours on, where the display truncates hundredths,
+// the value rounded up to a sample, below that the first sample whose middle
+// reaches the value; milliseconds and beats read to the nearest sample.
+// Formats 5 and 6 need inBeatInfo: without it the call is reported as a
+// programmer error and returns false with outSamples unchanged. Every other
+// call returns true.
 TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode,
                                         TimecodeFormat inFormat, int inSampleRate, int inFrameRate,
                                         BeatInfo* inBeatInfo, bool inIsDuration);
 
 // Reads bar ":" beat "." ticks (or, with iTicksPerBeat -1, bar ":" beat and a
-// decimal fraction of a beat) into the sample position of its start: bars
-// and beats count from 1 after dOffsetMs for a position, from 0 without an
-// offset for a duration (inIsDuration), rounded to the nearest sample.
-// Missing fields count as their start. Returns 0 when iTicksPerBeat is 0 or
-// below -1, when the beats per minute or inSampleRate is 0, or when a rate,
-// tempo or offset is not finite; results beyond the 64-bit range saturate.
+// decimal fraction of a beat) into the first sample that
+// ConvertSamplesToBarsAndBeats shows with them: bars and beats count from 1
+// after dOffsetMs for a position, from 0 without an offset for a duration
+// (inIsDuration). As the display rounds to half a thousandth of its finest
+// unit, that sample can lie up to that much before the exact start ("1:1"
+// with iTicksPerBeat -1 at 48 kHz and 120 bpm is sample -12). Missing fields
+// count as their start; a leading "-" makes the bar negative. Returns 0 when
+// iTicksPerBeat is 0 or below -1, when the beats per minute or inSampleRate
+// is 0, or when a rate, tempo or offset is not finite; results beyond the
+// 64-bit range saturate.
 TAVRO_API std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double inSampleRate,
                                                     const BeatInfo& inBeatInfo, bool inIsDuration);
 

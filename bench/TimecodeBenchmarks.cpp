@@ -79,10 +79,11 @@ void HostFormat(benchmark::State& state, tc::Display display) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-// The least a strict reader of "HH:MM:SS:FF" (drop-frame "HH;MM;SS;FF") at
-// 30 fps can do: check the shape and the field ranges, then the first sample
-// of the frame. -1 for text it refuses.
-std::int64_t ReadFixedForm(const std::string& text, bool dropFrame) {
+// The least a strict reader of "HH:MM:SS:FF" (drop-frame "HH;MM;SS;FF") can
+// do: check the shape and the field ranges, then the first sample of the
+// frame. The rates come at run time, as a display's settings do. -1 for text
+// it refuses.
+std::int64_t ReadFixedForm(const std::string& text, bool dropFrame, std::int64_t sampleRate, std::int64_t fps) {
     if (text.size() != 11)
         return -1;
     const char separator = dropFrame ? ';' : ':';
@@ -94,15 +95,16 @@ std::int64_t ReadFixedForm(const std::string& text, bool dropFrame) {
         return -1;
     const auto field = [c](int at) { return std::int64_t{c[at] - '0'} * 10 + (c[at + 1] - '0'); };
     const std::int64_t h = field(0), m = field(3), s = field(6), f = field(9);
-    if (m >= 60 || s >= 60 || f >= 30)
+    if (m >= 60 || s >= 60 || f >= fps)
         return -1;
     if (!dropFrame)
-        return (((h * 60 + m) * 60 + s) * 30 + f) * (kSampleRate / 30);
-    if (m % 10 != 0 && s == 0 && f < 2)
+        return ((((h * 60 + m) * 60 + s) * fps + f) * sampleRate + fps - 1) / fps;
+    const std::int64_t unit = fps / 30;
+    if (m % 10 != 0 && s == 0 && f < 2 * unit)
         return -1;
-    const std::int64_t frames = h * 107892 + m / 10 * 17982 + m % 10 * 1798 + s * 30 + f;
-    // ceil(frames × 48000 × 1001 / 30000)
-    return (frames * kSampleRate * 1001 + 29999) / 30000;
+    const std::int64_t frames = (h * 107892 + m / 10 * 17982 + m % 10 * 1798) * unit + s * fps + f;
+    // ceil(frames × sampleRate × 1001 / (fps × 1000))
+    return (frames * sampleRate * 1001 + fps * 1000 - 1) / (fps * 1000);
 }
 
 std::vector<std::string> TextsOf(const tc::DisplayFormat& format) {
@@ -116,7 +118,7 @@ void InterfaceParse(benchmark::State& state, tc::Display display) {
     const tc::DisplayFormat format = FormatOf(display);
     const std::vector<std::string> texts = TextsOf(format);
     for (const std::string& text : texts)
-        if (*format.Parse(text) != ReadFixedForm(text, display == tc::Display::kSmpteDropFrame)) {
+        if (*format.Parse(text) != ReadFixedForm(text, display == tc::Display::kSmpteDropFrame, kSampleRate, kFrameRate)) {
             state.SkipWithError("position differs from the fixed-form reader's");
             return;
         }
@@ -132,9 +134,12 @@ void InterfaceParse(benchmark::State& state, tc::Display display) {
 void FixedFormParse(benchmark::State& state, tc::Display display) {
     const std::vector<std::string> texts = TextsOf(FormatOf(display));
     const bool dropFrame = display == tc::Display::kSmpteDropFrame;
+    std::int64_t sampleRate = kSampleRate, fps = kFrameRate;
+    benchmark::DoNotOptimize(sampleRate);
+    benchmark::DoNotOptimize(fps);
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadFixedForm(texts[i++ % kPositionCount], dropFrame));
+        benchmark::DoNotOptimize(ReadFixedForm(texts[i++ % kPositionCount], dropFrame, sampleRate, fps));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 

@@ -2,7 +2,6 @@
 // evaluated and differences taken by the library; this file only splits a
 // line into its two timecodes and chooses how to show the answer.
 #include <charconv>
-#include <optional>
 #include <string>
 #include <vector>
 

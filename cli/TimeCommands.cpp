@@ -37,6 +37,7 @@ struct TimeOptions {
     std::string ticks = "100";
     double offsetMs = 0.0;
     int decimals = 3;
+    std::optional<std::string> rounding;
     bool duration = false;
     bool wrap24Hours = false;
     bool lenient = false;
@@ -168,6 +169,36 @@ std::optional<std::string> SampleRateAsFrameRate(const char* option, int sampleR
     return std::nullopt;
 }
 
+// With --rounding a text is a timecode moved to a frame at the new rate as asked, not an instant
+// shown in the frame that holds it.
+int ConvertTimecodes(const TimeOptions& options, const tc::DisplayFormat& from, const tc::DisplayFormat& to) {
+    if (from.Settings().display != tc::Display::kSmpte)
+        return UsageError("--rounding moves timecodes between frame rates: it reads --from smpte only");
+    const tc::Rounding rounding = *options.rounding == "down" ? tc::Rounding::kDown
+                                  : *options.rounding == "up" ? tc::Rounding::kUp
+                                                              : tc::Rounding::kNearest;
+    const tc::Reading reading = ReadingOf(options);
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+        const tc::Result<tc::Timecode> read = tc::Timecode::Parse(input, from.Settings().frameRate, reading);
+        if (!read) {
+            error = Describe(read.error());
+            return false;
+        }
+        const tc::Result<tc::Timecode> moved = read->ConvertTo(to.Settings().frameRate, rounding);
+        if (!moved) {
+            error = Describe(moved.error());
+            return false;
+        }
+        const tc::Result<std::string> shown = moved->Format(to.Settings());
+        if (!shown) {
+            error = Describe(shown.error());
+            return false;
+        }
+        output += *shown;
+        return true;
+    });
+}
+
 int RunConvert(const TimeOptions& options) {
     const int fromSampleRate = options.fromSampleRate.value_or(options.sampleRate);
     const int toSampleRate = options.toSampleRate.value_or(options.sampleRate);
@@ -192,6 +223,8 @@ int RunConvert(const TimeOptions& options) {
             return UsageError(*problem);
     }
     const tc::Reading reading = ReadingOf(options);
+    if (options.rounding)
+        return ConvertTimecodes(options, *from, *to);
     return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
         const tc::Result<std::int64_t> position = from->Parse(input, reading);
         if (!position) {
@@ -292,7 +325,8 @@ Reads each text in the --from format at --from-fps and --from-rate, then
 shows that instant in the --to format at --to-fps and --to-rate (each
 defaulting to --fps and --rate). A timecode shows the frame that holds the
 instant; between sample rates the instant goes to the first sample at or
-after it.
+after it. With --rounding, a timecode read at --from-fps moves to the
+nearest, earlier or later frame at --to-fps, exactly.
 
 Examples:
   tavro convert 01:00:00:00 --from smpte --to smpte-drop
@@ -301,6 +335,8 @@ Examples:
                                                    01;00;00;00
   tavro convert 00:00:10:00 --to smpte --from-fps 24 --to-fps 25
                                                    00:00:10:00
+  tavro convert 00:00:00:23 --to smpte --from-fps 24 --to-fps 25 --rounding nearest
+                                                   00:00:00:24
   tavro convert 48000 --from samples --to samples --to-rate 44100
                                                    44100
   tavro convert "01:00:00;00" --from smpte-drop --to decimal
@@ -352,6 +388,10 @@ void AddTimeCommands(CLI::App& app, int& status) {
     convert->add_option("--to-fps", options->toFrameRate, "frame rate to show (default --fps)");
     convert->add_option("--from-rate", options->fromSampleRate, "sample rate of the text (default --rate)");
     convert->add_option("--to-rate", options->toSampleRate, "sample rate to show (default --rate)");
+    convert->add_option("--rounding", options->rounding,
+                        "move each timecode to the nearest, the earlier (down) or the later (up) frame at --to-fps, "
+                        "instead of showing the frame that holds its first sample")
+        ->check(CLI::IsMember({"nearest", "down", "up"}));
     convert->add_flag("--lenient", options->lenient, kLenientHelp);
 
     CLI::App* formats = app.add_subcommand("formats", "List the display formats with an example each");

@@ -30,6 +30,7 @@ run parse "00:01:00;02" --fps 29.97df
 run convert "01:00:00:00" --from smpte --to smpte-drop
 run convert "01:00:00:00" --to smpte --from-fps 25 --to-fps 29.97df
 run convert "00:00:10:00" --to smpte --from-fps 24 --to-fps 25
+run convert "00:00:00:23" --to smpte --from-fps 24 --to-fps 25 --rounding nearest
 run convert 48000 --from samples --to samples --to-rate 44100
 run calc "01:00:00:00 + 00:10:00:00 - 250" --fps 25
 run calc --diff "00:59:00;02" "01:00:00;00" --fps 29.97df --frames

@@ -1,8 +1,8 @@
 // Bars and beats, written and read: the writer fails exactly for meters,
 // rates and positions it cannot show and then keeps its text; what it writes
 // has the layout of its precision with every field in range; and for the
-// meters, rates and positions hosts use, the text reads back to the start of
-// the bar, beat or tick that it shows, within one sample.
+// meters, rates and positions hosts use, the text reads back to the first
+// sample that shows the bar, beat or tick it shows.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -107,12 +107,26 @@ void CheckWriter(double inSamples, double inSampleRate, const BeatInfo& b, bool 
     const double beats = static_cast<double>((shown->bar - first) * b.iBeatsPerBar) +
                          (inPrecision >= 1 ? static_cast<double>(shown->beat - first) : 0.0) + partBeats;
     const double start = beats * samplesPerBeat + offset;
-    const std::int64_t parsed = ConvertBarsAndBeatsToSamples(text, inSampleRate, b, inIsDuration);
     const double slack = 1.0 + std::fabs(start) * 1e-15;
-    Require(std::fabs(static_cast<double>(parsed) - start) <= slack, "reads back to the start it shows", text);
     // The display adds half a thousandth of a tick (or of a beat) before it
-    // truncates.
+    // truncates, so a text is shown from that much before its start.
     const double early = (decimal ? 0.0005 : tick * 0.0005) * samplesPerBeat + slack;
+    // The reader takes no thousandths of a tick, so it reads a text of
+    // precision 3 or more to the first sample of its tick.
+    const int readPrecision = inPrecision < 2 ? inPrecision : 2;
+    const auto shows = [&](std::int64_t inSample) {
+        WideString shown;
+        ConvertSamplesToBarsAndBeats(shown, static_cast<double>(inSample), inSampleRate, b, inIsDuration,
+                                     readPrecision);
+        return shown;
+    };
+    const WideString readText = shows(static_cast<std::int64_t>(inSamples));
+    const std::int64_t parsed = ConvertBarsAndBeatsToSamples(text, inSampleRate, b, inIsDuration);
+    if (std::fabs(start) < 0x1p50) {
+        Require(shows(parsed) == readText && shows(parsed - 1) != readText,
+                "reads back to the first sample that shows it", text);
+    }
+    Require(std::fabs(static_cast<double>(parsed) - start) <= early, "reads back to its start", text);
     Require(start <= inSamples + early, "the text starts at or before the position", text);
     Require(start + unit * samplesPerBeat + slack > inSamples, "the position lies within what the text shows", text);
 }

@@ -46,6 +46,19 @@ T Take(const std::uint8_t*& data, std::size_t& size) {
     return value;
 }
 
+// Where Display.h promises the read-back law: sample rates of 8 kHz and more,
+// frame rates up to 120, seconds with no more decimals than the sample rate
+// resolves, positions within 2^50 of 0.
+bool WithinTheLawsBounds(const DisplaySettings& settings, std::int64_t position) {
+    std::int64_t resolution = 1;
+    for (int i = 0; i < settings.decimals; ++i)
+        resolution *= 10;
+    constexpr std::int64_t kLargest = std::int64_t{1} << 50;
+    return settings.sampleRate >= 8000 && settings.frameRate.Nominal() <= 120 &&
+           (settings.display != Display::kSeconds || resolution <= settings.sampleRate) && position <= kLargest &&
+           position >= -kLargest;
+}
+
 constexpr int kSampleRates[] = {1, 7, 8000, 11025, 44100, 48000, 96000, 384000, 2147483647};
 constexpr const char* kFrameRates[] = {"1", "23.976", "24", "25", "29.97", "29.97df", "30", "59.94df",
                                        "60", "119.88df", "120", "1000000", "90000/1001df", "7"};
@@ -85,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (shown) {
             const Result<std::int64_t> again = format->Parse(*shown);
             Require(again.ok(), "the display's own text reads strictly", *shown);
-            Require(*format->Format(*again) == *shown, "the display's own text reads back to itself", *shown);
+            if (WithinTheLawsBounds(settings, *read))
+                Require(*format->Format(*again) == *shown, "the display's own text reads back to itself", *shown);
         }
     }
 

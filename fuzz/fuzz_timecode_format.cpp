@@ -140,7 +140,7 @@ void CheckFlagsForm(std::int64_t inSamples, int inSampleRate, int inFrameRate, c
         Require(ok && text == WideString(L"0"), "sample rate 0 gives \"0\"", text);
         return;
     }
-    if (inFrameRate <= 0 || (f.drop && inFrameRate < 30)) {
+    if (inFrameRate <= 0 || (f.drop && (inFrameRate < 30 || inFrameRate % 30 != 0))) {
         Require(!ok && text.empty(), "a frame rate without frames gives empty text and false", text);
         return;
     }
@@ -149,13 +149,14 @@ void CheckFlagsForm(std::int64_t inSamples, int inSampleRate, int inFrameRate, c
     Require(Count(text, L'-') == (inSamples < 0 ? 1u : 0u) && (inSamples >= 0 || text[0] == L'-'),
             "one leading \"-\" exactly for a negative position", text);
     const std::uint64_t magnitude = Magnitude(inSamples);
-    if (f.drop && f.framesOnly) {
-        Require(OnlyChars(text, L"-0123456789"), "drop-frame count characters", text);
-    } else if (f.drop) {
+    if (f.drop && !f.framesOnly) {
         Require(OnlyChars(text, L"-0123456789;") && Count(text, L';') == 3, "drop-frame timecode characters", text);
+        const std::size_t width = inFrameRate <= 100 ? 2 : inFrameRate <= 1000 ? 3 : 4;
+        Require(text.size() - text.rfind(L';') - 1 >= width, "drop-frame frames as wide as non-drop ones", text);
     } else if (f.framesOnly) {
-        const U128 frames = static_cast<U128>(magnitude) * (static_cast<U128>(inFrameRate) * (f.fractional ? 1000 : 1)) /
-                            (static_cast<U128>(inSampleRate) * (f.fractional ? 1001 : 1));
+        const bool fractional = f.fractional || f.drop;
+        const U128 frames = static_cast<U128>(magnitude) * (static_cast<U128>(inFrameRate) * (fractional ? 1000 : 1)) /
+                            (static_cast<U128>(inSampleRate) * (fractional ? 1001 : 1));
         Require(text == (inSamples < 0 ? WideString(L"-") : WideString()) + Digits(frames), "exact frame count", text);
     } else {
         Require(OnlyChars(text, L"-0123456789:.") && Count(text, L':') <= 3, "timecode characters", text);
@@ -170,8 +171,9 @@ void CheckFlagsForm(std::int64_t inSamples, int inSampleRate, int inFrameRate, c
 void CheckDropFrameSplit(std::int64_t inFrames, int inFrameRate) {
     unsigned int hours = 7, minutes = 7, seconds = 7, frames = 7;
     DropFrameToHMSF(inFrames, inFrameRate, hours, minutes, seconds, frames);
-    if (inFrameRate < 30) {
-        Require(hours == 0 && minutes == 0 && seconds == 0 && frames == 0, "no drop-frame fields below 30 fps");
+    if (inFrameRate < 30 || inFrameRate % 30 != 0) {
+        Require(hours == 0 && minutes == 0 && seconds == 0 && frames == 0,
+                "no drop-frame fields but at multiples of 30 fps");
         return;
     }
     const std::uint64_t unit = static_cast<std::uint64_t>(inFrameRate / 30);
@@ -224,45 +226,36 @@ void CheckRoundTrip(unsigned inFormat, std::int64_t inSamples, int inSampleRate,
         Require(Parse(inFormat, text, inSampleRate, inFrameRate, &ioBeats) == inSamples, "sample count is exact", text);
         break;
     case 0:
-        Require(ReadsToStartOfText(inFormat, parsed, positiveText, inSampleRate, inFrameRate, 1),
-                "clock time reads back within one sample", positiveText);
+        Require(ReadsToStartOfText(inFormat, parsed, positiveText, inSampleRate, inFrameRate, 0),
+                "clock time reads back to the first sample that shows it", positiveText);
         break;
     case 11: {
         const double shown = std::fabs(std::wcstod(Plain(positiveText).c_str(), nullptr));
-        Require(std::fabs(static_cast<double>(parsed) - shown * inSampleRate / 1000.0) <= 1.0,
-                "milliseconds read back within one sample", positiveText);
+        const double exact = shown * inSampleRate / 1000.0;
+        Require(std::fabs(static_cast<double>(parsed) - exact) <= 0.5 + exact * 4e-16 &&
+                    Format(inFormat, parsed, inSampleRate, inFrameRate, &ioBeats) == positiveText,
+                "milliseconds read back to the nearest sample, which shows them", positiveText);
         break;
     }
     case 5: {
         const double samplesPerBeat = inSampleRate * 60.0 / ioBeats.dTempo;
         const double shown = std::wcstod(Plain(positiveText).c_str(), nullptr);
-        if (shown >= 2e9)
-            break;
-        Require(std::fabs(static_cast<double>(parsed) - shown * samplesPerBeat) <= 1.0,
-                "beats read back within one sample", positiveText);
-        Require(std::fabs(shown - static_cast<double>(m) / samplesPerBeat) <= 0.0005 + 1e-6,
+        const double exact = shown * samplesPerBeat;
+        const double distance = std::fabs(static_cast<double>(parsed) - exact);
+        const auto nearest = static_cast<std::int64_t>(std::llround(exact));
+        Require(Format(inFormat, parsed, inSampleRate, inFrameRate, &ioBeats) == positiveText &&
+                    (distance <= 0.5 + exact * 4e-16 ||
+                     (distance <= 1.5 && Format(inFormat, nearest, inSampleRate, inFrameRate, &ioBeats) != positiveText)),
+                "beats read back to the nearest sample that shows them", positiveText);
+        // Far out the display's double holds fewer than a thousandth's digits.
+        Require(shown >= 2e9 || std::fabs(shown - static_cast<double>(m) / samplesPerBeat) <= 0.0005 + 1e-6,
                 "beats shown to the nearest thousandth", positiveText);
-        break;
-    }
-    case 9: {
-        const long long shown = std::wcstoll(Plain(positiveText).c_str(), nullptr, 10);
-        if (shown >= INT32_MAX || m > (std::int64_t{1} << 40))
-            break;
-        const std::int64_t perFrame = std::int64_t{inSampleRate} * 1001, fpsUnits = std::int64_t{inFrameRate} * 1000;
-        Require(parsed == (shown * perFrame + fpsUnits - 1) / fpsUnits, "drop-frame count reads to its frame's start",
-                positiveText);
-        const std::int64_t frame = static_cast<std::int64_t>(static_cast<U128>(magnitude) * fpsUnits / perFrame);
-        Require(shown == frame || shown == frame - 1, "drop-frame count is the frame or the one before", positiveText);
         break;
     }
     default:
         if (!RouteOf(inFormat, flags))
             break;
-        // A frame count is read as one 32-bit field.
-        if (flags.framesOnly && static_cast<U128>(magnitude) * inFrameRate / inSampleRate >= INT32_MAX)
-            break;
-        Require(ReadsToStartOfText(inFormat, parsed, positiveText, inSampleRate, inFrameRate,
-                                   m <= (std::int64_t{1} << 40) ? 0 : 1),
+        Require(ReadsToStartOfText(inFormat, parsed, positiveText, inSampleRate, inFrameRate, 0),
                 "timecode reads back to the first sample that shows it", positiveText);
     }
 }

@@ -1,7 +1,7 @@
-// Both timecode readers on any UTF-16 text: the flags form against an exact
-// 128-bit reference built on an independent reading of the fields, the
-// dispatcher against the reading each format routes to, and a missing
-// BeatInfo that fails without touching the result.
+// Both timecode readers on any UTF-16 text: the flags form and the clock
+// time against exact 128-bit references built on an independent reading of
+// the fields, the dispatcher against the reading each format routes to, and
+// a missing BeatInfo that fails without touching the result.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,7 +22,7 @@ bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // The fields as the readers document them: every non-digit separates, the
 // first digit run after a "." is the fraction (nine digits kept), at most
-// five whole runs are read and the last four count, saturated to 32 bits.
+// five whole runs are read and the last four count, saturated to 64 bits.
 struct Fields {
     std::int64_t hours = 0, minutes = 0, seconds = 0, frames = 0, numerator = 0, denominator = 1;
 };
@@ -46,7 +46,7 @@ Fields ReadFields(const WideString& inText) {
                     f.denominator *= 10;
                 }
             } else {
-                value = std::min<std::int64_t>(value * 10 + (inText[i] - L'0'), INT32_MAX);
+                value = static_cast<std::int64_t>(std::min<I128>(I128{value} * 10 + (inText[i] - L'0'), INT64_MAX));
             }
         }
         if (dot) {
@@ -59,6 +59,10 @@ Fields ReadFields(const WideString& inText) {
     for (std::size_t k = 0; k < 4 && k < wholes.size(); ++k)
         *places[k] = wholes[wholes.size() - 1 - k];
     return f;
+}
+
+std::int64_t Saturate(I128 inValue) {
+    return inValue > INT64_MAX ? INT64_MAX : inValue < INT64_MIN ? INT64_MIN : static_cast<std::int64_t>(inValue);
 }
 
 std::int64_t TruncateSaturating(double inValue) {
@@ -113,20 +117,36 @@ void CheckFlagsForm(const WideString& inText, int inSampleRate, int inFrameRate,
         count = f.hours * perHour + tens * perTen + units * fps * 60 + f.seconds * fps - units * dropped + frames;
     }
     const I128 base = inFractional ? fps * 1000 : fps;
-    const I128 position = count * f.denominator + f.numerator;
     const I128 den = base * f.denominator;
-    I128 num;
-    const bool fits = !__builtin_mul_overflow(position, I128{inSampleRate} * (inFractional ? 1001 : 1), &num);
-    if (fits && inFrameRate <= (1 << 19) && num + den - 1 <= 7 * (I128{1} << 60) - (I128{1} << 21)) {
-        Require(samples == static_cast<std::int64_t>((num + den - 1) / den), "exact samples, rounded up", inText);
+    I128 position, num;
+    if (__builtin_mul_overflow(count, I128{f.denominator}, &position) ||
+        __builtin_mul_overflow(position + f.numerator, I128{inSampleRate} * (inFractional ? 1001 : 1), &num)) {
+        // Beyond 128 bits the reference counts in long double.
+        const long double exact = (static_cast<long double>(count) + static_cast<long double>(f.numerator) /
+                                                                         static_cast<long double>(f.denominator)) *
+                                  inSampleRate * (inFractional ? 1001 : 1) / static_cast<long double>(base);
+        const long double expected = std::min<long double>(exact, static_cast<long double>(INT64_MAX));
+        Require(std::fabs(static_cast<long double>(samples) - expected) <= 2.0L + expected * 1e-14L,
+                "positions beyond 128 bits on the way", inText);
         return;
     }
-    // Beyond the exact range the reader counts in double precision.
-    const long double exact = static_cast<long double>(position) * inSampleRate * (inFractional ? 1001 : 1) /
-                              static_cast<long double>(den);
-    const long double expected = std::min<long double>(exact, static_cast<long double>(INT64_MAX));
-    Require(std::fabs(static_cast<long double>(samples) - expected) <= 2.0L + expected * 1e-14L,
-            "large positions within double precision", inText);
+    Require(samples == Saturate((num + den - 1) / den), "exact samples, rounded up", inText);
+}
+
+// Clock time reads to the first sample that shows it: the value rounded up
+// to a sample from ten hours on, and below to the first sample whose middle
+// reaches it.
+std::int64_t ClockSamples(const Fields& f, int inSampleRate) {
+    const I128 whole = I128{f.minutes} * 3600 + I128{f.seconds} * 60 + f.frames;
+    // Beyond 64 bits of whole seconds the samples are certainly beyond them.
+    if (whole >> 64 != 0)
+        return INT64_MAX;
+    // The value times 2 × rate × denominator, and the sample's middle moved
+    // back half a sample below ten hours.
+    const I128 twice = 2 * (whole * f.denominator + f.numerator) * inSampleRate - (whole < 36000 ? f.denominator : 0);
+    const I128 scale = 2 * I128{f.denominator};
+    I128 first = twice / scale + (twice % scale > 0 ? 1 : 0);
+    return Saturate(first < whole * inSampleRate ? whole * inSampleRate : first);
 }
 
 void CheckDispatcher(const WideString& inText, int inFormat, int inSampleRate, int inFrameRate, BeatInfo* inBeats,
@@ -156,7 +176,9 @@ void CheckDispatcher(const WideString& inText, int inFormat, int inSampleRate, i
                          static_cast<double>(f.minutes) * 3600.0;
     switch (format) {
     case 0:
-        Require(samples == TruncateSaturating(clock * inSampleRate + 0.5), "clock time", inText);
+        Require(samples == (inSampleRate > 0 ? ClockSamples(f, inSampleRate)
+                                              : TruncateSaturating(clock * inSampleRate + 0.5)),
+                "clock time", inText);
         break;
     case 1:
         Require(samples == LeadingInteger(inText), "sample count", inText);
@@ -170,9 +192,15 @@ void CheckDispatcher(const WideString& inText, int inFormat, int inSampleRate, i
     case 4: case 9: case 13:
         Require(samples == viaFlags(true, true), "drop-frame timecode", inText);
         break;
-    case 5:
-        Require(samples == TruncateSaturating(inSampleRate * 60.0 / inBeats->dTempo * clock + 0.5), "beats", inText);
+    case 5: {
+        // The nearest sample, or a neighbour where the nearest shows another
+        // thousandth.
+        const std::int64_t nearest = TruncateSaturating(inSampleRate * 60.0 / inBeats->dTempo * clock + 0.5);
+        Require(samples == nearest ||
+                    (nearest > 0 && nearest < INT64_MAX && (samples == nearest - 1 || samples == nearest + 1)),
+                "beats", inText);
         break;
+    }
     case 6:
         Require(samples == ConvertBarsAndBeatsToSamples(inText, inSampleRate, *inBeats, inIsDuration),
                 "bars and beats", inText);

@@ -63,10 +63,6 @@ TEST_F(Cli, EveryDisplayReadsBackToTheSameText) {
             // Displays that do not exist at this rate, such as drop-frame at 25.
             if (!tc::DisplayFormat::Make(settings))
                 continue;
-            // The drop-frame frame count does not yet count exactly at frame starts.
-            if (info.display == tc::Display::kFramesDropFrame ||
-                (info.display == tc::Display::kFrames && settings.frameRate.IsDropFrame()))
-                continue;
             const std::vector<std::string> options = {"--format", std::string(info.name), "--fps", rate.fps,
                                                       "--rate", std::to_string(rate.sampleRate), "--tempo", "137"};
             auto run = [&](const char* command, const std::string& input) {

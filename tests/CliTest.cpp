@@ -83,6 +83,23 @@ TEST_F(Cli, ConvertsAcrossFrameRatesAndSampleRates) {
         {{"convert", "1", "--from", "samples", "--to", "samples", "--from-rate", "44100"}, "", "2\n", "", 0},
         // Frame 1 at 29.97 starts at sample 1472 of 44.1 kHz and 1602 of 48 kHz: still frame 1.
         {{"convert", "00:00:00:01", "--to", "smpte", "--fps", "29.97", "--from-rate", "44100"}, "", "00:00:00:01\n", "", 0},
+        // With --rounding the timecode itself moves to a frame of the new rate.
+        {{"convert", "00:00:00:23", "00:00:00:12", "--to", "smpte", "--from-fps", "24", "--to-fps", "25", "--rounding",
+          "nearest"},
+         "",
+         "00:00:00:24\n00:00:00:13\n",
+         "",
+         0},
+        {{"convert", "00:00:00:23", "--to", "smpte", "--from-fps", "24", "--to-fps", "25", "--rounding", "down"}, "",
+         "00:00:00:23\n", "", 0},
+        {{"convert", "01:00:00:00", "--to", "smpte", "--from-fps", "25", "--to-fps", "29.97df", "--rounding", "up"}, "",
+         "01;00;00;01\n", "", 0},
+        {{"convert", "00:00:00:23", "--to", "frames", "--from-fps", "24", "--to-fps", "25", "--rounding", "nearest"}, "",
+         "24\n", "", 0},
+        {{"convert", "--to", "smpte", "--from-fps", "24", "--rounding", "up"}, "00:00:00:24\n00:00:00:01\n",
+         "\n00:00:00:02\n", "line 1: frame 24 does not exist at 24 fps", 1},
+        {{"convert", "1", "--from", "samples", "--rounding", "up"}, "", "", "--rounding .* reads --from smpte only", 2},
+        {{"convert", "1", "--rounding", "sideways"}, "", "", "tavro: error: --rounding: sideways", 2},
         {{"convert", "01:00:00:00", "--to", "7"}, "", "\n", "", 0},
         {{"convert", "01:00:00:00", "--to", "smpte", "--to-fps", "24df"}, "", "", "--to-fps: drop-frame exists only", 2},
         {{"convert", "01:00:00:00", "--to", "smpte", "--from-rate", "0"}, "", "", "tavro: error: --from smpte: ", 2},
@@ -107,6 +124,7 @@ TEST_F(Cli, DisplaysAddedOrMended) {
         // Read back to the first sample that shows the tick.
         {{"convert", "1:1.03", "--from", "bars-beats", "--to", "bars-beats", "--tempo", "140"}, "", "1:1.03\n", "", 0},
         {{"convert", "10:00:00.01", "--from", "decimal", "--to", "decimal", "--rate", "11025"}, "", "10:00:00.01\n", "", 0},
+        {{"format", "1001", "--rate", "30000", "--format", "frames-drop"}, "", "1\n", "", 0},
         {{"parse", "3000000000", "--format", "frames"}, "", "4800000000000\n", "", 0},
     };
     for (const Case& c : kCases)
@@ -115,22 +133,32 @@ TEST_F(Cli, DisplaysAddedOrMended) {
 
 TEST_F(Cli, StrictReadingRefusesWithTheReason) {
     const Case kCases[] = {
-        {{"parse", "00:00:00:30"}, "", "\n", "tavro: error: frame 30 does not exist at 30 fps \\(frames run 0 to 29\\)", 2},
+        {{"parse", "00:00:00:30"}, "", "\n", "^tavro: error: frame 30 does not exist at 30 fps \\(frames run 0 to 29\\)\n$", 2},
         {{"parse", "00:00:00:25", "--fps", "25"}, "", "\n", "frame 25 does not exist at 25 fps", 2},
-        {{"parse", "00:00:60:00"}, "", "\n", "second 60", 2},
-        {{"parse", "00:60:00:00"}, "", "\n", "minute 60", 2},
+        {{"parse", "00:00:60:00"}, "", "\n", "second 60 does not exist \\(seconds run 0 to 59\\)", 2},
+        {{"parse", "00:60:00:00"}, "", "\n", "minute 60 does not exist \\(minutes run 0 to 59\\)", 2},
         {{"parse", "00:01:00;00", "--format", "smpte-drop"}, "", "\n",
          "00:01:00;00 does not exist at 29.97 drop-frame: minute 1 starts at 00:01:00;02", 2},
-        {{"parse", "00:00:01;00", "--fps", "25"}, "", "\n", "00:00:01;00", 2},
-        {{"parse", "00:00:01"}, "", "\n", "00:00:01", 2},
-        {{"parse", "00:00:01:0x"}, "", "\n", "00:00:01:0x", 2},
-        {{"parse", "01.02.03.04"}, "", "\n", "01\\.02\\.03\\.04", 2},
-        {{"parse", "01:00:00:00", "--format", "samples"}, "", "\n", "01:00:00:00", 2},
-        {{"parse", "1.5", "--format", "frames"}, "", "\n", "1\\.5", 2},
-        {{"parse", "99999999999999999999", "--format", "samples"}, "", "\n", "99999999999999999999", 2},
-        {{"parse", "1:5.00", "--format", "bars-beats", "--tempo", "120"}, "", "\n", "beat 5 does not exist in a bar of 4", 2},
-        {{"parse", "abc"}, "", "\n", "tavro: error: .*abc", 2},
-        {{"parse", "x", "--format", "7"}, "", "\n", "tavro: error: ", 2},
+        {{"parse", "00:00:01;00", "--fps", "25"}, "", "\n",
+         "00:00:01;00: ';' marks a drop-frame timecode, and 25 fps has no drop-frame", 2},
+        {{"parse", "00;00:00:00", "--fps", "29.97df"}, "", "\n", "00;00:00:00 mixes separators", 2},
+        {{"parse", "01.02.03.04"}, "", "\n", "01\\.02\\.03\\.04 mixes separators", 2},
+        {{"parse", "00:00:01"}, "", "\n", "00:00:01 has 3 fields: a timecode is HH:MM:SS:FF", 2},
+        {{"parse", "00:00:00:00;"}, "", "\n", "00:00:00:00; has an empty field", 2},
+        {{"parse", "00:00:01:0x"}, "", "\n", "stray character 'x' in 00:00:01:0x", 2},
+        {{"parse", "abc"}, "", "\n", "stray character 'a' in abc", 2},
+        {{"parse", "01:00:00:00", "--format", "samples"}, "", "\n",
+         "stray character ':' in 01:00:00:00: expected a whole number of samples", 2},
+        {{"parse", "1.5", "--format", "frames"}, "", "\n", "1\\.5 is not a whole number of frames", 2},
+        {{"parse", "99999999999999999999", "--format", "samples"}, "", "\n",
+         "99999999999999999999 is beyond the range of a 64-bit sample position", 2},
+        {{"parse", "1:5.00", "--format", "bars-beats", "--tempo", "120"}, "", "\n",
+         "beat 5 does not exist in a bar of 4 \\(beats run 1 to 4\\)", 2},
+        {{"parse", "1:1.100", "--format", "bars-beats", "--tempo", "120"}, "", "\n",
+         "tick 100 does not exist at 100 ticks a beat \\(ticks run 0 to 99\\)", 2},
+        {{"parse", "0:61.000", "--format", "decimal"}, "", "\n", "second 61 does not exist", 2},
+        {{"parse", "62+16", "--format", "feet-frames"}, "", "\n", "frame 16 does not exist in a foot", 2},
+        {{"parse", "x", "--format", "7"}, "", "\n", "the reserved display has no text to read", 2},
         {{"calc", "00:00:00:30 + 1"}, "", "\n", "frame 30 does not exist at 30 fps", 2},
     };
     for (const Case& c : kCases)
@@ -183,19 +211,19 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
         {{"format", "5", "--format", "nope"}, "", "", "tavro: error: unknown format 'nope'", 2},
         {{"format", "5", "--format", "17"}, "", "", "unknown format '17'", 2},
         {{"format", "5", "--format", "beats"}, "", "", "--tempo is needed for the beats format", 2},
-        {{"format", "5", "--format", "bars-beats", "--tempo", "0"}, "", "", "--format bars-beats: ", 2},
+        {{"format", "5", "--format", "bars-beats", "--tempo", "0"}, "", "", "--format bars-beats: .* is not a tempo", 2},
         {{"format", "5", "--format", "bars-beats", "--tempo", "120", "--meter", "4"}, "", "", "--meter .* not '4'", 2},
         {{"format", "5", "--format", "bars-beats", "--tempo", "120", "--ticks", "0"}, "", "", "--ticks", 2},
         {{"format", "5", "--rate", "abc"}, "", "", "tavro: error: .*rate", 2},
-        {{"format", "5", "--rate", "0"}, "", "", "tavro: error: --format smpte: ", 2},
+        {{"format", "5", "--rate", "0"}, "", "", "tavro: error: --format smpte: 0 Hz is not a sample rate", 2},
         {{"format", "12x"}, "", "\n", "tavro: error: '12x' is not a sample position", 2},
         {{"format", "99999999999999999999"}, "", "\n", "is not a sample position", 2},
         {{"format", "48000", "oops", "96000"}, "", "00:00:01:00\n\n00:00:02:00\n", "'oops'", 2},
         {{"note", "abc"}, "", "\n", "'abc' is not a frequency", 2},
-        {{"note", "-5"}, "", "\n", "tavro: error: ", 2},
-        {{"note", "nan"}, "", "\n", "tavro: error: ", 2},
-        {{"note", "30000"}, "", "\n", "tavro: error: ", 2},
-        {{"handler", "Bogus"}, "", "\n", "Bogus", 2},
+        {{"note", "-5"}, "", "\n", "Hz has no note: a frequency must be positive, finite and below 28160 Hz", 2},
+        {{"note", "nan"}, "", "\n", "has no note", 2},
+        {{"note", "30000"}, "", "\n", "has no note", 2},
+        {{"handler", "Bogus"}, "", "\n", "Bogus is neither a native media handler's GUID nor its name", 2},
         {{"handler", "--list", "CodecWav"}, "", "", "--list takes no", 2},
     };
     for (const Case& c : kCases)
@@ -264,6 +292,8 @@ TEST_F(Cli, FormatsListsEveryDisplayAndHelpHasExamples) {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(std::regex_search(help.out, std::regex("Exit status:\n  0 .*\n  1 .*\n  2 .*\n  3 .*"))) << help.out;
+    for (const char* command : {"format", "parse", "convert", "calc", "note", "handler", "formats"})
+        EXPECT_TRUE(std::regex_search(help.out, std::regex(std::string("\n  ") + command + " +\\S"))) << command;
     Check({{"--version"}, "", "tavro 1.0.0\n", "", 0});
 }
 

@@ -1,9 +1,14 @@
+// The displays' names, the checks of their settings, and the calls that
+// route each display to its writer (Writers.cpp) and readers
+// (StrictReaders.cpp, Lenient.cpp).
 #include <array>
 #include <cmath>
 
 #include "Timecode/Display.h"
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
+#include "Timecode/private/Exact.h"
+#include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
 
 namespace tavro::timecode {
@@ -119,26 +124,37 @@ Result<DisplayFormat> DisplayFormat::Make(const DisplaySettings& settings) {
     DisplaySettings checked = settings;
     if (Status status = CheckSettings(checked); !status)
         return status.error();
-    return DisplayFormat(checked);
+    const FrameRate rate = checked.frameRate;
+    FrameRate counting = rate;
+    switch (checked.display) {
+    case Display::kSmpteFractional:
+    case Display::kFramesDropFrame:
+        counting = *FrameRate::Whole(rate.Nominal(), true, false);
+        break;
+    case Display::kSmpteDropFrame:
+        counting = *FrameRate::Whole(rate.Nominal(), true, true);
+        break;
+    default:
+        break;
+    }
+    return DisplayFormat(checked, counting);
 }
 
 Result<std::string> DisplayFormat::Format(std::int64_t samples) const {
     std::string text;
-    if (Status status = detail::WriteDisplayText(text, samples, mSettings); !status)
+    if (Status status = AppendTo(text, samples); !status)
         return status.error();
     return text;
 }
 
-Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
-    detail::StackText text;
-    if (Status status = detail::WriteDisplayText(text, samples, mSettings); !status)
-        return status;
-    out.append(text.data(), text.size());
-    return {};
-}
-
 Result<std::int64_t> DisplayFormat::Parse(std::string_view text, Reading reading) const {
-    return reading == Reading::kLenient ? detail::ReadLenient(text, mSettings) : detail::ReadStrict(text, mSettings);
+    // The padded label that the timecode displays write, read without a call.
+    const Display display = mSettings.display;
+    if (reading == Reading::kStrict &&
+        (display == Display::kSmpte || display == Display::kSmpteFractional || display == Display::kSmpteDropFrame))
+        if (const std::int64_t count = detail::ReadPaddedLabel(text, mCountingRate, mSettings.wrap24Hours); count >= 0)
+            return static_cast<std::int64_t>(detail::FirstSampleOfFrame(count, mSettings.sampleRate, mCountingRate));
+    return reading == Reading::kLenient ? detail::ReadLenient(text, mSettings) : detail::ReadStrict(text, mSettings, mCountingRate);
 }
 
 Result<std::string> Format(std::int64_t samples, const DisplaySettings& settings) {

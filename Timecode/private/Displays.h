@@ -15,8 +15,8 @@
 namespace tavro::timecode::detail {
 
 // Display text on the stack, in the shape the time core's writers fill (a
-// contiguous string of char that is resized once or assigned once), so that
-// AppendTo allocates nothing of its own. Every display's text is shorter.
+// contiguous string of char that is resized once or assigned once), for
+// texts that are compared and dropped. Every display's text is shorter.
 class StackText {
 public:
     using value_type = char;
@@ -43,12 +43,32 @@ private:
     std::size_t mLength = 0;
 };
 
-// The display's text of a position, replacing out's content. settings are
-// checked. Fails only where the display has no text for the position.
-Status WriteDisplayText(std::string& out, std::int64_t samples, const DisplaySettings& settings);
-Status WriteDisplayText(StackText& out, std::int64_t samples, const DisplaySettings& settings);
+// The tail of a std::string from a fixed point on, in the shape of a string
+// that the core's writers fill: what they write is appended to the string
+// in place, using its capacity, and a writer that fails leaves it as it was.
+class AppendingText {
+public:
+    using value_type = char;
 
-Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings);
+    explicit AppendingText(std::string& out) : mOut(out), mBase(out.size()) {}
+
+    char* data() { return mOut.data() + mBase; }
+    std::size_t size() const { return mOut.size() - mBase; }
+    void resize(std::size_t length) { mOut.resize(mBase + length); }
+    void clear() { mOut.resize(mBase); }
+    void assign(const char* chars, std::size_t length) { mOut.replace(mBase, std::string::npos, chars, length); }
+    void assign(std::size_t count, char c) {
+        mOut.resize(mBase);
+        mOut.append(count, c);
+    }
+
+private:
+    std::string& mOut;
+    std::size_t mBase;
+};
+
+// countingRate: the rate at which the display counts frames (see DisplayFormat).
+Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings, const FrameRate& countingRate);
 Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& settings);
 
 } // namespace tavro::timecode::detail

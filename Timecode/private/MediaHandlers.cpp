@@ -1,3 +1,5 @@
+// The time core's handler table in the interface's types; GUID texts are kept
+// in upper case, as the host writes them, built once on first use.
 #include "Timecode/MediaHandlers.h"
 
 #include <array>

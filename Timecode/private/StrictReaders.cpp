@@ -133,11 +133,6 @@ Int128 DigitsOf(std::string_view whole, std::string_view fraction) {
 
 bool TooLong(const Decimal& d) { return WithoutLeadingZeros(d.whole).size() + d.fraction.size() > kLongestNumber; }
 
-FrameRate CountingRate(const DisplaySettings& settings, bool fractional, bool dropFrame) {
-    const FrameRate rate = settings.frameRate;
-    return *FrameRate::Whole(rate.Nominal(), fractional, dropFrame);
-}
-
 // ---- the readers ----
 
 Result<std::int64_t> ReadSamples(std::string_view text) {
@@ -443,27 +438,23 @@ Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySetti
 
 } // namespace
 
-Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings) {
-    const FrameRate rate = settings.frameRate;
+Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings, const FrameRate& countingRate) {
     switch (settings.display) {
     case Display::kDecimal:
         return ReadClock(text, settings);
     case Display::kSamples:
         return ReadSamples(text);
     case Display::kSmpte:
-        return ReadSmpte(text, settings, rate);
     case Display::kSmpteFractional:
-        return ReadSmpte(text, settings, CountingRate(settings, true, false));
     case Display::kSmpteDropFrame:
-        return ReadSmpte(text, settings, CountingRate(settings, true, true));
+        return ReadSmpte(text, settings, countingRate);
     case Display::kBeats:
         return ReadBeats(text, settings);
     case Display::kBarsAndBeats:
         return ReadBarsAndBeatsStrictly(text, settings);
     case Display::kFrames:
-        return ReadFrameCount(text, settings, rate);
     case Display::kFramesDropFrame:
-        return ReadFrameCount(text, settings, CountingRate(settings, true, false));
+        return ReadFrameCount(text, settings, countingRate);
     case Display::kSmpteCompact:
         return ReadCompact(text, settings);
     case Display::kMilliseconds:

@@ -1,5 +1,5 @@
 // Display text comes from the time core's writers, the same code as the
-// host's displays, written into the caller's string or a stack buffer. The
+// host's displays, appended in place to the caller's string. The
 // two displays the host lacks are written here with the core's digit writer:
 // feet+frames from the exact 128-bit frame count, seconds from the magnitude
 // × 10^decimals / sample rate rounded to the nearest (halves away from 0),
@@ -29,20 +29,18 @@ timecore::Meter CoreMeter(const Meter& meter) {
     return {meter.ticksPerBeat, meter.tempo, meter.beatsPerBar, meter.beatUnit, meter.offsetMs};
 }
 
-// The layout of the SMPTE and frame displays that count at the rate as given.
+// The layouts at N × 1000/1001 that the host's displays lack.
+// dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
+// showSubframes, foldHoursIntoMinutes:
 constexpr timecore::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false};
-
-timecore::TimecodeStyle StyleAtRate(const FrameRate& rate, timecore::TimecodeStyle style) {
-    style.dropFrame = rate.IsDropFrame();
-    style.fractionalNonDrop = rate.IsFractional() && !rate.IsDropFrame();
-    return style;
-}
+constexpr timecore::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false};
 
 // A position moved by whole days of labels into the first day, keeping its
 // offset within its frame (cut to the target frame's length, which may be a
 // sample shorter), so that the timecode displays show hours modulo 24 and a
 // negative position as the time before midnight.
-std::int64_t IntoFirstDay(std::int64_t samples, int sampleRate, const FrameRate& counting) {
+std::int64_t IntoFirstDay(std::int64_t samples, int sampleRate, int nominal, bool fractional, bool dropFrame) {
+    const FrameRate counting = *FrameRate::Whole(nominal, fractional, dropFrame);
     const Int128 frame = FrameOfSample(samples, sampleRate, counting);
     const Int128 day = LabelsPerDay(counting.Nominal(), counting.IsDropFrame());
     Int128 wrapped = frame % day;
@@ -92,81 +90,86 @@ void WriteSeconds(String& out, std::int64_t samples, int sampleRate, int decimal
     timecore::AssignTo(out, text);
 }
 
+// The timecode writer with its layout as a constant.
+template <const timecore::TimecodeStyle& Style, class String>
+void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int frameRate) {
+    timecore::WriteTimecode(out, samples, sampleRate, frameRate, Style);
+}
+
+// The display's text of a position, replacing out's content; settings are
+// checked. False, with out as it was, only where the display has no text
+// for the position.
 template <class String>
-Status WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
+bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
     using namespace timecore;
     const FrameRate rate = settings.frameRate;
     const int sampleRate = settings.sampleRate;
     const int nominal = rate.Nominal();
-    // The timecode displays count at these rates; they wrap at 24 hours on request.
-    const auto timecode = [&](const TimecodeStyle& style, const FrameRate& counting) {
-        const std::int64_t position =
-            settings.wrap24Hours ? IntoFirstDay(samples, sampleRate, counting) : samples;
-        WriteTimecode(out, position, sampleRate, nominal, style);
-        return Status{};
+    // The timecode displays count at N or N × 1000/1001 frames a second;
+    // they wrap at 24 hours on request.
+    const auto timecode = [&](auto write, bool fractional, bool dropFrame) {
+        write(out, settings.wrap24Hours ? IntoFirstDay(samples, sampleRate, nominal, fractional, dropFrame) : samples,
+              sampleRate, nominal);
+        return true;
     };
     switch (settings.display) {
     case Display::kDecimal:
         WriteDecimalTimecode(out, samples, sampleRate, false);
-        return {};
+        return true;
     case Display::kSamples:
         WriteSampleCount(out, samples);
-        return {};
+        return true;
+    // Each layout is passed as a constant, so that the writer is specialised for it.
     case Display::kSmpte:
-        return timecode(StyleAtRate(rate, kSmpteStyle), rate);
+        if (rate.IsDropFrame())
+            return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
+        if (rate.IsFractional())
+            return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
+        return timecode(WriteTimecodeIn<kSmpteStyle, String>, false, false);
     case Display::kSmpteFractional:
-        return timecode(kFractionalNonDropStyle, *FrameRate::Whole(nominal, true, false));
+        return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
     case Display::kSmpteDropFrame:
-        return timecode(kDropFrameStyle, *FrameRate::Whole(nominal, true, true));
+        return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
     case Display::kSmpteCompact:
-        return timecode(StyleAtRate(rate, kCompactSubframesStyle), rate);
+        if (rate.IsFractional())
+            return timecode(WriteTimecodeIn<kFractionalCompactStyle, String>, true, false);
+        return timecode(WriteTimecodeIn<kCompactSubframesStyle, String>, false, false);
     case Display::kFrames:
         // A frame count has no labels to drop: at a drop-frame rate it counts
         // the frames at N × 1000/1001, exactly.
-        WriteTimecode(out, samples, sampleRate, nominal, rate.IsFractional() ? kFractionalFramesStyle : kFramesStyle);
-        return {};
+        if (rate.IsFractional())
+            WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
+        else
+            WriteTimecodeIn<kFramesStyle>(out, samples, sampleRate, nominal);
+        return true;
     case Display::kFramesDropFrame:
         // The exact count of frames at N × 1000/1001, which drop-frame
         // numbering leaves as it is.
-        WriteTimecode(out, samples, sampleRate, nominal, kFractionalFramesStyle);
-        return {};
+        WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
+        return true;
     case Display::kBeats:
         WriteBeats(out, samples, sampleRate, settings.meter.tempo);
-        return {};
+        return true;
     case Display::kBarsAndBeats:
-        if (!WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
-                               CoreMeter(settings.meter), settings.duration, 2)) {
-            const std::string position = std::to_string(samples);
-            return MakeError(ErrorCode::kOutOfRange,
-                             "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
-                             position);
-        }
-        return {};
+        return WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
+                                 CoreMeter(settings.meter), settings.duration, 2);
     case Display::kMilliseconds:
         WriteMilliseconds(out, samples, sampleRate);
-        return {};
+        return true;
     case Display::kFeetAndFrames:
         WriteFeetAndFrames(out, samples, sampleRate, rate);
-        return {};
+        return true;
     case Display::kSeconds:
         WriteSeconds(out, samples, sampleRate, settings.decimals);
-        return {};
+        return true;
     case Display::kReserved:
     default:
         out.clear();
-        return {};
+        return true;
     }
 }
 
 } // namespace
-
-Status WriteDisplayText(std::string& out, std::int64_t samples, const DisplaySettings& settings) {
-    return WriteText(out, samples, settings);
-}
-
-Status WriteDisplayText(StackText& out, std::int64_t samples, const DisplaySettings& settings) {
-    return WriteText(out, samples, settings);
-}
 
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings) {
     const std::string_view trimmed = TrimBlanks(text);
@@ -213,7 +216,8 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
 
     const std::int64_t first = settings.duration ? 0 : 1;
     const std::int64_t lastBeat = first + meter.beatsPerBar - 1;
-    if (bar.overflow || bar.value > (std::uint64_t{1} << 61) / static_cast<std::uint64_t>(meter.beatsPerBar))
+    // The display shows positions below 2^62 beats from bar 1.
+    if (bar.overflow || bar.value > (std::uint64_t{1} << 62) / static_cast<std::uint64_t>(meter.beatsPerBar) + 1)
         return MakeError(ErrorCode::kOutOfRange, Quote(trimmed) + " is beyond the range of a position", text);
     if (beat.overflow || beat.value < static_cast<std::uint64_t>(first) ||
         beat.value > static_cast<std::uint64_t>(lastBeat))
@@ -280,3 +284,19 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
 }
 
 } // namespace tavro::timecode::detail
+
+namespace tavro::timecode {
+
+// Here, beside the writers, so that the one that is asked for is called directly.
+Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
+    detail::AppendingText tail(out);
+    if (detail::WriteText(tail, samples, mSettings))
+        return {};
+    // Only bars-beats has positions without a text.
+    const std::string position = std::to_string(samples);
+    return detail::MakeError(ErrorCode::kOutOfRange,
+                             "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
+                             position);
+}
+
+} // namespace tavro::timecode

@@ -3,6 +3,7 @@
 // the text to the core, which writes straight into the host's WideString.
 #include "TimeCore/Display.h"
 #include "TimeCore/DropFrame.h"
+#include "TimeCore/Timecode.h"
 #include "Utility/TimeConversionUtils.h"
 #include "Utility/private/Meter.h"
 #include "Utility/private/PreconditionReport.h"
@@ -72,7 +73,7 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
 
 void DropFrameToHMSF(std::int64_t inFrames, int inFrameRate, unsigned int& outHours, unsigned int& outMinutes,
                      unsigned int& outSeconds, unsigned int& outFrames) {
-    if (inFrameRate < 30) {
+    if (!timecore::HasDropFrame(inFrameRate)) {
         outHours = outMinutes = outSeconds = outFrames = 0;
         return;
     }

@@ -42,34 +42,43 @@ TEST(ConvertBarsAndBeatsToSamples, ReadsBarBeatAndTicks) {
         {L"0:1.50", kHundredTicks, true, 36000},
         {L"0:0.00", kHundredTicks, true, 0},
         // Before bar 1, and negative durations (the sign comes from the number
-        // reading), round to the nearest sample just as positive positions do.
+        // reading), read to their first sample just as positive positions do.
         {L"0:4.50", kHundredTicks, false, -12000},
         {L"-1:3.50", kHundredTicks, true, -12000},
-        // -11999.5 and the offset's -14.5 both round up, where truncation
-        // toward zero would land one sample late.
+        // -11999.5 rounds up to the first sample, and the offset's -14.5 up as
+        // the display rounds it.
         {L"0:4.50", {100, 120.0, 4, 4, -0.3125}, false, -12015},
-        {L"1:1.0", kThreeEighths, false, 24000},
-        {L"2:2.0", kThreeEighths, false, 72000},
-        {L"0:2.0", kThreeEighths, false, 0},
-        {L"1:0.0", kThreeEighths, true, 36000},  // a duration has no offset
+        // The display adds half a thousandth of a tick before it truncates:
+        // at 4 ticks a beat that is 1.5 samples, so each tick is first shown
+        // one sample before its exact start.
+        {L"1:1.0", kThreeEighths, false, 23999},
+        {L"2:2.0", kThreeEighths, false, 71999},
+        {L"0:2.0", kThreeEighths, false, -1},
+        {L"1:0.0", kThreeEighths, true, 35999},  // a duration has no offset
+        // A tick that the display shows from between two samples on reads to
+        // the later one: 1:1.03 at 140 bpm is shown from 617.04 on, and the
+        // nearest sample to its exact start, 617, still shows 1:1.02.
+        {L"1:1.03", {100, 140.0, 4, 4, 0.0}, false, 618},
         {L"", kHundredTicks, false, -96000},  // no bar number: bar 0
         {L"x", kHundredTicks, true, 0},
     };
     ExpectReadings(std::begin(kCases), std::end(kCases));
 }
 
+// The display rounds to the nearest thousandth of a beat, so each text is
+// first shown half a thousandth (12 samples here) before its value.
 TEST(ConvertBarsAndBeatsToSamples, ReadsTheDecimalBeatFractionOfMinusOneTicks) {
     static const Case kCases[] = {
-        {L"1:1", kDecimalBeats, false, 0},
-        {L"1:1.5", kDecimalBeats, false, 12000},
-        {L"1:1.500", kDecimalBeats, false, 12000},
-        {L"1:2.125", kDecimalBeats, false, 27000},
-        {L"2:3.25", kDecimalBeats, false, 150000},
-        {L"0:0.999", kDecimalBeats, true, 23976},
-        {L"1:1.5.000", kDecimalBeats, false, 12000},
+        {L"1:1", kDecimalBeats, false, -12},
+        {L"1:1.5", kDecimalBeats, false, 11988},
+        {L"1:1.500", kDecimalBeats, false, 11988},
+        {L"1:2.125", kDecimalBeats, false, 26988},
+        {L"2:3.25", kDecimalBeats, false, 149988},
+        {L"0:0.999", kDecimalBeats, true, 23964},
+        {L"1:1.5.000", kDecimalBeats, false, 11988},
         // Far more digits than a double holds, without taking the heap.
         {L"1:1.50000000000000000000000000000000000000000000000000000000000000000000000001", kDecimalBeats, false,
-         12000},
+         11988},
     };
     ExpectReadings(std::begin(kCases), std::end(kCases));
 }
@@ -98,9 +107,12 @@ TEST(ConvertBarsAndBeatsToSamples, HugeFieldsAndTemposSaturate) {
     constexpr BeatInfo kGlacialEarlyStart{100, 1e-300, 4, 4, -1e300};
     constexpr BeatInfo kHugeMeter{INT_MAX, 120.0, INT_MAX, 4, 0.0};
     static const Case kCases[] = {
-        // 4 x (2^31 - 1) + 2 x (2^31 - 1) beats, far beyond 32 bits.
-        {L"2147483647:2147483647.2147483647", kOneTick, true, 12884901882LL * 24000},
-        {L"99999999999:1.00", kHundredTicks, false, (INT_MAX - 1LL) * 4 * 24000},
+        // 4 x (2^31 - 1) + 2 x (2^31 - 1) beats, far beyond 32 bits, shown
+        // from half a thousandth of a beat before them.
+        {L"2147483647:2147483647.2147483647", kOneTick, true, 12884901882LL * 24000 - 12},
+        // Bars are read in 64 bits, and saturate there.
+        {L"1000000000:1.00", kHundredTicks, false, 999999999LL * 4 * 24000},
+        {L"99999999999999999999:1.00", kHundredTicks, false, INT64_MAX},
         {L"-2147483648:1", kHundredTicks, false, (INT_MIN - 1LL) * 4 * 24000},
         {L"2147483647:2147483647.2147483647", kHugeMeter, false, INT64_MAX},
         {L"2", kGlacial, false, INT64_MAX},

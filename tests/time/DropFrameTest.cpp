@@ -39,7 +39,7 @@ TEST(DropFrameToHMSF, MinuteAndTenMinuteBlocks) {
         {19782, 30, {0, 11, 0, 2}},     {107891, 30, {0, 59, 59, 29}},  {107892, 30, {1, 0, 0, 0}},
         {2697300, 30, {25, 0, 0, 0}},   {-1800, 30, {0, 1, 0, 2}},      {3599, 60, {0, 0, 59, 59}},
         {3600, 60, {0, 1, 0, 4}},       {35963, 60, {0, 9, 59, 59}},    {35964, 60, {0, 10, 0, 0}},
-        {215784, 60, {1, 0, 0, 0}},     {1800, 45, {0, 1, 0, 2}},       {1800, 59, {0, 1, 0, 2}},
+        {215784, 60, {1, 0, 0, 0}},
         {5399, 90, {0, 0, 59, 89}},    {5400, 90, {0, 1, 0, 6}},
         // The magnitude of INT64_MIN, with the hours cut to 32 bits.
         {INT64_MIN, 30, {static_cast<unsigned>(85487080013854ull), 22, 16, 0}},
@@ -48,8 +48,9 @@ TEST(DropFrameToHMSF, MinuteAndTenMinuteBlocks) {
         EXPECT_EQ(Split(c.frames, c.frameRate), c.fields) << c.frames << " at " << c.frameRate;
 }
 
-TEST(DropFrameToHMSF, RatesBelowThirtyGiveZeros) {
-    for (const int frameRate : {29, 24, 1, 0, -1, -30, INT32_MIN})
+// Drop-frame numbering exists only at multiples of 30 frames per second.
+TEST(DropFrameToHMSF, RatesWithoutDropFrameGiveZeros) {
+    for (const int frameRate : {29, 24, 1, 0, -1, -30, INT32_MIN, 45, 50, 59, 61, 100, INT32_MAX})
         EXPECT_EQ(Split(12345, frameRate), (Fields{0, 0, 0, 0})) << frameRate;
 }
 

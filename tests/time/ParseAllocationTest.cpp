@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "HeapCounter.h"
 #include "Utility/TimeConversionUtils.h"
 #include "TimeCore/TimecodeFields.h"
@@ -33,12 +34,14 @@ TEST(Parsing, AllocatesNothing) {
     BeatInfo decimalBeats{-1, 120.0, 4, 4, 0.0};
 
     const std::size_t heapBefore = tavro::test::HeapAllocations();
-    const std::size_t blocksBefore = vantrel::utility::SmallBlockAllocator::AllocationCount();
+    const std::size_t blocksBefore = vantrel::utility::AllocationCount();
     // Unsigned, so that saturated results wrap instead of overflowing.
     std::uint64_t sink = 0;
     for (const WideString& text : texts) {
         const tavro::timecore::TimecodeFields f = tavro::timecore::ReadTimecodeFields(std::wstring_view(text));
-        sink += static_cast<std::uint64_t>(f.hours + f.minutes + f.seconds + f.frames + f.numerator + f.denominator);
+        for (const std::int64_t field : {f.hours, f.minutes, f.seconds, f.frames, std::int64_t{f.numerator},
+                                         std::int64_t{f.denominator}})
+            sink += static_cast<std::uint64_t>(field);
         for (int flags = 0; flags < 4; ++flags) {
             std::int64_t samples = 0;
             ConvertTimecodeToSamples(samples, text, 48000, 30, (flags & 1) != 0, (flags & 2) != 0);
@@ -53,7 +56,7 @@ TEST(Parsing, AllocatesNothing) {
         sink += static_cast<std::uint64_t>(ConvertBarsAndBeatsToSamples(text, 48000.0, ticks, true));
     }
     EXPECT_EQ(tavro::test::HeapAllocations() - heapBefore, 0u);
-    EXPECT_EQ(vantrel::utility::SmallBlockAllocator::AllocationCount() - blocksBefore, 0u);
+    EXPECT_EQ(vantrel::utility::AllocationCount() - blocksBefore, 0u);
     EXPECT_NE(sink, 0u);
 }
 

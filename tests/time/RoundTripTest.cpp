@@ -1,13 +1,17 @@
-// Text written by each display reads back to the start of the frame, tick,
-// millisecond or sample that it shows. Positions sweep the field wrap points,
-// sample and frame boundaries, negative positions and very large ones.
+// The round-trip law of the displays: a text that a display writes, read back
+// with the same settings, gives a sample that shows the same text. For the
+// truncating displays (timecode, frame counts, clock time, bars|beats|ticks)
+// it is the first such sample, for the rounding ones (milliseconds, beats)
+// the sample nearest the value shown. Positions sweep the field wrap points,
+// sample and frame boundaries and a geometric series up to 2^50, then a
+// seeded random sample of rates, meters and positions covers the rest.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,228 +21,244 @@ using namespace tavro::utility;
 
 namespace {
 
-constexpr int kSampleRates[] = {8000, 44100, 48000, 96000, 192000};
+constexpr int kSampleRates[] = {8000, 11025, 44100, 48000, 96000, 192000, 384000};
+constexpr std::int64_t kLargestPosition = std::int64_t{1} << 50;
 
 std::wstring Printable(const WideString& text) { return {text.begin(), text.end()}; }
 
-WideString Format(int format, std::int64_t samples, int sampleRate, int frameRate, const BeatInfo* beatInfo = nullptr,
-                  bool isDuration = false) {
+struct Settings {
+    int format;
+    int sampleRate;
+    int frameRate;
+    BeatInfo beatInfo;
+    bool isDuration;
+};
+
+WideString Format(const Settings& s, std::int64_t samples) {
     WideString text;
-    EXPECT_TRUE(ConvertSamplesToTimecode(text, samples, sampleRate, static_cast<TimecodeFormat>(format), frameRate,
-                                         beatInfo, isDuration));
+    EXPECT_TRUE(ConvertSamplesToTimecode(text, samples, s.sampleRate, static_cast<TimecodeFormat>(s.format),
+                                         s.frameRate, &s.beatInfo, s.isDuration))
+        << "format " << s.format << ", position " << samples;
     return text;
 }
 
-std::int64_t Parse(int format, const WideString& text, int sampleRate, int frameRate, BeatInfo* beatInfo = nullptr,
-                   bool isDuration = false) {
+std::int64_t Parse(const Settings& s, const WideString& text) {
     std::int64_t samples = -777;
-    EXPECT_TRUE(ConvertTimecodeToSamples(samples, text, static_cast<TimecodeFormat>(format), sampleRate, frameRate,
-                                         beatInfo, isDuration));
+    BeatInfo beatInfo = s.beatInfo;
+    EXPECT_TRUE(ConvertTimecodeToSamples(samples, text, static_cast<TimecodeFormat>(s.format), s.sampleRate,
+                                         s.frameRate, &beatInfo, s.isDuration));
     return samples;
 }
 
-// Positions of every scale up to inLimit: each boundary and its neighbours,
-// then a geometric sweep with an odd remainder; every one also negated.
+std::string Describe(const Settings& s, std::int64_t position, const WideString& text) {
+    const std::wstring wide = Printable(text);
+    return "format " + std::to_string(s.format) + ", " + std::to_string(s.sampleRate) + " Hz, " +
+           std::to_string(s.frameRate) + " fps, tempo " + std::to_string(s.beatInfo.dTempo) + ", ticks " +
+           std::to_string(s.beatInfo.iTicksPerBeat) + (s.isDuration ? ", duration" : "") + ", position " +
+           std::to_string(position) + ", \"" + std::string(wide.begin(), wide.end()) + "\"";
+}
+
+// The text of inPosition reads back to the first sample that shows it.
+::testing::AssertionResult ReadsToFirstSample(const Settings& s, std::int64_t inPosition) {
+    const WideString text = Format(s, inPosition);
+    const std::int64_t parsed = Parse(s, text);
+    if (Format(s, parsed) != text)
+        return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed
+                                             << ", which shows \"" << Printable(Format(s, parsed)) << "\"";
+    if (parsed != INT64_MIN && Format(s, parsed - 1) == text)
+        return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed
+                                             << ", but " << parsed - 1 << " shows it too";
+    return ::testing::AssertionSuccess();
+}
+
+// The text of inPosition reads back to a sample that shows it, and no
+// sample nearer to the value it shows (inSamplesPerUnit samples to each unit
+// of the text's number) shows it: within the double precision of that value
+// the nearest sample, or its neighbour where the nearest shows the next
+// thousandth.
+::testing::AssertionResult ReadsToNearestSample(const Settings& s, std::int64_t inPosition, double inSamplesPerUnit) {
+    const WideString text = Format(s, inPosition);
+    const std::int64_t parsed = Parse(s, text);
+    const long double exact = static_cast<long double>(std::wcstod(Printable(text).c_str(), nullptr)) * inSamplesPerUnit;
+    const long double distance = std::fabs(static_cast<long double>(parsed) - exact);
+    if (Format(s, parsed) != text)
+        return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed
+                                             << ", which shows \"" << Printable(Format(s, parsed)) << "\"";
+    const auto nearest = static_cast<std::int64_t>(std::llround(static_cast<double>(exact)));
+    if (distance > 0.5L + exact * 4e-16L && (distance > 1.5L || Format(s, nearest) == text))
+        return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed << ", "
+                                             << static_cast<double>(distance) << " samples from its value";
+    return ::testing::AssertionSuccess();
+}
+
+// Positions of every scale up to inLimit: each boundary of the clock's and
+// the timecode's fields and its neighbours, then a geometric sweep with an
+// odd remainder.
 std::vector<std::int64_t> Positions(int sampleRate, std::int64_t inLimit) {
     const std::int64_t rate = sampleRate;
-    std::vector<std::int64_t> magnitudes = {0, 1, 2, 3, 7, 1000, 12345};
+    std::vector<std::int64_t> positions = {0, 1, 2, 3, 7, 1000, 12345};
     for (std::int64_t boundary : {rate, 60 * rate, 600 * rate, 3600 * rate, 36000 * rate, 86400 * rate})
         for (std::int64_t d : {-1, 0, 1})
-            magnitudes.push_back(boundary + d);
+            positions.push_back(boundary + d);
     for (std::int64_t m = 97; m < inLimit / 2; m = m * 2 + 1)
-        magnitudes.push_back(m);
-    magnitudes.push_back(inLimit);
-    std::vector<std::int64_t> positions;
-    for (std::int64_t m : magnitudes)
-        if (m <= inLimit) {
-            positions.push_back(m);
-            positions.push_back(-m);
-        }
+        positions.push_back(m);
+    positions.push_back(inLimit);
+    std::erase_if(positions, [inLimit](std::int64_t p) { return p > inLimit; });
     return positions;
 }
 
-// Whether some sample within inTolerance of inParsed is the first whose text
-// is inText.
-::testing::AssertionResult ReadsToStartOfText(int format, std::int64_t parsed, const WideString& text,
-                                              int sampleRate, int frameRate, int tolerance) {
-    for (int d = -tolerance; d <= tolerance; ++d) {
-        const std::int64_t s = parsed + d;
-        if (Format(format, s, sampleRate, frameRate) == text && Format(format, s - 1, sampleRate, frameRate) != text)
-            return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "reads back to " << parsed << ", which shows \""
-                                         << Printable(Format(format, parsed, sampleRate, frameRate)) << "\"";
-}
+constexpr BeatInfo kNoMeter{100, 120.0, 4, 4, 0.0};
 
-// Timecode and frame displays show whole frames (or hundredths of one), so
-// their text reads back to exactly the first sample that shows it. Up to
-// 2^40 samples the reader stays in 64-bit integers and is exact; beyond it,
-// with a fraction or at a fractional rate, it may go through double
-// precision, and to 2^50 samples it stays within one sample. A frame count
-// is read as one 32-bit field, so it round-trips below 2^31 frames.
-void ExpectTimecodeRoundTrips(int format, int frameRate, int sampleRate) {
-    constexpr std::int64_t kExactLimit = std::int64_t{1} << 40;
-    for (std::int64_t n : Positions(sampleRate, std::int64_t{1} << 50)) {
-        const std::int64_t magnitude = std::llabs(n);
-        if (format == kTimecodeFormat_Frames && magnitude / sampleRate * frameRate >= INT32_MAX)
-            continue;
-        const WideString text = Format(format, magnitude, sampleRate, frameRate);
-        const std::int64_t parsed = Parse(format, text, sampleRate, frameRate);
-        EXPECT_TRUE(ReadsToStartOfText(format, parsed, text, sampleRate, frameRate, magnitude <= kExactLimit ? 0 : 1))
-            << "format " << format << ", " << frameRate << " fps, " << sampleRate << " Hz, position " << magnitude
-            << ", \"" << Printable(text) << "\"";
-        if (n < 0) {
-            // A "-" only separates, so a negative position reads as its magnitude.
-            EXPECT_EQ(Parse(format, Format(format, n, sampleRate, frameRate), sampleRate, frameRate), parsed) << n;
-        }
-    }
-}
-
-TEST(RoundTrip, SmpteAtEveryWholeAndFractionalRate) {
+TEST(RoundTrip, TimecodeAndFramesAtEveryRate) {
     for (int format : {kTimecodeFormat_SMPTE, kTimecodeFormat_SMPTEFractionalNonDrop, kTimecodeFormat_Frames,
                        kTimecodeFormat_SMPTECompactSubframes})
         for (int frameRate = 1; frameRate <= 120; ++frameRate)
-            for (int sampleRate : kSampleRates)
-                ExpectTimecodeRoundTrips(format, frameRate, sampleRate);
-}
-
-// Drop-frame numbering exists for multiples of 30; other rates are counted
-// in units of 30 by the display but not by the reader.
-TEST(RoundTrip, DropFrameAtMultiplesOfThirty) {
-    for (int format : {kTimecodeFormat_SMPTEDropFrame, kTimecodeFormat_SMPTEDropFrameAlt})
-        for (int frameRate : {30, 60, 90, 120})
-            for (int sampleRate : kSampleRates)
-                ExpectTimecodeRoundTrips(format, frameRate, sampleRate);
-}
-
-// The drop-frame frame count comes from a double formula that at an exact
-// frame boundary can show one frame less; the text reads back to the start
-// of the frame it shows, which is the position's frame or the one before.
-TEST(RoundTrip, DropFrameCountReadsBackToTheFrameItShows) {
-    for (int frameRate : {30, 60, 90, 120})
-        for (int sampleRate : kSampleRates)
-            for (std::int64_t n : Positions(sampleRate, std::int64_t{1} << 40)) {
-                const WideString text = Format(kTimecodeFormat_FramesDropFrame, n, sampleRate, frameRate);
-                const std::int64_t shown = std::wcstoll(Printable(text).c_str() + (n < 0 ? 1 : 0), nullptr, 10);
-                // The count is read as one 32-bit field.
-                if (shown >= INT32_MAX)
-                    continue;
-                const std::int64_t perFrame = std::int64_t{sampleRate} * 1001;  // samples x fps x 1000 per frame
-                const std::int64_t fpsUnits = std::int64_t{frameRate} * 1000;
-                const std::int64_t start = (shown * perFrame + fpsUnits - 1) / fpsUnits;
-                EXPECT_EQ(Parse(kTimecodeFormat_FramesDropFrame, text, sampleRate, frameRate), start)
-                    << n << " \"" << Printable(text) << "\"";
-                const std::int64_t frame = std::llabs(n) * fpsUnits / perFrame;
-                EXPECT_TRUE(shown == frame || shown == frame - 1) << n << " \"" << Printable(text) << "\"";
+            for (int sampleRate : {8000, 44100, 48000, 384000}) {
+                const Settings s{format, sampleRate, frameRate, kNoMeter, false};
+                for (std::int64_t n : Positions(sampleRate, kLargestPosition))
+                    ASSERT_TRUE(ReadsToFirstSample(s, n));
             }
 }
 
-// Milliseconds below one hour are shown to the millisecond, from one hour on
-// to the hundredth of a second (both truncated); the reader rounds to the
-// nearest sample, so it lands within one sample of the first one shown.
-TEST(RoundTrip, DecimalClockTimeWithinOneSample) {
-    for (int sampleRate : kSampleRates)
-        for (std::int64_t n : Positions(sampleRate, std::int64_t{1} << 50)) {
-            const WideString text = Format(kTimecodeFormat_Decimal, std::llabs(n), sampleRate, 30);
-            const std::int64_t parsed = Parse(kTimecodeFormat_Decimal, text, sampleRate, 30);
-            EXPECT_TRUE(ReadsToStartOfText(kTimecodeFormat_Decimal, parsed, text, sampleRate, 30, 1))
-                << sampleRate << " Hz, position " << n << ", \"" << Printable(text) << "\"";
-            EXPECT_EQ(Parse(kTimecodeFormat_Decimal, Format(kTimecodeFormat_Decimal, n, sampleRate, 30), sampleRate, 30),
-                      parsed);
-        }
+TEST(RoundTrip, DropFrameAtMultiplesOfThirty) {
+    for (int format : {kTimecodeFormat_SMPTEDropFrame, kTimecodeFormat_SMPTEDropFrameAlt,
+                       kTimecodeFormat_FramesDropFrame})
+        for (int frameRate : {30, 60, 90, 120})
+            for (int sampleRate : kSampleRates) {
+                const Settings s{format, sampleRate, frameRate, kNoMeter, false};
+                for (std::int64_t n : Positions(sampleRate, kLargestPosition))
+                    ASSERT_TRUE(ReadsToFirstSample(s, n));
+                // Every frame start of the first minute boundary, where frame
+                // numbers are dropped.
+                const std::int64_t minute = std::int64_t{sampleRate} * 60060 / 1000;
+                for (std::int64_t n = minute - 2 * sampleRate / 10; n < minute + 2 * sampleRate / 10; n += 97)
+                    ASSERT_TRUE(ReadsToFirstSample(s, n));
+            }
 }
 
-TEST(RoundTrip, SamplesAreExact) {
+// The clock shows milliseconds below ten hours and hundredths from then on;
+// every sample of a few hundredths on either side of the switch, at rates
+// that do and do not divide a hundredth.
+TEST(RoundTrip, ClockTimeAtEveryScale) {
+    for (int sampleRate : kSampleRates) {
+        const Settings s{kTimecodeFormat_Decimal, sampleRate, 30, kNoMeter, false};
+        for (std::int64_t n : Positions(sampleRate, kLargestPosition))
+            ASSERT_TRUE(ReadsToFirstSample(s, n));
+        const std::int64_t tenHours = std::int64_t{36000} * sampleRate;
+        for (std::int64_t n = tenHours - sampleRate / 50; n < tenHours + sampleRate / 50; ++n)
+            ASSERT_TRUE(ReadsToFirstSample(s, n));
+    }
+}
+
+TEST(RoundTrip, SampleCountsAreExact) {
+    const Settings s{kTimecodeFormat_Samples, 48000, 30, kNoMeter, false};
     for (std::int64_t n : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{-1234567890123},
                            INT64_MAX, INT64_MIN})
-        EXPECT_EQ(Parse(kTimecodeFormat_Samples, Format(kTimecodeFormat_Samples, n, 48000, 30), 48000, 30), n);
+        EXPECT_EQ(Parse(s, Format(s, n)), n);
 }
 
-// The display rounds to a tenth of a millisecond: to the nearest for a
-// positive position, within 0.05 ms; for a negative one the half tenth is
-// added before truncation toward zero, within 0.15 ms. It shows six
-// significant digits, so from 100 s on the text is the position to within
-// that plus half a unit of its sixth digit. The reader lands within one
-// sample of the value the text shows.
-TEST(RoundTrip, MillisecondsWithinTheDisplaysSixDigits) {
-    for (int sampleRate : kSampleRates)
-        for (std::int64_t n : Positions(sampleRate, std::int64_t{1} << 50)) {
-            const WideString text = Format(kTimecodeFormat_Milliseconds, n, sampleRate, 30);
-            const double shown = std::fabs(std::wcstod(Printable(text).c_str(), nullptr));
-            const std::int64_t parsed = Parse(kTimecodeFormat_Milliseconds, text, sampleRate, 30);
-            EXPECT_LE(std::fabs(static_cast<double>(parsed) - shown * sampleRate / 1000.0), 1.0)
-                << n << " \"" << Printable(text) << "\"";
-            const double trueMs = static_cast<double>(std::llabs(n)) * 1000.0 / sampleRate;
-            const double sixthDigit = trueMs >= 1.0 ? std::pow(10.0, std::floor(std::log10(trueMs)) - 5) : 0.0;
-            EXPECT_LE(std::fabs(shown - trueMs), (n < 0 ? 0.15 : 0.05) + sixthDigit / 2 + 1e-9 * trueMs)
-                << n << " \"" << Printable(text) << "\"";
-        }
+TEST(RoundTrip, MillisecondsToTheNearestSample) {
+    for (int sampleRate : kSampleRates) {
+        const Settings s{kTimecodeFormat_Milliseconds, sampleRate, 30, kNoMeter, false};
+        for (std::int64_t n : Positions(sampleRate, kLargestPosition))
+            ASSERT_TRUE(ReadsToNearestSample(s, n, sampleRate / 1000.0));
+    }
 }
 
-// The display rounds to the nearest thousandth of a beat; the reader lands
-// within one sample of the value shown. Whole beats are read as a 32-bit
-// field, so positions stay below 2^31 beats.
-TEST(RoundTrip, BeatsWithinOneSampleOfTheThousandthShown) {
-    for (double tempo : {60.0, 97.3, 120.0, 333.0})
+TEST(RoundTrip, BeatsToTheNearestSample) {
+    for (double tempo : {20.0, 60.0, 97.3, 120.0, 333.0, 500.0})
         for (int sampleRate : kSampleRates) {
-            BeatInfo beatInfo{100, tempo, 4, 4, 0.0};
-            const double samplesPerBeat = sampleRate * 60.0 / tempo;
-            for (std::int64_t n : Positions(sampleRate, static_cast<std::int64_t>(samplesPerBeat * 2e9))) {
-                const WideString text = Format(kTimecodeFormat_Beats, n, sampleRate, 30, &beatInfo);
-                const double shown = std::fabs(std::wcstod(Printable(text).c_str(), nullptr));
-                const std::int64_t parsed = Parse(kTimecodeFormat_Beats, text, sampleRate, 30, &beatInfo);
-                EXPECT_LE(std::fabs(static_cast<double>(parsed) - shown * samplesPerBeat), 1.0)
-                    << tempo << " bpm, " << n << " \"" << Printable(text) << "\"";
-                EXPECT_LE(std::fabs(shown - std::llabs(n) / samplesPerBeat), 0.0005 + 1e-6)
-                    << tempo << " bpm, " << n << " \"" << Printable(text) << "\"";
-            }
+            const Settings s{kTimecodeFormat_Beats, sampleRate, 30, {100, tempo, 4, 4, 0.0}, false};
+            for (std::int64_t n : Positions(sampleRate, kLargestPosition))
+                ASSERT_TRUE(ReadsToNearestSample(s, n, sampleRate * 60.0 / tempo));
         }
 }
 
-// Bar, beat and tick of the text, read independently of the library, as a
-// beat position from the start of bar 1 (or from 0 for a duration).
-double ShownBeats(const WideString& text, const BeatInfo& b, bool isDuration) {
-    long long bar = 0, beat = 0, part = 0;
-    EXPECT_EQ(std::swscanf(Printable(text).c_str(), L"%lld:%lld.%lld", &bar, &beat, &part), 3) << Printable(text);
-    const long long first = isDuration ? 0 : 1;
-    const double fraction = b.iTicksPerBeat == -1 ? part / 1000.0 : static_cast<double>(part) / b.iTicksPerBeat;
-    return static_cast<double>((bar - first) * b.iBeatsPerBar + (beat - first)) + fraction;
-}
+constexpr BeatInfo kMeters[] = {
+    {100, 120.0, 4, 4, 0.0},    {4, 120.0, 3, 8, 500.0},   {960, 97.5, 7, 8, 1234.5},   {1920, 140.0, 6, 8, 0.0},
+    {-1, 120.0, 4, 4, 250.0},   {-1, 88.0, 5, 4, 0.0},     {1, 60.0, 1, 4, 0.0},        {480, 120.0, 12, 16, 10.0},
+    {100, 120.0, 4, 4, -333.3}, {100, 200.0, 4, 4, 0.0},   {9600, 60.0, 4, 4, 0.0},
+};
 
-// The text reads back to the start of the tick (or, at -1 ticks per beat,
-// the thousandth of a beat) that it shows, to within one sample; that tick
-// holds the position, give or take the display's rounding term: half a
-// thousandth of a tick, or at -1 ticks per beat half a thousandth of a beat.
-TEST(RoundTrip, BarsAndBeatsToTheStartOfTheTickShown) {
-    static const BeatInfo kMeters[] = {
-        {100, 120.0, 4, 4, 0.0},   {4, 120.0, 3, 8, 500.0},  {960, 97.5, 7, 8, 1234.5},
-        {1920, 140.0, 6, 8, 0.0},  {-1, 120.0, 4, 4, 250.0}, {-1, 88.0, 5, 4, 0.0},
-        {1, 60.0, 1, 4, 0.0},      {480, 120.0, 12, 16, 10.0}, {100, 120.0, 4, 4, -333.3},
-    };
-    for (BeatInfo meter : kMeters)
+// Bars count before bar 1 as well, so negative positions and durations read
+// back too.
+TEST(RoundTrip, BarsAndBeatsToTheFirstSampleOfTheTickShown) {
+    for (const BeatInfo& meter : kMeters)
         for (bool isDuration : {false, true})
             for (int sampleRate : kSampleRates) {
-                const double beatsPerMinute = meter.iBeatUnit * meter.dTempo * 0.25;
-                const double samplesPerBeat = sampleRate * 60.0 / beatsPerMinute;
-                const double offset = isDuration ? 0.0 : std::floor(sampleRate * meter.dOffsetMs / 1000.0 + 0.5);
-                const double unit = meter.iTicksPerBeat == -1 ? 0.001 : 1.0 / meter.iTicksPerBeat;
-                // Bars are read as a 32-bit field.
-                const auto limit = static_cast<std::int64_t>(samplesPerBeat * meter.iBeatsPerBar * 2e9);
-                for (std::int64_t n : Positions(sampleRate, limit)) {
-                    const WideString text = Format(kTimecodeFormat_BarsAndBeats, n, sampleRate, 30, &meter, isDuration);
-                    const double start = ShownBeats(text, meter, isDuration) * samplesPerBeat + offset;
-                    const std::int64_t parsed =
-                        Parse(kTimecodeFormat_BarsAndBeats, text, sampleRate, 30, &meter, isDuration);
-                    const double slack = 1.0 + std::fabs(start) * 1e-15;
-                    EXPECT_LE(std::fabs(static_cast<double>(parsed) - start), slack)
-                        << n << " \"" << Printable(text) << "\" " << meter.iTicksPerBeat << " ticks, " << sampleRate;
-                    const double rounding = meter.iTicksPerBeat == -1 ? 0.0005 : unit * 0.0005;
-                    const double early = rounding * samplesPerBeat + slack;
-                    EXPECT_LE(start, static_cast<double>(n) + early) << n << " \"" << Printable(text) << "\"";
-                    EXPECT_GT(start + unit * samplesPerBeat + slack, static_cast<double>(n))
-                        << n << " \"" << Printable(text) << "\"";
+                const Settings s{kTimecodeFormat_BarsAndBeats, sampleRate, 30, meter, isDuration};
+                for (std::int64_t n : Positions(sampleRate, kLargestPosition)) {
+                    ASSERT_TRUE(ReadsToFirstSample(s, n));
+                    ASSERT_TRUE(ReadsToFirstSample(s, -n));
                 }
             }
+}
+
+// Every tick of ten seconds at 48 kHz, 100 ticks a beat, 4/4, at tempi from
+// 60 to 200: the reader once rounded to the nearest sample, which for about a
+// third of the ticks showed the tick before.
+TEST(RoundTrip, EveryTickAtCommonTempi) {
+    for (int tempo = 60; tempo <= 200; tempo += 7) {
+        const Settings s{kTimecodeFormat_BarsAndBeats, 48000, 30, {100, static_cast<double>(tempo), 4, 4, 0.0},
+                         false};
+        const double samplesPerTick = 48000 * 60.0 / tempo / 100;
+        for (int tick = 0; tick < tempo * 100 / 6; ++tick)
+            ASSERT_TRUE(ReadsToFirstSample(s, std::llround(tick * samplesPerTick)));
+    }
+}
+
+// A seeded random sample over every display: sample rates from 8 kHz to
+// 384 kHz, frame rates from 1 to 120 (drop-frame at multiples of 30),
+// positions spread evenly over the orders of magnitude up to 2^50, and for
+// the musical displays a random meter and tempo.
+TEST(RoundTrip, RandomSettingsOverEveryDisplay) {
+    std::mt19937_64 random(0x7a5e11);
+    std::uniform_int_distribution<int> sampleRates(8000, 384000);
+    std::uniform_int_distribution<int> frameRates(1, 120);
+    std::uniform_int_distribution<int> dropFrameUnits(1, 4);
+    std::uniform_real_distribution<double> magnitudes(0.0, 50.0);
+    std::uniform_real_distribution<double> tempi(20.0, 400.0);
+    static const int kTicks[] = {-1, 1, 3, 4, 10, 96, 100, 480, 960, 1000, 9600};
+    std::uniform_int_distribution<std::size_t> ticks(0, std::size(kTicks) - 1);
+    std::uniform_int_distribution<int> beatsPerBar(1, 13);
+    static const int kUnits[] = {2, 4, 8, 16};
+    std::uniform_int_distribution<std::size_t> units(0, std::size(kUnits) - 1);
+    std::uniform_real_distribution<double> offsets(-2000.0, 2000.0);
+    for (int draw = 0; draw < 20000; ++draw) {
+        const int sampleRate = sampleRates(random);
+        const int frameRate = frameRates(random);
+        const int dropFrameRate = 30 * dropFrameUnits(random);
+        const auto position = static_cast<std::int64_t>(std::exp2(magnitudes(random)));
+        const BeatInfo meter{kTicks[ticks(random)], tempi(random), beatsPerBar(random), kUnits[units(random)],
+                             offsets(random)};
+        for (int format = 0; format <= 14; ++format) {
+            if (format == kTimecodeFormat_Reserved)
+                continue;
+            const bool drop = format == kTimecodeFormat_SMPTEDropFrame || format == kTimecodeFormat_SMPTEDropFrameAlt ||
+                              format == kTimecodeFormat_FramesDropFrame;
+            const Settings s{format, sampleRate, drop ? dropFrameRate : frameRate, meter, (draw & 1) != 0};
+            if (format == kTimecodeFormat_Milliseconds)
+                ASSERT_TRUE(ReadsToNearestSample(s, position, sampleRate / 1000.0));
+            else if (format == kTimecodeFormat_Beats)
+                ASSERT_TRUE(ReadsToNearestSample(s, position, sampleRate * 60.0 / meter.dTempo));
+            else if (format == kTimecodeFormat_Samples)
+                ASSERT_EQ(Parse(s, Format(s, position)), position);
+            else
+                ASSERT_TRUE(ReadsToFirstSample(s, position));
+        }
+    }
+}
+
+// A "-" only separates fields, so a negative position reads as its
+// magnitude in every display but the sample count and bars|beats. (The
+// milliseconds of a negative position round toward zero from half a tenth
+// on, so their text can differ from the magnitude's.)
+TEST(RoundTrip, NegativePositionsReadAsTheirMagnitude) {
+    for (int format : {0, 2, 3, 4, 5, 8, 9, 10, 12, 13, 14})
+        for (std::int64_t n : Positions(48000, kLargestPosition)) {
+            const Settings s{format, 48000, 30, kNoMeter, false};
+            EXPECT_EQ(Parse(s, Format(s, -n)), Parse(s, Format(s, n))) << "format " << format << ", position " << n;
+        }
 }
 
 } // namespace

@@ -146,12 +146,19 @@ TEST(SmpteFormatting, DropFrameTimecode) {
         {28799972, 48000, 30, kDrop, L"00;10;00;00", true},
         {172799828, 48000, 30, kDrop, L"01;00;00;00", true},
         {2882880, 48000, 60, kDrop, L"00;01;00;04", true},
+        // The frames field is as wide as at the same rate without drop-frame.
+        {2882880, 48000, 120, kDrop, L"00;01;00;008", true},
+        {2882880, 48000, 90, kDrop, L"00;01;00;06", true},
         // Layout flags do not apply to drop-frame timecode.
         {2882880, 48000, 30, kDrop | kOmitFrames | kTrim | kSubframes | kFold, L"00;01;00;02", true},
-        // Rates that are no multiple of 30 count in units of 30.
-        {1601, 48000, 59, kDrop, L"00;00;00;01", true},
-        {8008, 48000, 30, kDrop | kFramesOnly, L"4", true},
-        {-8008, 48000, 30, kDrop | kFramesOnly, L"-4", true},
+        // Rates that are no multiple of 30 have no drop-frame numbering.
+        {1601, 48000, 59, kDrop, L"", false},
+        {48000, 48000, 50, kDrop, L"", false},
+        {48000, 48000, 50, kDrop | kFramesOnly, L"", false},
+        // The count is exact: 8008 samples are exactly the start of frame 5.
+        {8008, 48000, 30, kDrop | kFramesOnly, L"5", true},
+        {-8008, 48000, 30, kDrop | kFramesOnly, L"-5", true},
+        {8007, 48000, 30, kDrop | kFramesOnly, L"4", true},
         {48000, 48000, 30, kDrop | kFramesOnly, L"29", true},
         {0, 48000, 30, kDrop | kFramesOnly, L"0", true},
     };
@@ -194,8 +201,8 @@ TEST(SmpteFormatting, ExtremesAreExact) {
         {INT64_MAX, 1, 2147483640, kDrop, L"2562050350065565;34;03;128148207", true},
         // 3600 frames per second times 2^28 is 2^32 × 225: no 32-bit wrap.
         {48000, 48000, 1 << 28, 0, L"00:00:01:0000", true},
-        // The drop-frame count is a double and saturates.
-        {INT64_MAX, 1, 60, kDrop | kFramesOnly, L"9223372036854775807", true},
+        // The drop-frame count is exact too, beyond 64 bits.
+        {INT64_MAX, 1, 60, kDrop | kFramesOnly, L"552849472738548000419", true},
     };
     CheckRows(kRows, std::size(kRows));
 }

@@ -95,17 +95,23 @@ TEST(ConvertTimecodeToSamplesFlags, EmptyTextAndZeroFrameRate) {
     ExpectReadings(std::begin(kCases), std::end(kCases));
 }
 
-TEST(ConvertTimecodeToSamplesFlags, LargePositionsStayExactThenTurnToDoubleThenSaturate) {
+TEST(ConvertTimecodeToSamplesFlags, LargePositionsStayExactThenSaturate) {
     constexpr std::int64_t kMax = INT64_MAX;
     static const Reading kCases[] = {
-        // Frame counts past 32 bits.
-        {L"00:00:00:99999999999", 48000, 30, false, false, std::int64_t{INT_MAX} * 1600},
+        // Frame counts past 32 bits, read in 64.
+        {L"00:00:00:99999999999", 48000, 30, false, false, 99999999999LL * 1600},
+        {L"3000000000", 48000, 30, false, false, 3000000000LL * 1600},
         {L"30000:00:00:00", 48000, 30, false, false, 30000LL * 172800000},
         {L"2147483647:00:00:00", 1, 1, false, false, 2147483647LL * 3600},
-        // Either side of the 7 x 2^60 estimate at which the double route
-        // takes over; both are exact here.
         {L"1556790000:00:00:00", 48000, 30, false, false, 1556790000LL * 172800000},
         {L"1556800000:00:00:00", 48000, 30, false, false, 1556800000LL * 172800000},
+        // Products far beyond 64 bits on the way, with a fraction: exact.
+        {L"5000000000:00:00:00.99", 48000, 30, true, false, 864864000000001586},
+        {L"99999999999999999999", 1, 1, false, false, kMax},
+        // A fraction at the largest fractional rate: den passes 64 bits.
+        {L"00:00:01:00.5", 48000, INT_MAX, true, false, 48049},
+        // The product on the way passes 128 bits, the samples fit 64.
+        {L"129000:00:00:00.5", INT_MAX, INT_MAX, true, false, 998288697072466801},
         // Beyond 64 bits.
         {L"2147483647:2147483647:2147483647:2147483647", INT_MAX, 1, false, false, kMax},
         {L"2147483647:2147483647:2147483647:2147483647.999999999", INT_MAX, 30, true, true, kMax},

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Core/Debug.h"
-#include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "Utility/TimeConversionUtils.h"
 #include "tests/time/WideText.h"
 
@@ -50,7 +50,7 @@ TEST(ConvertSamplesToTimecodeByFormat, EachFormatTakesItsRoute) {
         {kTimecodeFormat_BarsAndBeats, 300345, 0, 30, &kFourFour, false, L"previous", false},
         {kTimecodeFormat_Reserved, 12345, 48000, 30, nullptr, false, L"previous", true},
         {kTimecodeFormat_Frames, 178710400, 48000, 30, nullptr, false, L"111694", true},
-        {kTimecodeFormat_FramesDropFrame, 8008, 48000, 30, nullptr, false, L"4", true},
+        {kTimecodeFormat_FramesDropFrame, 8008, 48000, 30, nullptr, false, L"5", true},
         {kTimecodeFormat_SMPTECompactSubframes, 178710400, 48000, 30, nullptr, false, L"01:02:03:04.00", true},
         {kTimecodeFormat_SMPTECompactSubframes, 72000, 48000, 30, nullptr, false, L"1:15.00", true},
         {kTimecodeFormat_SMPTECompactSubframes, 72480, 48000, 30, nullptr, false, L"1:15.30", true},
@@ -123,20 +123,19 @@ TEST(ConvertSamplesToTimecodeByFormat, HostAliasesWriteAsTheirOriginals) {
 // The displays are redrawn continually: once the string has room, no format
 // allocates again.
 TEST(ConvertSamplesToTimecodeByFormat, ReusesTheCapacityOfTheOutput) {
-    using vantrel::utility::SmallBlockAllocator;
     WideString text;
     text.reserve(128);
     for (int format = 0; format <= 14; ++format) {
         for (const std::int64_t samples : {std::int64_t{300345}, std::int64_t{-172800001}, INT64_MIN}) {
-            const std::size_t before = SmallBlockAllocator::AllocationCount();
+            const std::size_t before = vantrel::utility::AllocationCount();
             Dispatch(text, samples, 48000, format, 30, &kFourFour, false);
-            EXPECT_EQ(SmallBlockAllocator::AllocationCount(), before) << "format " << format;
+            EXPECT_EQ(vantrel::utility::AllocationCount(), before) << "format " << format;
         }
     }
-    const std::size_t before = SmallBlockAllocator::AllocationCount();
+    const std::size_t before = vantrel::utility::AllocationCount();
     ConvertSamplesToBarsAndBeats(text, 300345, 48000, kFourFour, false, 3);
     ConvertSamplesToTimecode(text, INT64_MAX, 1, INT32_MAX, false, false, false, false, false, true, true);
-    EXPECT_EQ(SmallBlockAllocator::AllocationCount(), before);
+    EXPECT_EQ(vantrel::utility::AllocationCount(), before);
 }
 
 } // namespace

@@ -46,13 +46,17 @@ TEST(ParseTimecodeFields, AssignsWholeValuesFromTheRight) {
         {L"+1-2", {0, 0, 1, 2, 0, 1}},
         {L"\u0661\u0662:\uff13", {0, 0, 0, 0, 0, 1}},  // Arabic-Indic and fullwidth digits are not digits
         {L"0007:0", {0, 0, 7, 0, 0, 1}},
-        // Nine digits are summed directly, longer runs saturate.
+        // Digit runs are read in 64 bits and saturate there.
         {L"999999999", {0, 0, 0, 999999999, 0, 1}},
         {L"1000000000", {0, 0, 0, 1000000000, 0, 1}},
         {L"0000000001234", {0, 0, 0, 1234, 0, 1}},
+        {L"0000000000000000000000001234", {0, 0, 0, 1234, 0, 1}},
         {L"2147483647", {0, 0, 0, INT_MAX, 0, 1}},
-        {L"2147483648", {0, 0, 0, INT_MAX, 0, 1}},
-        {L"99999999999999999999999999:1", {0, 0, INT_MAX, 1, 0, 1}},
+        {L"2147483648", {0, 0, 0, 2147483648, 0, 1}},
+        {L"999999999999999999", {0, 0, 0, 999999999999999999, 0, 1}},
+        {L"9223372036854775807", {0, 0, 0, INT64_MAX, 0, 1}},
+        {L"9223372036854775808", {0, 0, 0, INT64_MAX, 0, 1}},
+        {L"99999999999999999999999999:1", {0, 0, INT64_MAX, 1, 0, 1}},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(Parse(c.text), c.fields) << "text \"" << c.text << "\"";
@@ -75,7 +79,7 @@ TEST(ParseTimecodeFields, ElevenCharacterTextsReadAsAnyOther) {
         {L"01::2:03:04", {1, 2, 3, 4, 0, 1}},
         {L"x1:02:03:04", {1, 2, 3, 4, 0, 1}},
         {L"01:02:03:0x", {1, 2, 3, 0, 0, 1}},
-        {L"12345678901", {0, 0, 0, INT_MAX, 0, 1}},
+        {L"12345678901", {0, 0, 0, 12345678901, 0, 1}},
         {L"\uff10\uff11:02:03:04", {0, 2, 3, 4, 0, 1}},
     };
     for (const auto& c : kCases)

@@ -98,6 +98,28 @@ TEST_F(Dispatch, MillisecondsAlsoReadTheDisplaysExponentForm) {
     ExpectReadings(std::begin(kCases), std::end(kCases), nullptr);
 }
 
+// Clock time reads to the first sample that shows it: from ten hours on the
+// display truncates hundredths, below it the milliseconds of a sample's
+// middle, which a half-sample value such as 220.5 at 44.1 kHz reaches first.
+TEST_F(Dispatch, ClockTimeReadsToTheFirstSampleShown) {
+    EXPECT_EQ(Read(L"10:00:00.01", kTimecodeFormat_Decimal, nullptr, false, 11025), 396900111);
+    EXPECT_EQ(Read(L"10:00:00.00", kTimecodeFormat_Decimal, nullptr, false, 11025), 396900000);
+    EXPECT_EQ(Read(L"10:00:00.99", kTimecodeFormat_Decimal, nullptr, false, 11025), 396910915);
+    EXPECT_EQ(Read(L"   0:00.005", kTimecodeFormat_Decimal, nullptr, false, 44100), 220);
+    EXPECT_EQ(Read(L"   0:00.999", kTimecodeFormat_Decimal, nullptr, false, 48000), 47952);
+    EXPECT_EQ(Read(L"9:59:59.999", kTimecodeFormat_Decimal, nullptr, false, 48000), 1727999952);
+    // Hours beyond 32 bits and whole seconds beyond the 64-bit range.
+    EXPECT_EQ(Read(L"3000000000:00:00.00", kTimecodeFormat_Decimal, nullptr, false, 8000), 86400000000000000);
+    EXPECT_EQ(Read(L"99999999999999999999:00:00.00", kTimecodeFormat_Decimal, nullptr), INT64_MAX);
+    EXPECT_EQ(Read(L"1:00:00.5", kTimecodeFormat_Decimal, nullptr, false, 0), 0);
+}
+
+// Frame counts are read in 64 bits.
+TEST_F(Dispatch, FrameCountsPastThirtyTwoBits) {
+    EXPECT_EQ(Read(L"3000000000", kTimecodeFormat_Frames, nullptr), 4800000000000);
+    EXPECT_EQ(Read(L"3000000000", kTimecodeFormat_FramesDropFrame, nullptr), 4804800000000);
+}
+
 TEST_F(Dispatch, BeatsAndBarsUseTheBeatInfo) {
     EXPECT_EQ(Read(L"0:1.50", kTimecodeFormat_BarsAndBeats, &mBeatInfo, true), 36000);
     EXPECT_EQ(Read(L"1:2.00", kTimecodeFormat_BarsAndBeats, &mBeatInfo, false, 44100), 22050);
