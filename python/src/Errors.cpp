@@ -33,6 +33,9 @@ constexpr std::pair<const char*, ErrorCode> kCodes[] = {
     {"BAD_EXPRESSION", ErrorCode::kBadExpression},
     {"NO_SUCH_NOTE", ErrorCode::kNoSuchNote},
     {"NO_SUCH_HANDLER", ErrorCode::kNoSuchHandler},
+    {"AUDIO_FILE", ErrorCode::kAudioFile},
+    {"NO_LTC", ErrorCode::kNoLtc},
+    {"NOT_IN_RECORDING", ErrorCode::kNotInRecording},
 };
 
 // The table follows the library's numbering (1, 2, ...) so that a code and its name cannot drift apart.

@@ -12,6 +12,7 @@
 
 #include "Batch.h"
 #include "Errors.h"
+#include "Ltc.h"
 #include "Options.h"
 #include "Timecode/Display.h"
 #include "Timecode/MediaHandlers.h"
@@ -168,6 +169,7 @@ PYBIND11_MODULE(_tavro, module) {
     module.attr("__version__") = std::string(Version());
     tavro::python::RegisterErrors(module);
     tavro::python::RegisterValues(module);
+    tavro::python::RegisterLtc(module);
 
     module.def("format", &FormatOne, py::arg("position"),
                Doc(R"(format(position, **keywords) -> str

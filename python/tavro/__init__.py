@@ -10,6 +10,9 @@ from tavro._tavro import (
     DisplayFormat,
     ErrorCode,
     FrameRate,
+    LtcFrame,
+    LtcRecording,
+    LtcRun,
     Timecode,
     TimecodeError,
     __version__,
@@ -20,6 +23,8 @@ from tavro._tavro import (
     formats,
     handler,
     handlers,
+    ltc_read,
+    ltc_write,
     note,
     parse,
     parse_many,
@@ -29,6 +34,9 @@ __all__ = [
     "DisplayFormat",
     "ErrorCode",
     "FrameRate",
+    "LtcFrame",
+    "LtcRecording",
+    "LtcRun",
     "Timecode",
     "TimecodeError",
     "calc",
@@ -38,6 +46,8 @@ __all__ = [
     "formats",
     "handler",
     "handlers",
+    "ltc_read",
+    "ltc_write",
     "note",
     "parse",
     "parse_many",
@@ -45,6 +55,6 @@ __all__ = [
 
 # The classes are tavro's, wherever they are defined: this is what repr,
 # pickle and help name.
-for _public in (DisplayFormat, FrameRate, Timecode):
+for _public in (DisplayFormat, FrameRate, LtcFrame, LtcRecording, LtcRun, Timecode):
     _public.__module__ = __name__
 del _public

@@ -1,4 +1,5 @@
 import enum
+import os
 from typing import Iterable, Literal, SupportsIndex, Union, overload
 
 import numpy as np
@@ -31,6 +32,9 @@ class ErrorCode(enum.IntEnum):
     BAD_EXPRESSION = 16
     NO_SUCH_NOTE = 17
     NO_SUCH_HANDLER = 18
+    AUDIO_FILE = 19
+    NO_LTC = 20
+    NOT_IN_RECORDING = 21
 
 class TimecodeError(ValueError):
     code: ErrorCode | None
@@ -216,3 +220,68 @@ def parse_many(
     wrap_24h: bool = False,
     decimals: int = 3,
 ) -> npt.NDArray[np.int64]: ...
+
+class LtcFrame:
+    @property
+    def timecode(self) -> Timecode: ...
+    @property
+    def user_bits(self) -> int: ...
+    @property
+    def drop_frame(self) -> bool: ...
+    @property
+    def colour_frame(self) -> bool: ...
+    @property
+    def first_sample(self) -> int: ...
+    @property
+    def last_sample(self) -> int: ...
+    @property
+    def direction(self) -> Literal["forward", "reverse"]: ...
+
+class LtcRun:
+    @property
+    def first_sample(self) -> int: ...
+    @property
+    def last_sample(self) -> int: ...
+    @property
+    def first_timecode(self) -> Timecode: ...
+    @property
+    def last_timecode(self) -> Timecode: ...
+    @property
+    def frame_count(self) -> int: ...
+    @property
+    def speed(self) -> float: ...
+    @property
+    def direction(self) -> Literal["forward", "reverse"]: ...
+
+class LtcRecording:
+    @property
+    def sample_rate(self) -> int: ...
+    @property
+    def fps(self) -> FrameRate: ...
+    @property
+    def sample_count(self) -> int: ...
+    @property
+    def frames(self) -> list[LtcFrame]: ...
+    @property
+    def runs(self) -> list[LtcRun]: ...
+    def timecode_at(self, sample: int) -> Timecode: ...
+    def sample_of(self, timecode: Union[Timecode, str]) -> int: ...
+
+def ltc_write(
+    start: Union[Timecode, str],
+    frames: int | None = None,
+    *,
+    duration: Union[Timecode, str, None] = None,
+    fps: _Fps | None = None,
+    rate: int = 48000,
+    level: float = -6.0,
+    user_bits: int = 0,
+    colour_frame: bool = False,
+) -> npt.NDArray[np.float32]: ...
+def ltc_read(
+    source: Union[str, os.PathLike[str], npt.ArrayLike],
+    *,
+    rate: int | None = None,
+    fps: _Fps | None = None,
+    channel: int = 0,
+) -> LtcRecording: ...
