@@ -106,16 +106,19 @@ fuzz-build: test-deps
 
 # The committed seeds stay small: what a run finds goes to a copy. A failing
 # input is kept as build/fuzz/<fuzzer>-crash-*, and the run's log is printed.
+# Each fuzzer runs on one core, FUZZ_JOBS of them at a time.
+FUZZ_JOBS ?= 2
 fuzz: fuzz-build
-	@for f in $(FUZZERS); do \
-	    work=build/fuzz/corpus-work/$$f; log=build/fuzz/$$f.log; \
-	    rm -rf $$work && mkdir -p $$work && cp fuzz/corpus/$$f/* $$work/ || exit 1; \
-	    if ! build/fuzz/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	            -artifact_prefix=build/fuzz/$$f- $$work >$$log 2>&1 || \
-	       ! build/fuzz/fuzz/$$f -runs=0 fuzz/corpus/$$f >>$$log 2>&1; then \
-	        tail -n 40 $$log; echo "$$f: FAILED"; exit 1; fi; \
-	    echo "$$f: $$(grep -h -m 1 'DONE' $$log)"; \
-	done
+	@$(MAKE) --no-print-directory -j$(FUZZ_JOBS) $(addprefix fuzz-run-,$(FUZZERS))
+
+fuzz-run-%:
+	@work=build/fuzz/corpus-work/$*; log=build/fuzz/$*.log; \
+	rm -rf $$work && mkdir -p $$work && cp fuzz/corpus/$*/* $$work/ || exit 1; \
+	if ! build/fuzz/fuzz/$* -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	        -artifact_prefix=build/fuzz/$*- $$work >$$log 2>&1 || \
+	   ! build/fuzz/fuzz/$* -runs=0 fuzz/corpus/$* >>$$log 2>&1; then \
+	    tail -n 40 $$log; echo "$*: FAILED"; exit 1; fi; \
+	echo "$*: $$(grep -h -m 1 'DONE' $$log)"
 
 # The WebAssembly build, its npm package and the calculator page (wasm/). Its
 # checks and benchmark use puppeteer-core and smpte-timecode, installed by npm
