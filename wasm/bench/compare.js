@@ -109,8 +109,8 @@ measure('format', {
   },
 });
 // formatMany answers with all its texts in an array, which the loops above let go one by one: here
-// every contestant keeps its million texts, as a caller of formatMany has them. Keeping a million
-// strings costs the garbage collector about as much as writing them.
+// every contestant keeps its million texts, as a caller of formatMany has them, and pays the garbage
+// collector for a million live strings.
 measure('format, texts kept', {
   batch: () => tavro.formatMany(samples, options).length,
   perCall: () => samples.map((position) => tavro.format(position, options)).length,
