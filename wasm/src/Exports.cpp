@@ -14,7 +14,6 @@
 // (kOutOfRange) rather than a rounded number. A frame rate crosses as its three parts (nominal
 // rate, 1000/1001 or not, drop-frame or not) and is checked again on this side.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
