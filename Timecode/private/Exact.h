@@ -57,8 +57,13 @@ inline std::int64_t CeilDivideByRate(std::int64_t dividend, std::int64_t divisor
 // The first sample of a frame: ceil(frames × sampleRate / rate). sampleRate > 0.
 inline Int128 FirstSampleOfFrame(std::int64_t frames, int sampleRate, const FrameRate& rate) {
     // invariant: the numerator is at most 10^9, so a product below 2^62 keeps
-    // the sum in CeilDivideByRate within 64 bits.
+    // the sum in CeilDivideByRate within 64 bits. Two factors below 2^31 give
+    // such a product with no overflow test, which costs a 128-bit multiply
+    // where the machine lacks a 64-bit one with overflow (WebAssembly).
     const std::int64_t perFrame = std::int64_t{sampleRate} * rate.Denominator();
+    constexpr std::int64_t kSmallFactor = std::int64_t{1} << 31;
+    if (frames >= 0 && frames < kSmallFactor && perFrame < kSmallFactor)
+        return CeilDivideByRate(frames * perFrame, rate.Numerator());
     std::int64_t product;
     if (frames >= 0 && !__builtin_mul_overflow(frames, perFrame, &product) && product < (std::int64_t{1} << 62))
         return CeilDivideByRate(product, rate.Numerator());

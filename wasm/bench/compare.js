@@ -108,6 +108,15 @@ measure('format', {
     return length;
   },
 });
+// formatMany answers with all its texts in an array, which the loops above let go one by one: here
+// every contestant keeps its million texts, as a caller of formatMany has them, and pays the garbage
+// collector for a million live strings.
+measure('format, texts kept', {
+  batch: () => tavro.formatMany(samples, options).length,
+  perCall: () => samples.map((position) => tavro.format(position, options)).length,
+  peer: () => frames.map((frame) => new Timecode(frame, 29.97, true).toString()).length,
+  floor: () => frames.map(floorFormat).length,
+});
 measure('parse', {
   batch: () => tavro.parseMany(texts, options)[count - 1],
   perCall: () => {
@@ -150,7 +159,7 @@ console.log('| work | tavro batch | tavro per call | smpte-timecode (peer) | flo
   ' peer/batch | peer/per call | batch/floor | command/batch |');
 console.log('|---|---|---|---|---|---|---|---|---|---|');
 for (const [name, { batch, perCall, peer, floor }] of rows) {
-  const nativeTime = native ? native[name] : null;
+  const nativeTime = native?.[name];
   console.log(`| ${name} | ${fixed(batch)} | ${fixed(perCall)} | ${fixed(peer)} | ${fixed(floor)} | ${fixed(nativeTime)} |` +
     ` ${fixed(peer / batch)}× | ${fixed(peer / perCall)}× | ${fixed(batch / floor, 2)}× |` +
     ` ${nativeTime ? `${fixed(nativeTime / batch, 2)}×` : '–'} |`);

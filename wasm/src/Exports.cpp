@@ -14,7 +14,6 @@
 // (kOutOfRange) rather than a rounded number. A frame rate crosses as its three parts (nominal
 // rate, 1000/1001 or not, drop-frame or not) and is checked again on this side.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -38,6 +37,7 @@ using namespace tavro::timecode;
 constexpr std::int64_t kLargestExactNumber = 9'007'199'254'740'991;  // 2^53 - 1
 
 std::vector<char> gInput;
+std::vector<std::uint32_t> gEnds;
 std::string gOutput;
 Error gError;
 std::int32_t gInts[5];
@@ -247,26 +247,31 @@ EMSCRIPTEN_KEEPALIVE int tavro_format_many(const void* format, std::uint32_t cou
     return 0;
 }
 
-// Reads `count` texts, each followed by "\n", into tavro_numbers. On failure tavro_ints()[0] is the
-// index of the text that failed. Returns -1, having read nothing, when the input holds another number
-// of lines: some text held a "\n" itself, and the wrapper reads the texts one at a time.
-EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t length, std::uint32_t count,
-                                          int lenient) {
+// Room for the ends of `count` texts for tavro_parse_many; valid until the next call of this function.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* tavro_ends_room(std::uint32_t count) {
+    if (gEnds.size() < count) gEnds.resize(count);
+    return gEnds.data();
+}
+
+// Reads `count` texts into tavro_numbers: text i is the input from the end of text i - 1 (from 0 for
+// the first) to tavro_ends_room()[i]. The wrapper knows each text's length as it writes it, so
+// nothing here searches for where a text ends, and a text may hold any character. On failure
+// tavro_ints()[0] is the index of the text that failed.
+EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t count, int lenient) {
     const DisplayFormat& display = FormatOf(format);
     const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
-    std::string_view rest = InputText(length);
-    if (static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) != count) return -1;
     if (gNumbers.size() < count) gNumbers.resize(count);
+    std::uint32_t start = 0;
     for (std::uint32_t index = 0; index < count; ++index) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view text = rest.substr(0, end);
+        const std::uint32_t end = gEnds[index];
+        const std::string_view text(gInput.data() + start, end - start);
         const Result<std::int64_t> samples = display.Parse(text, reading);
         const int failed = samples ? ToNumber(*samples, gNumbers[index], text) : Fail(samples.error());
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (failed) {
             gInts[0] = static_cast<std::int32_t>(index);
             return failed;
         }
+        start = end;
     }
     return 0;
 }

@@ -69,12 +69,14 @@ Module['tavro'] = (() => {
     return encoder.encodeInto(text, HEAPU8.subarray(start, start + room)).written;
   }
 
-  // Copies texts into the module's input buffer, each followed by "\n", within `room` bytes; returns
-  // their length in UTF-8 bytes. Each is written as input() writes one, which costs less than
-  // joining them first.
-  function inputLines(texts, room) {
+  // Copies texts into the module's input buffer, one after another within `room` bytes, and the
+  // end of each into the module's list of ends. Each is written as input() writes one, which costs
+  // less than joining them first.
+  function inputTexts(texts, room) {
+    const endsAt = _tavro_ends_room(texts.length) >> 2;
     const start = _tavro_input(room);
     const bytes = HEAPU8;
+    const ends = HEAPU32;
     let at = start;
     for (let t = 0; t < texts.length; ++t) {
       const line = texts[t];
@@ -87,9 +89,8 @@ Module['tavro'] = (() => {
         }
       }
       at += i === line.length ? i : encoder.encodeInto(line, bytes.subarray(at, at + line.length * 3)).written;
-      bytes[at++] = 10;
+      ends[endsAt + t] = at - start;
     }
-    return at - start;
   }
 
   // The memory views are read after each call into the module: a call may grow the memory, which
@@ -565,20 +566,12 @@ Module['tavro'] = (() => {
         error.index = i;
         throw error;
       }
-      room += texts[i].length * 3 + 1;
+      room += texts[i].length * 3;
     }
     const samples = new Float64Array(count);
     if (count === 0) return samples;
-    const code = _tavro_parse_many(display, inputLines(texts, room), count, lenient);
-    if (code === -1) {
-      // Some text holds a line break itself: one call each.
-      for (let i = 0; i < count; ++i) {
-        const failed = _tavro_parse(display, input(texts[i]), lenient);
-        if (failed !== 0) throw failure(failed, i);
-        samples[i] = number();
-      }
-      return samples;
-    }
+    inputTexts(texts, room);
+    const code = _tavro_parse_many(display, count, lenient);
     if (code !== 0) throw failure(code, ints()[0]);
     const start = _tavro_numbers() >> 3;
     samples.set(HEAPF64.subarray(start, start + count));

@@ -339,6 +339,13 @@ describe('formatMany and parseMany', () => {
       assert.equal(error.text, '00:00:00:30');
       return true;
     });
+    // A line break inside a text is that text's own character: it does not split it or shift the index.
+    assert.throws(() => parseMany(['00:00:00:00', '00:00\n:00:01', '00:00:00:02']), (error) => {
+      assert.equal(error.code, 'STRAY_CHARACTER');
+      assert.equal(error.index, 1);
+      assert.equal(error.text, '00:00\n:00:01');
+      return true;
+    });
     assert.throws(() => formatMany([0, 1, 2.5]), (error) => error.code === 'NOT_WHOLE_NUMBER' && error.index === 2);
     assert.deepEqual(formatMany([]), []);
     assert.deepEqual(Array.from(parseMany([])), []);
