@@ -97,8 +97,8 @@ std::int64_t ReadDecimalTimecode(std::basic_string_view<CharT> inText, int inSam
         // one rounds to 0.
         return numerator <= 0 ? 0 : (numerator + twiceDenominator - 1) / twiceDenominator;
     };
-    // Typed times fit one 64-bit word: below 2^31 whole seconds, their
-    // samples stay below 2^62.
+    // Typed times fit one 64-bit word: fields up to INT32_MAX / 3600 keep the
+    // whole seconds below 2^32 and their samples below 2^63.
     if ((f.minutes | f.seconds | f.frames) <= INT32_MAX / 3600) {
         const std::int64_t wholeSeconds = f.minutes * 3600 + f.seconds * 60 + f.frames;
         return wholeSeconds * inSampleRate + withinSecond(wholeSeconds >= kHundredthsFromSeconds);
