@@ -22,8 +22,12 @@ struct AssertReport {
 // into the debugger if one is attached.
 using AssertHandler = std::function<bool(const AssertReport& inReport, bool& outSilence)>;
 
-// Reports through the installed handler (by default: one line on stderr,
-// answer false) and sets ioSilence, atomically, when the handler asks for it.
+// Reports a violated precondition. With inShowDialog, the report goes to the
+// installed handler (by default: one line on stderr, answer false), ioSilence
+// is set, atomically, when the handler asks for it, and the handler's answer
+// is returned. Without it, the report is only written to stderr, ioSilence is
+// left alone and the answer is true: no one was asked, so the caller breaks
+// into the debugger if one is attached.
 VANTREL_API bool BreakAfterAssertDialog(bool& ioSilence, const char* inExpression, const char* inMessage,
                                         const char* inFile, int inLine, const char* inFunction, bool inShowDialog);
 // Installs a handler; an empty one restores the default. Returns the previous.
@@ -31,8 +35,11 @@ VANTREL_API AssertHandler SetAssertHandler(AssertHandler inHandler);
 
 VANTREL_API bool IsDebuggerAttached();
 
-// Trace settings: categories are switched on up to a level. Every change of
-// the settings changes TraceChangeCount(). Tracing is off by default.
+// Trace settings. Tracing is off until the first EnableTrace: until then
+// every category answers false. From then on a category that EnableTrace
+// (traced up to a level) or DisableTrace (not traced) has set answers by its
+// setting, and any other category answers its caller's inDefault. Every
+// change of the settings changes TraceChangeCount().
 VANTREL_API int TraceChangeCount();
 VANTREL_API bool TraceEnabled(const char* inCategory, int inLevel, bool inDefault);
 VANTREL_API void Trace(const char* inRecord, std::size_t inLength);
@@ -42,7 +49,5 @@ VANTREL_API void DisableTrace(const std::string& inCategory);
 // Receives every record; by default records go to stderr.
 using TraceSink = std::function<void(std::string_view inRecord)>;
 VANTREL_API void SetTraceSink(TraceSink inSink);
-// How many times TraceEnabled has been asked since the process started.
-VANTREL_API std::size_t TraceEnabledQueryCount();
 
 } // namespace vantrel::debug

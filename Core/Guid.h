@@ -22,6 +22,10 @@ public:
     // std::invalid_argument.
     static Guid StringToGUID(const char* inText, std::size_t inLength);
     static Guid StringToGUID(const WideString& inText);
+    // Whether StringToGUID reads inText: a check of its form alone, so that
+    // callers facing arbitrary text can turn a miss away without the cost of
+    // an exception.
+    static bool IsGUIDText(const WideString& inText) noexcept;
 
     // Upper-case 8-4-4-4-12 text without braces, readable by StringToGUID.
     WideString AsString() const;

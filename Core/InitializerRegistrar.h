@@ -2,8 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "Core/VantrelExport.h"
 
@@ -35,23 +33,5 @@ public:
     InitializerRegistrar(const InitializerRegistrar&) = delete;
     InitializerRegistrar& operator=(const InitializerRegistrar&) = delete;
 };
-
-struct RegistryEntry {
-    std::string mModuleName;
-    EInitializerContextFlags mFlags = kInitializerContext_None;
-    std::function<bool()> mInitialize;
-    std::function<void()> mStart;
-    std::function<void()> mTerminate;
-    std::vector<std::string> mDependencies;  // one per non-empty packet
-    std::size_t mEmptyDependencyPackets = 0;
-};
-
-enum class RegistryEvent { kRegistered, kUnregistered };
-using RegistryObserver = std::function<void(RegistryEvent, const RegistryEntry&)>;
-
-// The registered modules, in order of registration.
-VANTREL_API std::vector<RegistryEntry> RegisteredInitializers();
-// Called on every registration and unregistration; empty to stop observing.
-VANTREL_API void SetRegistryObserver(RegistryObserver inObserver);
 
 } // namespace vantrel::config

@@ -20,10 +20,4 @@ struct WindowsVersion {
 // has none, so the system's own answer is std::nullopt.
 VANTREL_API std::optional<WindowsVersion> GetWindowsVersion();
 
-// Makes GetWindowsVersion answer inVersion (std::nullopt included) from now
-// on, so that tests can play a system they do not run on.
-VANTREL_API void SetWindowsVersion(std::optional<WindowsVersion> inVersion);
-// Returns GetWindowsVersion to the system's own answer.
-VANTREL_API void ResetWindowsVersion();
-
 } // namespace vantrel::platform

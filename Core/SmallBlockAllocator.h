@@ -7,20 +7,11 @@
 namespace vantrel::utility {
 
 // Storage for every wide string that crosses the library boundary. Blocks come
-// from the global heap; the allocator counts them so that tests can prove a
-// code path allocates nothing, and can be told to fail a given allocation.
+// from the global heap.
 class VANTREL_API SmallBlockAllocator {
 public:
     static void* Allocate(std::size_t inBytes);
     static void Dispose(void* inBlock, std::size_t inBytes) noexcept;
-
-    // Number of successful Allocate calls since the process started.
-    static std::size_t AllocationCount() noexcept;
-    // Blocks allocated and not yet disposed.
-    static std::size_t LiveBlockCount() noexcept;
-    // Makes the Nth Allocate call from now (1 = the next one) throw
-    // std::bad_alloc; 0 switches the fault off.
-    static void FailAllocationAfter(std::size_t inCount) noexcept;
 
     template <class T>
     class STLAllocator {

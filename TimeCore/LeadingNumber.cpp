@@ -1,5 +1,7 @@
 // Doubles are read by std::from_chars, which is independent of the global
-// locale, from a normalized copy of the number: its significant digits (at
+// locale (in the WebAssembly build, whose libc++ lacks it for doubles, by
+// strtod of emscripten's libc, musl, which reads "." in every locale and
+// rounds correctly), from a normalized copy of the number: its significant digits (at
 // most kKeptDigits of them, and a sticky "1" for any nonzero digit beyond)
 // behind "0." and a decimal exponent. No double lies between the kept digits
 // and the full ones, as every boundary between two doubles has at most 767
@@ -10,12 +12,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#ifdef __EMSCRIPTEN__
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#endif
 
 namespace tavro::timecore {
 
 namespace {
 
 constexpr std::size_t kKeptDigits = 780;
+// "0.", the kept digits, a sticky digit, "e" and the exponent, with room to spare.
+constexpr std::size_t kNormalizedSize = kKeptDigits + 32;
 constexpr long kExponentLimit = 1'000'000;
 // Magnitudes in [0.1, 1) x 10^e with e outside these bounds certainly
 // underflow or overflow.
@@ -29,9 +38,21 @@ long AddBounded(long inExponent, long inStep) {
 // The only place that reads a double from text. inChars is "0." followed by
 // digits, "e" and an exponent.
 double FromDecimalText(const char* inChars, std::size_t inLength, long inExponent) {
+#ifdef __EMSCRIPTEN__
+    // inChars is not terminated: strtod reads a terminated copy. As from_chars, a result that
+    // underflows to zero or overflows is out of range, and a subnormal one is kept.
+    char terminated[kNormalizedSize + 1];
+    std::copy(inChars, inChars + inLength, terminated);
+    terminated[inLength] = '\0';
+    errno = 0;
+    const double value = std::strtod(terminated, nullptr);
+    const bool outOfRange = errno == ERANGE && (value == 0.0 || std::isinf(value));
+#else
     double value = 0.0;
     const auto [ptr, error] = std::from_chars(inChars, inChars + inLength, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range)
+    const bool outOfRange = error == std::errc::result_out_of_range;
+#endif
+    if (outOfRange)
         return inExponent < 0 ? 0.0 : std::numeric_limits<double>::max();
     return value;
 }
@@ -46,8 +67,7 @@ double ReadLeadingDouble(std::basic_string_view<CharT> inText) {
         negative = inText[0] == CharT('-');
         i = 1;
     }
-    // "0." + the kept digits + a sticky digit + "e" + the exponent.
-    char chars[kKeptDigits + 32] = {'0', '.'};
+    char chars[kNormalizedSize] = {'0', '.'};
     std::size_t length = 2;
     bool anyDigit = false;
     bool significant = false;

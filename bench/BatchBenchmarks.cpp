@@ -1,6 +1,7 @@
 // The two parts of the tavro command's batch mode, timed apart so that the
-// comparison script can set the whole command against their sum: the library
-// calls for a million positions, and reading and writing a million lines.
+// comparison script can set the whole command against their sum: the general
+// interface's calls that the command makes for a million positions, and
+// reading and writing a million lines.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -10,13 +11,11 @@
 #include <vector>
 
 #include "Positions.h"
-#include "Utility/TimeConversionUtils.h"
+#include "Timecode/Display.h"
 
 namespace bench {
 
 namespace {
-
-using vantrel::utility::WideString;
 
 constexpr std::size_t kBatchLines = 1'000'000;
 
@@ -24,12 +23,19 @@ void BatchLibraryCalls(benchmark::State& state) {
     std::vector<std::int64_t> positions(kBatchLines);
     for (std::size_t i = 0; i < kBatchLines; ++i)
         positions[i] = Position(i);
-    WideString text;
+    tavro::timecode::DisplaySettings settings;
+    settings.sampleRate = kSampleRate;
+    settings.frameRate = tavro::timecode::FrameRate::Whole(kFrameRate).value();
+    const tavro::timecode::DisplayFormat format = tavro::timecode::DisplayFormat::Make(settings).value();
+    std::string text;
     text.reserve(64);
     for (auto _ : state)
         for (const std::int64_t position : positions) {
-            tavro::utility::ConvertSamplesToTimecode(text, position, kSampleRate, tavro::utility::kTimecodeFormat_SMPTE,
-                                                     kFrameRate, nullptr, false);
+            text.clear();
+            if (!format.AppendTo(text, position)) {
+                state.SkipWithError("a position could not be shown");
+                return;
+            }
             benchmark::DoNotOptimize(text.data());
         }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kBatchLines));

@@ -141,6 +141,33 @@ void HandlerToNameFloor(benchmark::State& state) {
 }
 BENCHMARK(HandlerToNameFloor)->Name("Handler/ToName/floor");
 
+// A host asks about every name of a project file, most of which are no
+// GUID: a miss is to cost what a hit does.
+void HandlerToNameMiss(benchmark::State& state) {
+    const std::vector<WideString> names = HandlerNames();
+    WideString name;
+    name.reserve(32);
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TranslateToHumanReadableMediaHandler(names[i++ % names.size()], name));
+}
+BENCHMARK(HandlerToNameMiss)->Name("Handler/ToNameMiss/tavro");
+
+// The floor's comparison with the 19 texts, which finds none of the names.
+void HandlerToNameMissFloor(benchmark::State& state) {
+    const std::vector<WideString> texts = HandlerTexts();
+    const std::vector<WideString> names = HandlerNames();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const WideString& name = names[i++ % names.size()];
+        bool found = false;
+        for (std::size_t k = 0; k < texts.size() && !found; ++k)
+            found = texts[k] == name;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(HandlerToNameMissFloor)->Name("Handler/ToNameMiss/floor");
+
 void HandlerFromName(benchmark::State& state) {
     const std::vector<WideString> names = HandlerNames();
     WideString text;

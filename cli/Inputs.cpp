@@ -1,55 +1,99 @@
 #include "Inputs.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "LineIO.h"
+#include "Quoting.h"
 
 namespace tavro::cli {
 
 namespace {
 
-void ReportFailure(std::size_t lineNumber, const std::string& error) {
-    if (lineNumber != 0)
-        std::fprintf(stderr, "tavro: error: line %zu: %s\n", lineNumber, error.c_str());
-    else
-        std::fprintf(stderr, "tavro: error: %s\n", error.c_str());
+int InputOutputError(Output& out, const char* what, int errorNumber) {
+    out.Error(std::string(what) + ": " + std::strerror(errorNumber));
+    out.Flush();
+    return kExitInputOutput;
 }
+
+int WritingFailed(Output& out) { return InputOutputError(out, "writing standard output", out.WriteErrorNumber()); }
 
 } // namespace
 
-int AnswerEach(const std::vector<std::string>& inInputs, const Answer& inAnswer) {
-    OutputBuffer out(stdout);
+int AnswerEach(const std::vector<std::string>& inputs, const Answer& answer) {
+    const bool batch = inputs.empty() || (inputs.size() == 1 && inputs[0] == "-");
+    Output out(STDOUT_FILENO, STDERR_FILENO, batch && ::isatty(STDIN_FILENO) == 1);
     std::string error;
+    std::string message;
     bool failed = false;
+    auto fail = [&](std::size_t lineNumber, std::string_view why) {
+        message.clear();
+        if (lineNumber != 0) {
+            message += "line ";
+            message += std::to_string(lineNumber);
+            message += ": ";
+        }
+        message += why;
+        out.Error(message);
+        failed = true;
+    };
     auto answerOne = [&](std::string_view input, std::size_t lineNumber) {
         std::string& text = out.Text();
         const std::size_t start = text.size();
         error.clear();
-        if (!inAnswer(input, text, error)) {
+        if (!answer(input, text, error)) {
             text.resize(start);
-            out.Flush();
-            ReportFailure(lineNumber, error);
-            failed = true;
+            fail(lineNumber, error);
         }
         out.EndLine();
     };
 
-    const bool batch = inInputs.empty() || (inInputs.size() == 1 && inInputs[0] == "-");
     if (!batch) {
-        for (const std::string& input : inInputs)
+        for (const std::string& input : inputs) {
             answerOne(input, 0);
-        return failed ? 2 : 0;
+            if (out.Failed())
+                return WritingFailed(out);
+        }
+        return !out.Flush() ? WritingFailed(out) : failed ? kExitUsage : kExitOk;
     }
-    LineReader lines(stdin);
+    LineReader lines(STDIN_FILENO);
     std::string_view line;
-    for (std::size_t number = 1; lines.Next(line); ++number)
-        answerOne(line, number);
-    return failed ? 1 : 0;
+    for (std::size_t number = 1;; ++number) {
+        const LineReader::Got got = lines.Next(line);
+        if (got == LineReader::Got::kEnd)
+            break;
+        if (got == LineReader::Got::kError) {
+            if (!out.Flush())
+                return WritingFailed(out);
+            return InputOutputError(out, "reading standard input", lines.ErrorNumber());
+        }
+        if (got == LineReader::Got::kTooLong) {
+            fail(number, QuotedStart(line) + " is " + std::to_string(lines.TooLongLength()) +
+                             " bytes long, more than the longest line read (" + std::to_string(kLongestLine) + " bytes)");
+            out.EndLine();
+        } else {
+            answerOne(line, number);
+        }
+        if (out.Failed())
+            return WritingFailed(out);
+    }
+    return !out.Flush() ? WritingFailed(out) : failed ? kExitSomeLineFailed : kExitOk;
 }
 
-int UsageError(const std::string& inMessage) {
-    std::fprintf(stderr, "tavro: error: %s\n", inMessage.c_str());
-    return 2;
+int WriteOut(std::string_view text) {
+    Output out(STDOUT_FILENO, STDERR_FILENO, false);
+    out.Text() += text;
+    return out.Flush() ? kExitOk : WritingFailed(out);
+}
+
+std::string Describe(const timecode::Error& error) { return Printable(error.message); }
+
+int UsageError(const std::string& message) {
+    Output out(STDOUT_FILENO, STDERR_FILENO, false);
+    out.Error(message);
+    out.Flush();
+    return kExitUsage;
 }
 
 } // namespace tavro::cli

@@ -1,67 +1,180 @@
+// Lines are at most kLongestLine bytes, so the input buffer never grows past
+// kLongestLine + 2 (the line, a "\r", one more byte to know it is too long).
+// Byte counts of skipped lines are 64-bit: they are only counted, never held.
 #include "LineIO.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace tavro::cli {
 
 namespace {
-constexpr std::size_t kBlockSize = 1 << 16;
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+// Bytes of the largest buffer the reader needs.
+constexpr std::size_t kLargestBuffer = kLongestLine + 2;
+// How much of a line that is too long is kept for its message.
+constexpr std::size_t kTooLongStartKept = 64;
+
+std::size_t WithoutCarriageReturn(const char* line, std::size_t length) {
+    return length > 0 && line[length - 1] == '\r' ? length - 1 : length;
 }
 
-LineReader::LineReader(std::FILE* inFile) : mFile(inFile), mBuffer(kBlockSize) {}
+} // namespace
+
+LineReader::LineReader(int fd) : mFd(fd), mBuffer(kBlockSize) {}
 
 bool LineReader::Refill() {
     if (mAtEnd)
         return false;
-    // Keep the unfinished line, moved to the front; grow only when it fills
-    // the whole buffer.
     const std::size_t pending = mEnd - mBegin;
     std::memmove(mBuffer.data(), mBuffer.data() + mBegin, pending);
     mBegin = 0;
     mEnd = pending;
     if (mEnd == mBuffer.size())
-        mBuffer.resize(mBuffer.size() * 2);
-    const std::size_t got = std::fread(mBuffer.data() + mEnd, 1, mBuffer.size() - mEnd, mFile);
-    mEnd += got;
-    if (got == 0)
-        mAtEnd = true;
-    return got != 0;
-}
-
-bool LineReader::Next(std::string_view& outLine) {
-    std::size_t scanned = mBegin;
+        mBuffer.resize(std::min(mBuffer.size() * 2, kLargestBuffer));
     for (;;) {
-        const void* newline = std::memchr(mBuffer.data() + scanned, '\n', mEnd - scanned);
-        if (newline != nullptr) {
-            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(newline) - mBuffer.data());
-            std::size_t length = end - mBegin;
-            if (length > 0 && mBuffer[end - 1] == '\r')
-                --length;
-            outLine = std::string_view(mBuffer.data() + mBegin, length);
-            mBegin = end + 1;
+        const ssize_t got = ::read(mFd, mBuffer.data() + mEnd, mBuffer.size() - mEnd);
+        if (got > 0) {
+            mEnd += static_cast<std::size_t>(got);
             return true;
         }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            mError = errno;
+        mAtEnd = true;
+        return false;
+    }
+}
+
+LineReader::Got LineReader::SkipRestOfLine(std::string_view& line) {
+    mTooLongStart.assign(mBuffer.data() + mBegin, kTooLongStartKept);
+    mTooLongLength = mEnd - mBegin;
+    char last = mBuffer[mEnd - 1];
+    mBegin = mEnd = 0;
+    line = mTooLongStart;
+    for (;;) {
+        ssize_t got = ::read(mFd, mBuffer.data(), mBuffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            mError = errno;
+            mAtEnd = true;
+            return Got::kError;
+        }
+        if (got == 0) {
+            mAtEnd = true;
+            break;
+        }
+        const auto* newline = static_cast<const char*>(std::memchr(mBuffer.data(), '\n', static_cast<std::size_t>(got)));
+        if (newline == nullptr) {
+            mTooLongLength += static_cast<std::uint64_t>(got);
+            last = mBuffer[static_cast<std::size_t>(got) - 1];
+            continue;
+        }
+        const auto before = static_cast<std::size_t>(newline - mBuffer.data());
+        mTooLongLength += before;
+        if (before > 0)
+            last = newline[-1];
+        mBegin = before + 1;
+        mEnd = static_cast<std::size_t>(got);
+        break;
+    }
+    if (last == '\r')
+        --mTooLongLength;
+    return Got::kTooLong;
+}
+
+LineReader::Got LineReader::Next(std::string_view& line) {
+    std::size_t scanned = mBegin;
+    for (;;) {
+        const auto* newline = static_cast<const char*>(std::memchr(mBuffer.data() + scanned, '\n', mEnd - scanned));
+        if (newline != nullptr) {
+            const char* start = mBuffer.data() + mBegin;
+            const std::size_t length = WithoutCarriageReturn(start, static_cast<std::size_t>(newline - start));
+            mBegin = static_cast<std::size_t>(newline - mBuffer.data()) + 1;
+            if (length > kLongestLine) {
+                mTooLongStart.assign(start, kTooLongStartKept);
+                mTooLongLength = length;
+                line = mTooLongStart;
+                return Got::kTooLong;
+            }
+            line = std::string_view(start, length);
+            return Got::kLine;
+        }
+        if (mEnd - mBegin > kLongestLine + 1)
+            return SkipRestOfLine(line);
         const std::size_t scannedFromBegin = mEnd - mBegin;
         if (!Refill()) {
+            if (mError != 0)
+                return Got::kError;
             if (mBegin == mEnd)
-                return false;
+                return Got::kEnd;
             // A last line without a line end.
-            std::size_t length = mEnd - mBegin;
-            if (mBuffer[mEnd - 1] == '\r')
-                --length;
-            outLine = std::string_view(mBuffer.data() + mBegin, length);
+            const char* start = mBuffer.data() + mBegin;
+            const std::size_t length = WithoutCarriageReturn(start, mEnd - mBegin);
             mBegin = mEnd;
-            return true;
+            if (length > kLongestLine) {
+                mTooLongStart.assign(start, kTooLongStartKept);
+                mTooLongLength = length;
+                line = mTooLongStart;
+                return Got::kTooLong;
+            }
+            line = std::string_view(start, length);
+            return Got::kLine;
         }
         scanned = mBegin + scannedFromBegin;
     }
 }
 
-void OutputBuffer::Flush() {
-    if (!mText.empty())
-        std::fwrite(mText.data(), 1, mText.size(), mFile);
+int WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t wrote = ::write(fd, text.data(), text.size());
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0)
+            return errno;
+        // A write that takes nothing and reports nothing would repeat forever.
+        if (wrote == 0)
+            return EIO;
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return 0;
+}
+
+Output::Output(int outFd, int errFd, bool eachLine) : mOutFd(outFd), mErrFd(errFd), mEachLine(eachLine) {
+    mText.reserve(kBlockSize * 2);
+}
+
+Output::~Output() { Flush(); }
+
+void Output::EndLine() {
+    mText += '\n';
+    if (mEachLine || mText.size() >= kBlockSize)
+        Flush();
+}
+
+void Output::Error(std::string_view message) {
+    mErrors += "tavro: error: ";
+    mErrors += message;
+    mErrors += '\n';
+    if (mEachLine || mErrors.size() >= kBlockSize)
+        Flush();
+}
+
+bool Output::Flush() {
+    if (!mText.empty() && mWriteError == 0)
+        mWriteError = WriteAll(mOutFd, mText);
     mText.clear();
-    std::fflush(mFile);
+    // Nothing is left to tell of a failed write to standard error.
+    if (!mErrors.empty())
+        static_cast<void>(WriteAll(mErrFd, mErrors));
+    mErrors.clear();
+    return mWriteError == 0;
 }
 
 } // namespace tavro::cli

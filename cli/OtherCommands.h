@@ -6,7 +6,7 @@ namespace tavro::cli {
 
 // Adds "note" (frequency to note text) and "handler" (media handler GUIDs
 // and names, both ways).
-void AddNoteCommand(CLI::App& ioApp, int& outStatus);
-void AddHandlerCommand(CLI::App& ioApp, int& outStatus);
+void AddNoteCommand(CLI::App& app, int& status);
+void AddHandlerCommand(CLI::App& app, int& status);
 
 } // namespace tavro::cli

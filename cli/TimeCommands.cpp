@@ -1,24 +1,24 @@
-// The time subcommands: a thin layer over the library's conversions. The
-// only arithmetic of its own is the sign of parsed text: the library reads
-// "-" as a field separator, and here a leading "-" negates the position.
+// The time subcommands: options become the general interface's settings,
+// texts and positions go through its displays, and its errors become
+// messages. Every conversion of time is the library's.
 #include "TimeCommands.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "FormatNames.h"
 #include "Inputs.h"
-#include "Utf8.h"
-#include "Utility/TimeConversionUtils.h"
+#include "Quoting.h"
+#include "Timecode/Display.h"
+#include "Timecode/FrameRate.h"
+#include "Timecode/Timecode.h"
 
 namespace tavro::cli {
 
-using namespace utility;
+namespace tc = tavro::timecode;
 
 namespace {
 
@@ -27,91 +27,35 @@ struct TimeOptions {
     std::string format = "smpte";
     std::string to = "decimal";
     int sampleRate = 48000;
-    int frameRate = 30;
+    std::optional<int> fromSampleRate;
+    std::optional<int> toSampleRate;
+    std::string frameRate = "30";
+    std::optional<std::string> fromFrameRate;
+    std::optional<std::string> toFrameRate;
     std::optional<double> tempo;
     std::string meter = "4/4";
     std::string ticks = "100";
     double offsetMs = 0.0;
+    int decimals = 3;
+    std::optional<std::string> rounding;
     bool duration = false;
+    bool wrap24Hours = false;
+    bool lenient = false;
 };
 
-// Options resolved and checked once, before any input is read.
-struct Settings {
-    TimecodeFormat from;
-    TimecodeFormat to;
+// The options of one side of a conversion: what is read, or what is shown.
+struct Side {
+    const char* formatOption;  // "--format", "--from" or "--to"
+    const std::string& format;
+    const char* fpsOption;
+    const std::string& fps;
     int sampleRate;
-    int frameRate;
-    BeatInfo beats;
-    bool duration;
 };
-
-constexpr char kRateHelp[] = "samples per second (default 48000)";
-
-void AddRateOptions(CLI::App& command, TimeOptions& options) {
-    command.add_option("--rate", options.sampleRate, kRateHelp);
-    command.add_option("--fps", options.frameRate, "nominal frames per second: 30 also for 29.97 (default 30)");
-    command.add_option("--tempo", options.tempo, "quarter notes per minute, for beats and bars-beats");
-    command.add_option("--meter", options.meter, "beats per bar / beat unit, for bars-beats (default 4/4)");
-    command.add_option("--ticks", options.ticks,
-                       "ticks per beat for bars-beats, or \"decimal\" for a decimal beat fraction (default 100)");
-    command.add_option("--offset-ms", options.offsetMs, "where bar 1 begins, in milliseconds (default 0)");
-    command.add_flag("--duration", options.duration, "bars-beats text is a length, counted from 0:0");
-}
 
 template <class Number>
 bool ReadWhole(std::string_view text, Number& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
-}
-
-std::optional<std::string> ResolveFormat(const std::string& text, TimecodeFormat& format) {
-    const auto found = FormatFromText(text);
-    if (!found)
-        return "unknown format '" + text + "' (see 'tavro formats')";
-    format = *found;
-    return std::nullopt;
-}
-
-// Checks the options that the chosen formats use; returns the problem, if any.
-std::optional<std::string> Resolve(const TimeOptions& options, const std::string& from, const std::string& to,
-                                   Settings& settings) {
-    if (auto problem = ResolveFormat(from, settings.from))
-        return problem;
-    if (auto problem = ResolveFormat(to, settings.to))
-        return problem;
-    if (options.sampleRate <= 0)
-        return "--rate must be a positive number of samples per second, not " + std::to_string(options.sampleRate);
-    if (options.frameRate <= 0)
-        return "--fps must be a positive number of frames per second, not " + std::to_string(options.frameRate);
-    settings.sampleRate = options.sampleRate;
-    settings.frameRate = options.frameRate;
-    settings.duration = options.duration;
-    settings.beats = BeatInfo{100, 120.0, 4, 4, 0.0};
-    if (!IsMusicalFormat(settings.from) && !IsMusicalFormat(settings.to))
-        return std::nullopt;
-
-    if (!options.tempo)
-        return "--tempo is needed for the " + FormatLabel(IsMusicalFormat(settings.from) ? settings.from : settings.to) +
-               " format";
-    if (!std::isfinite(*options.tempo) || *options.tempo <= 0)
-        return "--tempo must be a positive number of quarter notes per minute";
-    settings.beats.dTempo = *options.tempo;
-    const std::size_t slash = options.meter.find('/');
-    int perBar = 0;
-    int unit = 0;
-    if (slash == std::string::npos || !ReadWhole(std::string_view(options.meter).substr(0, slash), perBar) ||
-        !ReadWhole(std::string_view(options.meter).substr(slash + 1), unit) || perBar <= 0 || unit <= 0)
-        return "--meter must be beats per bar and beat unit, such as 4/4 or 6/8, not '" + options.meter + "'";
-    settings.beats.iBeatsPerBar = perBar;
-    settings.beats.iBeatUnit = unit;
-    int ticks = -1;
-    if (options.ticks != "decimal" && (!ReadWhole(std::string_view(options.ticks), ticks) || ticks <= 0))
-        return "--ticks must be a positive whole number or \"decimal\", not '" + options.ticks + "'";
-    settings.beats.iTicksPerBeat = ticks;
-    if (!std::isfinite(options.offsetMs))
-        return "--offset-ms must be a finite number of milliseconds";
-    settings.beats.dOffsetMs = options.offsetMs;
-    return std::nullopt;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -122,160 +66,337 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool FormatPosition(const Settings& s, std::int64_t position, TimecodeFormat format, WideString& text,
-                    std::string& output, std::string& error) {
-    if (!ConvertSamplesToTimecode(text, position, s.sampleRate, format, s.frameRate, &s.beats, s.duration)) {
-        error = "cannot show position " + std::to_string(position) + " as " + FormatLabel(format);
-        return false;
-    }
-    AppendUtf8(output, text);
-    return true;
+// The meter options as the interface's Meter; the problem, if any.
+std::optional<std::string> ResolveMeter(const TimeOptions& options, tc::Meter& meter) {
+    meter.tempo = *options.tempo;
+    const std::string_view text = options.meter;
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos || !ReadWhole(text.substr(0, slash), meter.beatsPerBar) ||
+        !ReadWhole(text.substr(slash + 1), meter.beatUnit))
+        return "--meter must be beats per bar and beat unit, such as 4/4 or 6/8, not " + Quoted(text);
+    if (options.ticks == "decimal")
+        meter.ticksPerBeat = -1;
+    else if (!ReadWhole(std::string_view(options.ticks), meter.ticksPerBeat) || meter.ticksPerBeat <= 0)
+        return "--ticks must be a positive whole number or \"decimal\", not " + Quoted(options.ticks);
+    meter.offsetMs = options.offsetMs;
+    return std::nullopt;
 }
 
-bool ParseText(const Settings& s, std::string_view input, WideString& wide, std::int64_t& position,
-               std::string& error) {
-    std::string_view text = Trim(input);
-    if (text.find_first_of("0123456789") == std::string_view::npos) {
-        error = "no number in '" + std::string(input) + "'";
-        return false;
+// The display of one side, checked by the interface; the problem, if any.
+std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& side,
+                                       std::optional<tc::DisplayFormat>& format) {
+    const tc::Result<tc::Display> display = tc::DisplayFromText(side.format);
+    if (!display)
+        return "unknown format " + Quoted(side.format) + " (see 'tavro formats')";
+    const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(side.fps);
+    if (!rate)
+        return std::string(side.fpsOption) + ": " + Describe(rate.error());
+    tc::DisplaySettings settings;
+    settings.display = *display;
+    settings.sampleRate = side.sampleRate;
+    settings.frameRate = *rate;
+    settings.duration = options.duration;
+    settings.wrap24Hours = options.wrap24Hours;
+    settings.decimals = options.decimals;
+    if (tc::IsMusical(*display)) {
+        if (!options.tempo)
+            return "--tempo is needed for the " + std::string(tc::DisplayName(*display)) + " format";
+        if (auto problem = ResolveMeter(options, settings.meter))
+            return problem;
     }
-    const bool negative = text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    AssignUtf16(wide, text);
-    BeatInfo beats = s.beats;
-    ConvertTimecodeToSamples(position, wide, s.from, s.sampleRate, s.frameRate, &beats, s.duration);
-    if (negative)
-        position = position == std::numeric_limits<std::int64_t>::min() ? std::numeric_limits<std::int64_t>::max()
-                                                                        : -position;
-    return true;
+    tc::Result<tc::DisplayFormat> made = tc::DisplayFormat::Make(settings);
+    if (!made)
+        return std::string(side.formatOption) + " " + std::string(tc::DisplayName(*display)) + ": " +
+               Describe(made.error());
+    format.emplace(std::move(made).value());
+    return std::nullopt;
 }
 
-bool AnswerFormat(const Settings& s, WideString& text, std::string_view input, std::string& output,
-                  std::string& error) {
-    std::int64_t position = 0;
-    if (!ReadWhole(Trim(input), position)) {
-        error = "'" + std::string(input) + "' is not a sample position (a whole number of samples)";
-        return false;
-    }
-    return FormatPosition(s, position, s.from, text, output, error);
+tc::Reading ReadingOf(const TimeOptions& options) {
+    return options.lenient ? tc::Reading::kLenient : tc::Reading::kStrict;
 }
 
-bool AnswerParse(const Settings& s, WideString& text, std::string_view input, std::string& output,
-                 std::string& error) {
-    std::int64_t position = 0;
-    if (!ParseText(s, input, text, position, error))
-        return false;
+void AppendNumber(std::string& output, std::int64_t number) {
     char digits[24];
-    output.append(digits, std::to_chars(digits, digits + sizeof digits, position).ptr);
-    return true;
+    output.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-bool AnswerConvert(const Settings& s, WideString& text, std::string_view input, std::string& output,
-                   std::string& error) {
-    std::int64_t position = 0;
-    return ParseText(s, input, text, position, error) && FormatPosition(s, position, s.to, text, output, error);
-}
-
-using AnswerWithSettings = bool (*)(const Settings&, WideString&, std::string_view, std::string&, std::string&);
-
-// Resolves the options once (text is read in --format or --from and shown
-// in shownIn), then answers each input with them. The wide string is reused
-// across inputs, so that batch mode allocates nothing per line.
-int Run(const TimeOptions& options, const std::string& shownIn, AnswerWithSettings answer) {
-    Settings settings;
-    if (auto problem = Resolve(options, options.format, shownIn, settings))
+int RunFormat(const TimeOptions& options) {
+    std::optional<tc::DisplayFormat> format;
+    if (auto problem = ResolveSide(options, {"--format", options.format, "--fps", options.frameRate, options.sampleRate},
+                                   format))
         return UsageError(*problem);
-    WideString text;
     return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
-        return answer(settings, text, input, output, error);
+        std::int64_t position = 0;
+        if (!ReadWhole(Trim(input), position)) {
+            error = Quoted(input) + " is not a sample position (a whole number of samples)";
+            return false;
+        }
+        const tc::Status shown = format->AppendTo(output, position);
+        if (!shown)
+            error = Describe(shown.error());
+        return shown.ok();
     });
 }
 
-int RunFormat(const TimeOptions& options) { return Run(options, options.format, AnswerFormat); }
-int RunParse(const TimeOptions& options) { return Run(options, options.format, AnswerParse); }
-int RunConvert(const TimeOptions& options) { return Run(options, options.to, AnswerConvert); }
+int RunParse(const TimeOptions& options) {
+    std::optional<tc::DisplayFormat> format;
+    if (auto problem = ResolveSide(options, {"--format", options.format, "--fps", options.frameRate, options.sampleRate},
+                                   format))
+        return UsageError(*problem);
+    const tc::Reading reading = ReadingOf(options);
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+        const tc::Result<std::int64_t> position = format->Parse(input, reading);
+        if (!position) {
+            error = Describe(position.error());
+            return false;
+        }
+        AppendNumber(output, *position);
+        return true;
+    });
+}
+
+// A sample rate as the rate of a Timecode whose frames are samples, so that
+// the interface's exact rate conversion carries positions between sample rates.
+std::optional<std::string> SampleRateAsFrameRate(const char* option, int sampleRate,
+                                                 std::optional<tc::FrameRate>& rate) {
+    tc::Result<tc::FrameRate> whole = tc::FrameRate::Whole(sampleRate);
+    if (!whole)
+        return std::string(option) + " " + std::to_string(sampleRate) +
+               ": positions convert between sample rates of 1 to " + std::to_string(tc::FrameRate::kLargestNominal) +
+               " samples per second";
+    rate = *whole;
+    return std::nullopt;
+}
+
+// With --rounding a text is a timecode moved to a frame at the new rate as asked, not an instant
+// shown in the frame that holds it.
+int ConvertTimecodes(const TimeOptions& options, const tc::DisplayFormat& from, const tc::DisplayFormat& to) {
+    if (from.Settings().display != tc::Display::kSmpte)
+        return UsageError("--rounding moves timecodes between frame rates: it reads --from smpte only");
+    const tc::Rounding rounding = *options.rounding == "down" ? tc::Rounding::kDown
+                                  : *options.rounding == "up" ? tc::Rounding::kUp
+                                                              : tc::Rounding::kNearest;
+    const tc::Reading reading = ReadingOf(options);
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+        const tc::Result<tc::Timecode> read = tc::Timecode::Parse(input, from.Settings().frameRate, reading);
+        if (!read) {
+            error = Describe(read.error());
+            return false;
+        }
+        const tc::Result<tc::Timecode> moved = read->ConvertTo(to.Settings().frameRate, rounding);
+        if (!moved) {
+            error = Describe(moved.error());
+            return false;
+        }
+        const tc::Result<std::string> shown = moved->Format(to.Settings());
+        if (!shown) {
+            error = Describe(shown.error());
+            return false;
+        }
+        output += *shown;
+        return true;
+    });
+}
+
+int RunConvert(const TimeOptions& options) {
+    const int fromSampleRate = options.fromSampleRate.value_or(options.sampleRate);
+    const int toSampleRate = options.toSampleRate.value_or(options.sampleRate);
+    std::optional<tc::DisplayFormat> from;
+    std::optional<tc::DisplayFormat> to;
+    if (auto problem = ResolveSide(options,
+                                   {"--from", options.format, options.fromFrameRate ? "--from-fps" : "--fps",
+                                    options.fromFrameRate.value_or(options.frameRate), fromSampleRate},
+                                   from))
+        return UsageError(*problem);
+    if (auto problem = ResolveSide(options,
+                                   {"--to", options.to, options.toFrameRate ? "--to-fps" : "--fps",
+                                    options.toFrameRate.value_or(options.frameRate), toSampleRate},
+                                   to))
+        return UsageError(*problem);
+    std::optional<tc::FrameRate> fromSamples;
+    std::optional<tc::FrameRate> toSamples;
+    if (fromSampleRate != toSampleRate) {
+        if (auto problem = SampleRateAsFrameRate("--from-rate", fromSampleRate, fromSamples))
+            return UsageError(*problem);
+        if (auto problem = SampleRateAsFrameRate("--to-rate", toSampleRate, toSamples))
+            return UsageError(*problem);
+    }
+    const tc::Reading reading = ReadingOf(options);
+    if (options.rounding)
+        return ConvertTimecodes(options, *from, *to);
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+        const tc::Result<std::int64_t> position = from->Parse(input, reading);
+        if (!position) {
+            error = Describe(position.error());
+            return false;
+        }
+        std::int64_t shown = *position;
+        if (fromSamples) {
+            // The first sample at the new rate that starts at or after the instant read, so that a
+            // frame's first sample stays in its frame.
+            const tc::Result<tc::Timecode> moved = tc::Timecode(shown, *fromSamples).ConvertTo(*toSamples, tc::Rounding::kUp);
+            if (!moved) {
+                error = Describe(moved.error());
+                return false;
+            }
+            shown = moved->Frames();
+        }
+        const tc::Status written = to->AppendTo(output, shown);
+        if (!written)
+            error = Describe(written.error());
+        return written.ok();
+    });
+}
+
+void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+    out += text;
+    out.append(width > text.size() ? width - text.size() : 0, ' ');
+    out += ' ';
+}
 
 int RunFormats() {
     // 1 hour, 2 minutes, 3 seconds and 4 frames at 30 frames per second.
     constexpr std::int64_t kExamplePosition = 178710400;
-    const BeatInfo beats{100, 120.0, 4, 4, 0.0};
-    std::printf("%-3s %-17s %-64s %s\n", "#", "name", "shows", "example: 178710400 samples at 48 kHz, 30 fps");
-    for (const FormatName& entry : AllFormats()) {
-        WideString text;
-        ConvertSamplesToTimecode(text, kExamplePosition, 48000, entry.mFormat, 30, &beats, false);
-        std::string example;
-        AppendUtf8(example, text);
-        std::printf("%-3d %-17s %-64s %s\n", static_cast<int>(entry.mFormat), entry.mName ? entry.mName : "-",
-                    entry.mShows, example.c_str());
+    const auto displays = tc::AllDisplays();
+    std::size_t nameWidth = 4;
+    std::size_t shownWidth = 5;
+    for (const tc::DisplayInfo& info : displays) {
+        nameWidth = std::max(nameWidth, info.name.size());
+        shownWidth = std::max(shownWidth, info.description.size());
     }
-    std::printf("\nbeats and bars-beats examples at --tempo 120, --meter 4/4, --ticks 100.\n");
-    return 0;
+    std::string listing;
+    AppendPadded(listing, "#", 3);
+    AppendPadded(listing, "name", nameWidth);
+    AppendPadded(listing, "shows", shownWidth);
+    listing += "example: 178710400 samples at 48 kHz, 30 fps\n";
+    tc::DisplaySettings settings;
+    for (const tc::DisplayInfo& info : displays) {
+        settings.display = info.display;
+        const tc::Result<std::string> example = tc::Format(kExamplePosition, settings);
+        AppendPadded(listing, std::to_string(static_cast<int>(info.display)), 3);
+        AppendPadded(listing, info.name, nameWidth);
+        AppendPadded(listing, info.description, shownWidth);
+        if (example)
+            listing += *example;
+        while (listing.back() == ' ')
+            listing.pop_back();
+        listing += '\n';
+    }
+    listing += "\nbeats and bars-beats examples at --tempo 120, --meter 4/4, --ticks 100; seconds with --decimals 3.\n";
+    return WriteOut(listing);
 }
+
+constexpr char kReadingHelp[] = R"(
+Reading is strict: only the display's standard forms are read, and a text
+with a frame, second or minute out of range, a drop-frame label that does
+not exist, the wrong number of fields or a stray character is refused with
+the reason. --lenient reads as a host's time display does: every non-digit
+separates fields, missing leading fields count as zero, nothing is refused.
+)";
 
 constexpr char kFormatExamples[] = R"(
 Examples:
   tavro format 178710400 --format smpte            01:02:03:04
   tavro format 2882880 --format smpte-drop         00;01;00;02
+  tavro format 2882880 --fps 29.97df               00;01;00;02
+  tavro format 172800000 --fps 23.976              00:59:56:09
   tavro format 12345 --format ms                   257.2
+  tavro format 168000 --format seconds --decimals 1
+                                                   3.5
   tavro format 300345 --format bars-beats --tempo 120
                                                    4:1.51
   seq 0 48000 480000 | tavro format --format decimal
 )";
 
 constexpr char kParseExamples[] = R"(
-A leading "-" makes the position negative. (The library itself reads "-"
-only as a field separator, as hosts expect; this command adds the sign.)
-Text that holds no digit is an error.
-
 Examples:
   tavro parse 01:02:03:04                          178710400
-  tavro parse "00:01:00;00" --format smpte-drop    2882880
+  tavro parse "00:01:00;02" --fps 29.97df          2882880
   tavro parse -- -00:00:01:00                      -48000
+  tavro parse 00:00:00:30                          refused: frame 30 does not exist at 30 fps
+  tavro parse 00:00:00:30 --lenient                48000
   tavro parse "2:1.50" --format bars-beats --tempo 120
                                                    108000
 )";
 
 constexpr char kConvertExamples[] = R"(
-Parses each text in the --from format, then shows the position in the --to
-format. A leading "-" makes the position negative.
+Reads each text in the --from format at --from-fps and --from-rate, then
+shows that instant in the --to format at --to-fps and --to-rate (each
+defaulting to --fps and --rate). A timecode shows the frame that holds the
+instant; between sample rates the instant goes to the first sample at or
+after it. With --rounding, a timecode read at --from-fps moves to the
+nearest, earlier or later frame at --to-fps, exactly.
 
 Examples:
   tavro convert 01:00:00:00 --from smpte --to smpte-drop
                                                    01;00;00;00
+  tavro convert 01:00:00:00 --to smpte --from-fps 25 --to-fps 29.97df
+                                                   01;00;00;00
+  tavro convert 00:00:10:00 --to smpte --from-fps 24 --to-fps 25
+                                                   00:00:10:00
+  tavro convert 00:00:00:23 --to smpte --from-fps 24 --to-fps 25 --rounding nearest
+                                                   00:00:00:24
+  tavro convert 48000 --from samples --to samples --to-rate 44100
+                                                   44100
   tavro convert "01:00:00;00" --from smpte-drop --to decimal
                                                       59:59.996
-  (drop-frame hour 1 is 3.6 ms short of a clock hour)
 )";
 
 } // namespace
 
-void AddTimeCommands(CLI::App& ioApp, int& outStatus) {
+void AddTimeCommands(CLI::App& app, int& status) {
     auto options = std::make_shared<TimeOptions>();
-    // The three conversions share their inputs and rate options.
+    // The three conversions share their inputs and display options.
     auto addConversion = [&](const char* name, const char* description, const char* inputs, const char* inputsHelp,
-                             const char* footer, int (*run)(const TimeOptions&)) {
-        CLI::App* command = ioApp.add_subcommand(name, description);
+                             const std::string& footer, int (*run)(const TimeOptions&)) {
+        CLI::App* command = app.add_subcommand(name, description);
         command->add_option(inputs, options->inputs, inputsHelp);
-        AddRateOptions(*command, *options);
+        command->add_option("--rate", options->sampleRate, "samples per second (default 48000)");
+        command->add_option("--fps", options->frameRate,
+                            "frames per second: 24, 25, 30, 23.976, 29.97, 59.94, 24000/1001, 29.97df (drop-frame), ... "
+                            "(default 30)");
+        command->add_option("--tempo", options->tempo, "quarter notes per minute, for beats and bars-beats");
+        command->add_option("--meter", options->meter, "beats per bar / beat unit, for bars-beats (default 4/4)");
+        command->add_option("--ticks", options->ticks,
+                            "ticks per beat for bars-beats, or \"decimal\" for a decimal beat fraction (default 100)");
+        command->add_option("--offset-ms", options->offsetMs, "where bar 1 begins, in milliseconds (default 0)");
+        command->add_flag("--duration", options->duration, "bars-beats text is a length, counted from 0:0");
+        command->add_option("--decimals", options->decimals, "decimals of the seconds format, 0 to 9 (default 3)");
+        command->add_flag("--wrap-24h", options->wrap24Hours,
+                          "timecode hours run modulo 24, a day of labels; a negative position shows the time before "
+                          "midnight");
         command->footer(footer);
-        command->callback([options, run, &outStatus] { outStatus = run(*options); });
+        command->callback([options, run, &status] { status = run(*options); });
         return command;
     };
 
     constexpr char kTextsHelp[] = "display texts; none or \"-\" reads one per line from stdin";
+    constexpr char kLenientHelp[] = "read as a host's time display does, refusing nothing";
     addConversion("format", "Show sample positions as display text", "POSITION",
                   "sample positions; none or \"-\" reads one per line from stdin", kFormatExamples, RunFormat)
-        ->add_option("--format,-f", options->format, "display format, by name or number 0-14 (default smpte)");
-    addConversion("parse", "Read display text back into sample positions", "TEXT", kTextsHelp, kParseExamples, RunParse)
-        ->add_option("--format,-f", options->format, "format of the text, by name or number 0-14 (default smpte)");
-    CLI::App* convert = addConversion("convert", "Read display text and show it in another format", "TEXT", kTextsHelp,
-                                      kConvertExamples, RunConvert);
+        ->add_option("--format,-f", options->format, "display format, by name or number (see 'tavro formats'; default smpte)");
+    CLI::App* parse = addConversion("parse", "Read display text back into sample positions", "TEXT", kTextsHelp,
+                                    std::string(kReadingHelp) + kParseExamples, RunParse);
+    parse->add_option("--format,-f", options->format, "format of the text, by name or number (default smpte)");
+    parse->add_flag("--lenient", options->lenient, kLenientHelp);
+    CLI::App* convert = addConversion("convert", "Read display text and show it in another format or at other rates",
+                                      "TEXT", kTextsHelp, std::string(kReadingHelp) + kConvertExamples, RunConvert);
     convert->add_option("--from", options->format, "format of the text (default smpte)");
     convert->add_option("--to", options->to, "format to show (default decimal)");
+    convert->add_option("--from-fps", options->fromFrameRate, "frame rate of the text (default --fps)");
+    convert->add_option("--to-fps", options->toFrameRate, "frame rate to show (default --fps)");
+    convert->add_option("--from-rate", options->fromSampleRate, "sample rate of the text (default --rate)");
+    convert->add_option("--to-rate", options->toSampleRate, "sample rate to show (default --rate)");
+    convert->add_option("--rounding", options->rounding,
+                        "move each timecode to the nearest, the earlier (down) or the later (up) frame at --to-fps, "
+                        "instead of showing the frame that holds its first sample")
+        ->check(CLI::IsMember({"nearest", "down", "up"}));
+    convert->add_flag("--lenient", options->lenient, kLenientHelp);
 
-    CLI::App* formats = ioApp.add_subcommand("formats", "List the fifteen display formats with an example each");
-    formats->callback([&outStatus] { outStatus = RunFormats(); });
+    CLI::App* formats = app.add_subcommand("formats", "List the display formats with an example each");
+    formats->footer("\nExamples:\n  tavro formats\n");
+    formats->callback([&status] { status = RunFormats(); });
 }
 
 } // namespace tavro::cli

@@ -4,8 +4,10 @@
 
 namespace tavro::cli {
 
-// Adds "format", "parse", "convert" and "formats"; each runs through the
-// returned exit status of the app's callback.
-void AddTimeCommands(CLI::App& ioApp, int& outStatus);
+// Adds "format", "parse", "convert" and "formats"; each sets status when it runs.
+void AddTimeCommands(CLI::App& app, int& status);
+
+// Adds "calc": sums and differences of timecodes at one frame rate.
+void AddCalcCommand(CLI::App& app, int& status);
 
 } // namespace tavro::cli

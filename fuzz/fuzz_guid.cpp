@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     const bool wide = input.Take<std::uint8_t>() & 1;
     const WideString text = wide ? input.RestAsUtf16() : input.RestAsBytes();
+    if (Guid::IsGUIDText(text) != HasGuidForm(text))
+        std::abort();
     try {
         const Guid guid = Guid::StringToGUID(text);
         if (!HasGuidForm(text) || guid.AsString() != Upper(text) || !(Guid::StringToGUID(guid.AsString()) == guid))

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Core/OSVersion.h"
+#include "Core/testing/TestHooks.h"
 #include "FuzzChecks.h"
 #include "FuzzInput.h"
 #include "Utility/MusicalNotes.h"

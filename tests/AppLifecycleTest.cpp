@@ -7,6 +7,7 @@
 
 #include "Core/Debug.h"
 #include "Core/Threads.h"
+#include "Core/testing/TestHooks.h"
 #include "Utility/AppLifecycle.h"
 
 using namespace tavro::utility;

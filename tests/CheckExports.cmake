@@ -1,6 +1,6 @@
-# Fails unless the dynamic symbols that LIBRARY defines are exactly the
-# tavro::utility functions listed in EXPECTED (wide string parameters written
-# as WideString).
+# Fails unless the dynamic symbols that LIBRARY defines are exactly those
+# listed in EXPECTED (demangled, wide string parameters written as
+# WideString), each under the version node VERSION_NODE.
 execute_process(COMMAND nm -DC --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -9,8 +9,19 @@ set(wide_string
   "std::__cxx11::basic_string<wchar_t, std::char_traits<wchar_t>, vantrel::utility::SmallBlockAllocator::STLAllocator<wchar_t> >")
 string(REPLACE "${wide_string}" "WideString" symbols "${symbols}")
 string(REGEX REPLACE "(^|\n)[0-9a-f]* *[A-Za-z] " "\\1" symbols "${symbols}")
-string(REPLACE "\n" ";" actual "${symbols}")
-list(REMOVE_ITEM actual "")
+string(REPLACE "\n" ";" symbols "${symbols}")
+set(actual "")
+set(unversioned "")
+foreach(symbol IN LISTS symbols)
+  if(symbol STREQUAL "" OR symbol STREQUAL "${VERSION_NODE}")
+    continue()
+  endif()
+  string(REGEX REPLACE "@@${VERSION_NODE}$" "" name "${symbol}")
+  if(name STREQUAL symbol)
+    list(APPEND unversioned "${symbol}")
+  endif()
+  list(APPEND actual "${name}")
+endforeach()
 list(SORT actual)
 
 file(STRINGS ${EXPECTED} expected)
@@ -20,10 +31,12 @@ set(missing ${expected})
 list(REMOVE_ITEM missing ${actual})
 set(extra ${actual})
 list(REMOVE_ITEM extra ${expected})
-if(missing OR extra)
+if(missing OR extra OR unversioned)
   list(JOIN missing "\n  " missing_text)
   list(JOIN extra "\n  " extra_text)
-  message(FATAL_ERROR "exported symbols differ from ${EXPECTED}\nmissing:\n  ${missing_text}\nunexpected:\n  ${extra_text}")
+  list(JOIN unversioned "\n  " unversioned_text)
+  message(FATAL_ERROR "exported symbols of ${LIBRARY} differ from ${EXPECTED}\nmissing:\n  ${missing_text}\n"
+                      "unexpected:\n  ${extra_text}\nnot under ${VERSION_NODE}:\n  ${unversioned_text}")
 endif()
 list(LENGTH actual count)
-message(STATUS "${LIBRARY} exports exactly the ${count} listed functions")
+message(STATUS "${LIBRARY} exports exactly the ${count} listed symbols, under ${VERSION_NODE}")

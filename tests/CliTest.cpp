@@ -1,98 +1,16 @@
-// Runs the built tavro binary with argument lists and standard input, and
-// checks its standard output, standard error and exit status.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
+// The tavro command's answers, refusals and exit statuses, from the built
+// binary: tables of argument lists and standard input.
+#include <algorithm>
 #include <string>
-#include <vector>
 
-#include "Utility/MediaHandlers.h"
+#include "CliRun.h"
+#include "Timecode/MediaHandlers.h"
 
 namespace {
 
-struct Result {
-    std::string out;
-    std::string err;
-    int status;
-};
-
-std::string Quote(const std::string& argument) {
-    std::string quoted = "'";
-    for (char c : argument) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    quoted += '\'';
-    return quoted;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct Case {
-    std::vector<std::string> arguments;
-    std::string input;
-    std::string out;
-    std::string errPattern;  // regular expression searched in stderr; empty: stderr must be empty
-    int status;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavro-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(mDir); }
-
-    Result Run(const std::vector<std::string>& arguments, const std::string& input = "") {
-        std::ofstream(mDir + "/in", std::ios::binary) << input;
-        std::string command = Quote(TAVRO_CLI_PATH);
-        for (const std::string& argument : arguments) {
-            command += ' ';
-            command += Quote(argument);
-        }
-        static const std::pair<const char*, const char*> kRedirects[] = {{" <", "/in"}, {" >", "/out"}, {" 2>", "/err"}};
-        for (const auto& [redirect, file] : kRedirects) {
-            command += redirect;
-            command += Quote(mDir + file);
-        }
-        const int raw = std::system(command.c_str());
-        return {ReadFile(mDir + "/out"), ReadFile(mDir + "/err"), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
-    }
-
-    void Check(const Case& c) {
-        std::string label;
-        for (const std::string& argument : c.arguments) {
-            label += argument;
-            label += ' ';
-        }
-        const Result result = Run(c.arguments, c.input);
-        EXPECT_EQ(result.status, c.status) << label << "\nstderr: " << result.err;
-        EXPECT_EQ(result.out, c.out) << label;
-        if (c.errPattern.empty())
-            EXPECT_EQ(result.err, "") << label;
-        else
-            EXPECT_TRUE(std::regex_search(result.err, std::regex(c.errPattern))) << label << "\nstderr: " << result.err;
-    }
-
-    std::string mDir;
-};
-
-
+using cli_test::Case;
+using cli_test::Cli;
+using cli_test::Result;
 
 const std::string kSharp = "\xE2\x99\xAF";  // U+266F in UTF-8
 
@@ -117,7 +35,7 @@ TEST_F(Cli, AnswersArguments) {
          0},
         {{"format", "5", "--format", "7"}, "", "\n", "", 0},
         {{"parse", "01:02:03:04"}, "", "178710400\n", "", 0},
-        {{"parse", "00:01:00;00", "--format", "smpte-drop"}, "", "2882880\n", "", 0},
+        {{"parse", "00:01:00;02", "--format", "smpte-drop"}, "", "2882880\n", "", 0},
         {{"parse", "--", "-00:00:01:00"}, "", "-48000\n", "", 0},
         {{"parse", "257.2", "--format", "ms"}, "", "12346\n", "", 0},
         {{"parse", "1:1.50", "--format", "bars-beats", "--tempo", "120"}, "", "12000\n", "", 0},
@@ -132,28 +50,180 @@ TEST_F(Cli, AnswersArguments) {
         Check(c);
 }
 
+TEST_F(Cli, FrameRatesInEveryWrittenForm) {
+    const Case kCases[] = {
+        {{"format", "172800000", "--fps", "25"}, "", "01:00:00:00\n", "", 0},
+        {{"format", "172800000", "--fps", "23.976"}, "", "00:59:56:09\n", "", 0},
+        {{"format", "172800000", "--fps", "23.98"}, "", "00:59:56:09\n", "", 0},
+        {{"format", "172800000", "--fps", "24000/1001"}, "", "00:59:56:09\n", "", 0},
+        {{"format", "2882880", "--fps", "29.97df"}, "", "00;01;00;02\n", "", 0},
+        {{"format", "2882880", "--fps", "30", "--format", "smpte-drop"}, "", "00;01;00;02\n", "", 0},
+        {{"format", "48000", "--fps", "59.94"}, "", "00:00:00:59\n", "", 0},
+        {{"parse", "00:01:00;02", "--fps", "29.97df"}, "", "2882880\n", "", 0},
+        {{"format", "5", "--fps", "29.9"}, "", "", "tavro: error: --fps: .*29\\.9", 2},
+        {{"format", "5", "--fps", "25df"}, "", "", "--fps: drop-frame exists only at multiples of 29.97 fps, not at 25", 2},
+        {{"format", "5", "--fps", "25", "--format", "smpte-drop"}, "", "",
+         "--format smpte-drop: drop-frame exists only at multiples of 29.97 fps, not at 25", 2},
+        {{"format", "5", "--fps", "-30"}, "", "", "tavro: error: --fps: ", 2},
+        {{"format", "5", "--fps", "abc"}, "", "", "tavro: error: --fps: .*abc", 2},
+    };
+    for (const Case& c : kCases)
+        Check(c);
+}
+
+TEST_F(Cli, ConvertsAcrossFrameRatesAndSampleRates) {
+    const Case kCases[] = {
+        {{"convert", "01:00:00:00", "--to", "smpte", "--from-fps", "25", "--to-fps", "29.97df"}, "", "01;00;00;00\n", "", 0},
+        {{"convert", "00:00:10:00", "--to", "smpte", "--from-fps", "24", "--to-fps", "25"}, "", "00:00:10:00\n", "", 0},
+        // 23/24 s holds frame 23.96 at 25 fps: a timecode shows the frame that holds the instant.
+        {{"convert", "00:00:00:23", "--to", "smpte", "--from-fps", "24", "--to-fps", "25"}, "", "00:00:00:23\n", "", 0},
+        {{"convert", "00:00:01:00", "--to", "smpte", "--fps", "25", "--to-fps", "50"}, "", "00:00:01:00\n", "", 0},
+        {{"convert", "48000", "--from", "samples", "--to", "samples", "--to-rate", "44100"}, "", "44100\n", "", 0},
+        // 1/44100 s is 1.09 samples at 48 kHz: the first sample at or after it.
+        {{"convert", "1", "--from", "samples", "--to", "samples", "--from-rate", "44100"}, "", "2\n", "", 0},
+        // Frame 1 at 29.97 starts at sample 1472 of 44.1 kHz and 1602 of 48 kHz: still frame 1.
+        {{"convert", "00:00:00:01", "--to", "smpte", "--fps", "29.97", "--from-rate", "44100"}, "", "00:00:00:01\n", "", 0},
+        // With --rounding the timecode itself moves to a frame of the new rate.
+        {{"convert", "00:00:00:23", "00:00:00:12", "--to", "smpte", "--from-fps", "24", "--to-fps", "25", "--rounding",
+          "nearest"},
+         "",
+         "00:00:00:24\n00:00:00:13\n",
+         "",
+         0},
+        {{"convert", "00:00:00:23", "--to", "smpte", "--from-fps", "24", "--to-fps", "25", "--rounding", "down"}, "",
+         "00:00:00:23\n", "", 0},
+        {{"convert", "01:00:00:00", "--to", "smpte", "--from-fps", "25", "--to-fps", "29.97df", "--rounding", "up"}, "",
+         "01;00;00;01\n", "", 0},
+        {{"convert", "00:00:00:23", "--to", "frames", "--from-fps", "24", "--to-fps", "25", "--rounding", "nearest"}, "",
+         "24\n", "", 0},
+        {{"convert", "--to", "smpte", "--from-fps", "24", "--rounding", "up"}, "00:00:00:24\n00:00:00:01\n",
+         "\n00:00:00:02\n", "line 1: frame 24 does not exist at 24 fps", 1},
+        {{"convert", "1", "--from", "samples", "--rounding", "up"}, "", "", "--rounding .* reads --from smpte only", 2},
+        {{"convert", "1", "--rounding", "sideways"}, "", "", "tavro: error: --rounding: sideways", 2},
+        {{"convert", "01:00:00:00", "--to", "7"}, "", "\n", "", 0},
+        {{"convert", "01:00:00:00", "--to", "smpte", "--to-fps", "24df"}, "", "", "--to-fps: drop-frame exists only", 2},
+        {{"convert", "01:00:00:00", "--to", "smpte", "--from-rate", "0"}, "", "", "tavro: error: --from smpte: ", 2},
+        {{"convert", "1", "--from", "samples", "--to", "samples", "--to-rate", "2000000"}, "", "",
+         "--to-rate 2000000: positions convert between sample rates of 1 to 1000000", 2},
+    };
+    for (const Case& c : kCases)
+        Check(c);
+}
+
+TEST_F(Cli, DisplaysAddedOrMended) {
+    const Case kCases[] = {
+        {{"format", "168000", "--format", "seconds", "--decimals", "1"}, "", "3.5\n", "", 0},
+        {{"format", "48000", "--format", "16"}, "", "1.000\n", "", 0},
+        {{"format", "48000", "--format", "15", "--fps", "24"}, "", "1+08\n", "", 0},
+        {{"format", "4320000000", "--wrap-24h"}, "", "01:00:00:00\n", "", 0},
+        {{"format", "4320000000"}, "", "25:00:00:00\n", "", 0},
+        {{"format", "--wrap-24h", "--", "-48000"}, "", "23:59:59:00\n", "", 0},
+        {{"format", "5", "--format", "seconds", "--decimals", "10"}, "", "", "tavro: error: --format seconds: ", 2},
+        // A leading "-" on bars|beats text is read once.
+        {{"parse", "--format", "bars-beats", "--tempo", "120", "--", "-1:1.00"}, "", "-192000\n", "", 0},
+        // Read back to the first sample that shows the tick.
+        {{"convert", "1:1.03", "--from", "bars-beats", "--to", "bars-beats", "--tempo", "140"}, "", "1:1.03\n", "", 0},
+        {{"convert", "10:00:00.01", "--from", "decimal", "--to", "decimal", "--rate", "11025"}, "", "10:00:00.01\n", "", 0},
+        {{"format", "1001", "--rate", "30000", "--format", "frames-drop"}, "", "1\n", "", 0},
+        {{"parse", "3000000000", "--format", "frames"}, "", "4800000000000\n", "", 0},
+    };
+    for (const Case& c : kCases)
+        Check(c);
+}
+
+TEST_F(Cli, StrictReadingRefusesWithTheReason) {
+    const Case kCases[] = {
+        {{"parse", "00:00:00:30"}, "", "\n", "^tavro: error: frame 30 does not exist at 30 fps \\(frames run 0 to 29\\)\n$", 2},
+        {{"parse", "00:00:00:25", "--fps", "25"}, "", "\n", "frame 25 does not exist at 25 fps", 2},
+        {{"parse", "00:00:60:00"}, "", "\n", "second 60 does not exist \\(seconds run 0 to 59\\)", 2},
+        {{"parse", "00:60:00:00"}, "", "\n", "minute 60 does not exist \\(minutes run 0 to 59\\)", 2},
+        {{"parse", "00:01:00;00", "--format", "smpte-drop"}, "", "\n",
+         "00:01:00;00 does not exist at 29.97 drop-frame: minute 1 starts at 00:01:00;02", 2},
+        {{"parse", "00:00:01;00", "--fps", "25"}, "", "\n",
+         "00:00:01;00: ';' marks a drop-frame timecode, and 25 fps has no drop-frame", 2},
+        {{"parse", "00;00:00:00", "--fps", "29.97df"}, "", "\n", "00;00:00:00 mixes separators", 2},
+        {{"parse", "01.02.03.04"}, "", "\n", "01\\.02\\.03\\.04 mixes separators", 2},
+        {{"parse", "00:00:01"}, "", "\n", "00:00:01 has 3 fields: a timecode is HH:MM:SS:FF", 2},
+        {{"parse", "00:00:00:00;"}, "", "\n", "00:00:00:00; has an empty field", 2},
+        {{"parse", "00:00:01:0x"}, "", "\n", "stray character 'x' in 00:00:01:0x", 2},
+        {{"parse", "abc"}, "", "\n", "stray character 'a' in abc", 2},
+        {{"parse", "01:00:00:00", "--format", "samples"}, "", "\n",
+         "stray character ':' in 01:00:00:00: expected a whole number of samples", 2},
+        {{"parse", "1.5", "--format", "frames"}, "", "\n", "1\\.5 is not a whole number of frames", 2},
+        {{"parse", "99999999999999999999", "--format", "samples"}, "", "\n",
+         "99999999999999999999 is beyond the range of a 64-bit sample position", 2},
+        {{"parse", "1:5.00", "--format", "bars-beats", "--tempo", "120"}, "", "\n",
+         "beat 5 does not exist in a bar of 4 \\(beats run 1 to 4\\)", 2},
+        {{"parse", "1:1.100", "--format", "bars-beats", "--tempo", "120"}, "", "\n",
+         "tick 100 does not exist at 100 ticks a beat \\(ticks run 0 to 99\\)", 2},
+        {{"parse", "0:61.000", "--format", "decimal"}, "", "\n", "second 61 does not exist", 2},
+        {{"parse", "62+16", "--format", "feet-frames"}, "", "\n", "frame 16 does not exist in a foot", 2},
+        {{"parse", "x", "--format", "7"}, "", "\n", "the reserved display has no text to read", 2},
+        {{"calc", "00:00:00:30 + 1"}, "", "\n", "frame 30 does not exist at 30 fps", 2},
+    };
+    for (const Case& c : kCases)
+        Check(c);
+}
+
+TEST_F(Cli, LenientReadingIsTheHosts) {
+    const Case kCases[] = {
+        {{"parse", "00:00:00:30", "--lenient"}, "", "48000\n", "", 0},
+        {{"parse", "01:00:00:00", "--format", "samples", "--lenient"}, "", "1\n", "", 0},
+        {{"parse", "01.02.03.04", "--lenient"}, "", "1632\n", "", 0},
+        {{"parse", "--lenient", "--", "-00:00:01:00"}, "", "-48000\n", "", 0},
+        {{"parse", "x", "--format", "7", "--lenient"}, "", "0\n", "", 0},
+        {{"convert", "00:00:00:30", "--to", "smpte", "--lenient"}, "", "00:00:01:00\n", "", 0},
+    };
+    for (const Case& c : kCases)
+        Check(c);
+}
+
+TEST_F(Cli, CalcAddsSubtractsAndTakesDifferences) {
+    const Case kCases[] = {
+        {{"calc", "01:00:00:00 + 00:10:00:00 - 250", "--fps", "25"}, "", "01:09:50:00\n", "", 0},
+        {{"calc", "01:00:00:00 + 00:10:00:00 - 250", "--fps", "25", "--frames"}, "", "104750\n", "", 0},
+        {{"calc", "00:59:59;29 + 1", "--fps", "29.97df"}, "", "01:00:00;00\n", "", 0},
+        {{"calc", "23:00:00:00 + 02:00:00:00", "--wrap-24h"}, "", "01:00:00:00\n", "", 0},
+        {{"calc", "23:00:00:00 + 02:00:00:00"}, "", "25:00:00:00\n", "", 0},
+        {{"calc", "00:00:01:00 - 00:00:02:00"}, "", "-00:00:01:00\n", "", 0},
+        {{"calc", "00:00:01:00 - 00:00:02:00", "--no-negative"}, "", "\n", "tavro: error: ", 2},
+        {{"calc", "00:00:10:00 -", "--fps", "25"}, "", "\n", "nothing after '-'", 2},
+        {{"calc", "--diff", "00:59:00;02", "01:00:00;00", "--fps", "29.97df", "--frames"}, "", "1798\n", "", 0},
+        {{"calc", "--diff", "00:59:00;02", "01:00:00;00", "--fps", "29.97df"}, "", "00:00:59;28\n", "", 0},
+        {{"calc", "--diff", "00:00:02:00", "00:00:01:00", "--frames"}, "", "-30\n", "", 0},
+        {{"calc", "--diff", "00:00:00:00", "00:00:00:30"}, "", "\n", "frame 30 does not exist", 2},
+        {{"calc", "--diff", "a", "b", "c"}, "", "", "--diff takes two timecodes", 2},
+        {{"calc", "1 + 1", "--fps", "29.9"}, "", "", "tavro: error: --fps: ", 2},
+        {{"calc", "--fps", "25"}, "01:00:00:00 + 1\n\nbad\n", "01:00:00:01\n\n\n", "line 2: .*\n.*line 3: .*bad", 1},
+        {{"calc", "--diff", "--fps", "25"}, "00:00:00:00 00:00:01:00\nonly\n", "00:00:01:00\n\n",
+         "line 2: 'only' is not two timecodes", 1},
+    };
+    for (const Case& c : kCases)
+        Check(c);
+}
+
 TEST_F(Cli, UsageErrorsExitWithTwo) {
     const Case kCases[] = {
-        {{}, "", "", "tavro: error: .*subcommand", 2},
-        {{"frobnicate"}, "", "", "tavro: error: ", 2},
+        {{}, "", "", "tavro: error: a subcommand is needed", 2},
+        {{"frobnicate"}, "", "", "tavro: error: unknown subcommand 'frobnicate'", 2},
+        {{"--bogus"}, "", "", "tavro: error: unknown option '--bogus'", 2},
+        {{"format", "5", "--bogus"}, "", "", "tavro: error: .*--bogus", 2},
         {{"format", "5", "--format", "nope"}, "", "", "tavro: error: unknown format 'nope'", 2},
-        {{"format", "5", "--format", "15"}, "", "", "unknown format '15'", 2},
+        {{"format", "5", "--format", "17"}, "", "", "unknown format '17'", 2},
         {{"format", "5", "--format", "beats"}, "", "", "--tempo is needed for the beats format", 2},
-        {{"format", "5", "--format", "bars-beats", "--tempo", "0"}, "", "", "--tempo must be a positive number", 2},
+        {{"format", "5", "--format", "bars-beats", "--tempo", "0"}, "", "", "--format bars-beats: .* is not a tempo", 2},
         {{"format", "5", "--format", "bars-beats", "--tempo", "120", "--meter", "4"}, "", "", "--meter .* not '4'", 2},
         {{"format", "5", "--format", "bars-beats", "--tempo", "120", "--ticks", "0"}, "", "", "--ticks", 2},
         {{"format", "5", "--rate", "abc"}, "", "", "tavro: error: .*rate", 2},
-        {{"format", "5", "--rate", "0"}, "", "", "--rate must be a positive", 2},
-        {{"format", "5", "--fps", "-30"}, "", "", "--fps must be a positive", 2},
+        {{"format", "5", "--rate", "0"}, "", "", "tavro: error: --format smpte: 0 Hz is not a sample rate", 2},
         {{"format", "12x"}, "", "\n", "tavro: error: '12x' is not a sample position", 2},
         {{"format", "99999999999999999999"}, "", "\n", "is not a sample position", 2},
         {{"format", "48000", "oops", "96000"}, "", "00:00:01:00\n\n00:00:02:00\n", "'oops'", 2},
-        {{"parse", "abc"}, "", "\n", "tavro: error: no number in 'abc'", 2},
         {{"note", "abc"}, "", "\n", "'abc' is not a frequency", 2},
-        {{"note", "-5"}, "", "\n", "'-5' is not a frequency", 2},
-        {{"note", "nan"}, "", "\n", "'nan' is not a frequency", 2},
-        {{"note", "30000"}, "", "\n", "above the highest note", 2},
-        {{"handler", "Bogus"}, "", "\n", "'Bogus' is neither a native handler GUID nor a handler name", 2},
+        {{"note", "-5"}, "", "\n", "Hz has no note: a frequency must be positive, finite and below 28160 Hz", 2},
+        {{"note", "nan"}, "", "\n", "has no note", 2},
+        {{"note", "30000"}, "", "\n", "has no note", 2},
+        {{"handler", "Bogus"}, "", "\n", "Bogus is neither a native media handler's GUID nor its name", 2},
         {{"handler", "--list", "CodecWav"}, "", "", "--list takes no", 2},
     };
     for (const Case& c : kCases)
@@ -165,10 +235,9 @@ TEST_F(Cli, BatchModeAnswersEveryLineAndReportsFailuresByLine) {
         {{"format"}, "0\n48000\nx\n96000\n", "00:00:00:00\n00:00:01:00\n\n00:00:02:00\n",
          "tavro: error: line 3: 'x' is not a sample position", 1},
         {{"format", "-", "--format", "ms"}, "12345\r\n48000", "257.2\n1000\n", "", 0},
-        {{"parse", "--format", "smpte-drop"}, "00:01:00;00\n\n-00:00:01;00\n", "2882880\n\n-48048\n",
-         "line 2: no number in ''", 1},
+        {{"parse", "--format", "smpte-drop"}, "00:01:00;02\n\n-00:00:01;00\n", "2882880\n\n-48048\n", "line 2: ", 1},
         {{"convert", "--from", "smpte", "--to", "frames"}, "00:00:01:00\n", "30\n", "", 0},
-        {{"note"}, "440\n0\n", "A4\n\n", "line 2: '0' is not a frequency", 1},
+        {{"note"}, "440\n0\n", "A4\n\n", "line 2: ", 1},
         {{"format"}, "", "", "", 0},
     };
     for (const Case& c : kCases)
@@ -190,11 +259,16 @@ TEST_F(Cli, BatchModeHandlesLongInputsAndManyLines) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, expected + "\n");
     EXPECT_NE(result.err.find("line 20001: '7777"), std::string::npos) << result.err.substr(0, 200);
+    EXPECT_NE(result.err.find("...' (200000 bytes) is not a sample position"), std::string::npos)
+        << result.err.substr(0, 200);
 }
 
 TEST_F(Cli, HandlersTranslateBothWaysAndList) {
-    const vantrel::utility::WideString wide = tavro::utility::GetNativeHandlerID(tavro::utility::kNativePluginIndex_CodecWav).AsString();
-    const std::string guid(wide.begin(), wide.end());
+    const auto handlers = tavro::timecode::NativeMediaHandlers();
+    const auto wav = std::find_if(handlers.begin(), handlers.end(),
+                                  [](const tavro::timecode::MediaHandler& h) { return h.name == "CodecWav"; });
+    ASSERT_NE(wav, handlers.end());
+    const std::string guid(wav->guid);
     Check({{"handler", "CodecWav"}, "", guid + "\n", "", 0});
     Check({{"handler", guid}, "", "CodecWav\n", "", 0});
     const Result list = Run({"handler", "--list"});
@@ -203,17 +277,24 @@ TEST_F(Cli, HandlersTranslateBothWaysAndList) {
     EXPECT_NE(list.out.find(guid + "  CodecWav\n"), std::string::npos) << list.out;
 }
 
-TEST_F(Cli, FormatsListsAllFifteenAndHelpHasExamples) {
+TEST_F(Cli, FormatsListsEveryDisplayAndHelpHasExamples) {
     const Result formats = Run({"formats"});
     EXPECT_EQ(formats.status, 0);
     EXPECT_TRUE(std::regex_search(formats.out, std::regex("\n2 +smpte +.*01:02:03:04\n"))) << formats.out;
-    EXPECT_TRUE(std::regex_search(formats.out, std::regex("\n14 +- +as 3 +01:01:59:12\n"))) << formats.out;
-    for (const char* command : {"format", "parse", "convert", "note", "handler"}) {
+    EXPECT_TRUE(std::regex_search(formats.out, std::regex("\n15 +\\S+ +.*6980\\+14\n"))) << formats.out;
+    EXPECT_TRUE(std::regex_search(formats.out, std::regex("\n16 +\\S+ +.*3723\\.133\n"))) << formats.out;
+    EXPECT_FALSE(std::regex_search(formats.out, std::regex("\n1[234] "))) << formats.out;
+    for (const char* command : {"format", "parse", "convert", "calc", "note", "handler", "formats"}) {
         const Result help = Run({command, "--help"});
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_NE(help.out.find("Examples:"), std::string::npos) << command << "\n" << help.out;
     }
-    EXPECT_NE(Run({"parse", "--help"}).out.find("A leading \"-\" makes the position negative"), std::string::npos);
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(std::regex_search(help.out, std::regex("Exit status:\n  0 .*\n  1 .*\n  2 .*\n  3 .*"))) << help.out;
+    for (const char* command : {"format", "parse", "convert", "calc", "note", "handler", "formats"})
+        EXPECT_TRUE(std::regex_search(help.out, std::regex(std::string("\n  ") + command + " +\\S"))) << command;
+    Check({{"--version"}, "", "tavro 1.0.0\n", "", 0});
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "Utility/MediaHandlers.h"
 #include "Utility/MusicalNotes.h"
 #include "Utility/TimeConversionUtils.h"
@@ -60,21 +61,21 @@ std::vector<TextCall> TextCalls() {
 TEST(FaultInjection, FormattersSucceedOrPassBadAllocOnWithTheirTextKept) {
     for (const TextCall& call : TextCalls())
         for (const wchar_t* previous : kPreviousTexts) {
-            const std::size_t liveBefore = SmallBlockAllocator::LiveBlockCount();
+            const std::size_t liveBefore = vantrel::utility::LiveBlockCount();
             bool succeeded = false;
             for (std::size_t failing = 1; !succeeded; ++failing) {
                 {
                     WideString text(previous);
-                    SmallBlockAllocator::FailAllocationAfter(failing);
+                    vantrel::utility::FailAllocationAfter(failing);
                     try {
                         call.run(text);
                         succeeded = true;
                     } catch (const std::bad_alloc&) {
                         EXPECT_EQ(text, WideString(previous)) << call.name << ", allocation " << failing;
                     }
-                    SmallBlockAllocator::FailAllocationAfter(0);
+                    vantrel::utility::FailAllocationAfter(0);
                 }
-                EXPECT_EQ(SmallBlockAllocator::LiveBlockCount(), liveBefore) << call.name << ", allocation " << failing;
+                EXPECT_EQ(vantrel::utility::LiveBlockCount(), liveBefore) << call.name << ", allocation " << failing;
                 ASSERT_LT(failing, 20u) << call.name << " should succeed once the failure comes too late";
             }
         }
@@ -87,13 +88,13 @@ TEST(FaultInjection, ReadersNeverMeetAFailingAllocation) {
     for (const WideString& text : texts)
         for (int format = 0; format <= 15; ++format) {
             std::int64_t samples = -777;
-            SmallBlockAllocator::FailAllocationAfter(1);
+            vantrel::utility::FailAllocationAfter(1);
             EXPECT_NO_THROW(ConvertTimecodeToSamples(samples, text, static_cast<TimecodeFormat>(format), 48000, 30,
                                                      &gBeats, false));
             EXPECT_NO_THROW(ConvertBarsAndBeatsToSamples(text, 48000.0, gBeats, true));
             // Still armed: the next allocation is the one that fails.
             EXPECT_THROW(SmallBlockAllocator::Allocate(8), std::bad_alloc) << format;
-            SmallBlockAllocator::FailAllocationAfter(0);
+            vantrel::utility::FailAllocationAfter(0);
         }
 }
 
@@ -103,7 +104,7 @@ TEST(FaultInjection, ReadersNeverMeetAFailingAllocation) {
 TEST(FaultInjection, TranslationsAnswerFalseKeepTheirOutputAndLeakNothing) {
     constexpr std::size_t kHandlers = 19;
     const WideString previous(L"previous output, long enough to live on the heap");
-    const std::size_t liveBefore = SmallBlockAllocator::LiveBlockCount();
+    const std::size_t liveBefore = vantrel::utility::LiveBlockCount();
     std::size_t mapsBuilt = 0;
     for (const bool toName : {true, false}) {
         bool succeeded = false;
@@ -111,10 +112,10 @@ TEST(FaultInjection, TranslationsAnswerFalseKeepTheirOutputAndLeakNothing) {
             {
                 WideString input = toName ? WideString(L"90ea3263-ee0a-4aba-9173-cf5cdb20f467") : WideString(L"CodecWav");
                 WideString output = previous;
-                SmallBlockAllocator::FailAllocationAfter(failing);
+                vantrel::utility::FailAllocationAfter(failing);
                 succeeded = toName ? TranslateToHumanReadableMediaHandler(std::move(input), output)
                                    : TranslateFromHumanReadableMediaHandler(std::move(input), output);
-                SmallBlockAllocator::FailAllocationAfter(0);
+                vantrel::utility::FailAllocationAfter(0);
                 if (!succeeded) {
                     EXPECT_EQ(output, previous) << "allocation " << failing;
                 }
@@ -122,7 +123,7 @@ TEST(FaultInjection, TranslationsAnswerFalseKeepTheirOutputAndLeakNothing) {
             // A failure after the map is complete (in the answer's text)
             // keeps the map; one before it leaves nothing of it.
             const std::size_t built = liveBefore + kHandlers * mapsBuilt;
-            const std::size_t live = SmallBlockAllocator::LiveBlockCount();
+            const std::size_t live = vantrel::utility::LiveBlockCount();
             EXPECT_TRUE(live == built + kHandlers || (!succeeded && live == built))
                 << (toName ? "to name" : "from name") << ", allocation " << failing << ": " << live - built
                 << " blocks more than before";
@@ -130,7 +131,7 @@ TEST(FaultInjection, TranslationsAnswerFalseKeepTheirOutputAndLeakNothing) {
         }
         ++mapsBuilt;
     }
-    EXPECT_EQ(SmallBlockAllocator::LiveBlockCount(), liveBefore + 2 * kHandlers);
+    EXPECT_EQ(vantrel::utility::LiveBlockCount(), liveBefore + 2 * kHandlers);
 }
 
 } // namespace

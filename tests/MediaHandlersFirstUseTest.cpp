@@ -9,13 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "NativeHandlerTable.h"
 #include "Utility/MediaHandlers.h"
 
 using namespace tavro::utility;
 using tavro::testing::kHandlers;
-using vantrel::utility::SmallBlockAllocator;
 
 namespace {
 
@@ -31,17 +30,17 @@ TEST(FirstUse, EachDirectionBuildsOnlyItsOwnMap) {
     name.reserve(64);
     guid.reserve(64);
 
-    const std::size_t beforeAny = SmallBlockAllocator::LiveBlockCount();
+    const std::size_t beforeAny = vantrel::utility::LiveBlockCount();
     ASSERT_TRUE(TranslateToHumanReadableMediaHandler(wavGuid, name));
     EXPECT_EQ(name, wavName);
-    const std::size_t afterToName = SmallBlockAllocator::LiveBlockCount();
+    const std::size_t afterToName = vantrel::utility::LiveBlockCount();
     EXPECT_EQ(afterToName - beforeAny, kBlocksPerMap) << "the first call builds its map with every name";
     ASSERT_TRUE(TranslateToHumanReadableMediaHandler(wavGuid, name));
-    EXPECT_EQ(SmallBlockAllocator::LiveBlockCount(), afterToName) << "the map is built once";
+    EXPECT_EQ(vantrel::utility::LiveBlockCount(), afterToName) << "the map is built once";
 
     ASSERT_TRUE(TranslateFromHumanReadableMediaHandler(wavName, guid));
     EXPECT_EQ(guid, wavGuid);
-    EXPECT_EQ(SmallBlockAllocator::LiveBlockCount() - afterToName, kBlocksPerMap)
+    EXPECT_EQ(vantrel::utility::LiveBlockCount() - afterToName, kBlocksPerMap)
         << "the other direction's map did not exist before its own first call";
 }
 

@@ -7,13 +7,12 @@
 #include <utility>
 
 #include "Core/Guid.h"
-#include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "Utility/MediaHandlers.h"
 #include "NativeHandlerTable.h"
 
 using namespace tavro::utility;
 using vantrel::utility::Guid;
-using vantrel::utility::SmallBlockAllocator;
 using tavro::testing::kHandlers;
 
 namespace {
@@ -114,10 +113,10 @@ TEST(TranslateMediaHandler, AllocationFailureAnswersFalseAndKeepsTheOutput) {
             // allocation while the failure is armed.
             WideString input = toName ? wavGuid : WideString(L"CodecWav");
             WideString output(L"previous output, long enough to live on the heap");
-            SmallBlockAllocator::FailAllocationAfter(failing);
+            vantrel::utility::FailAllocationAfter(failing);
             succeeded = toName ? TranslateToHumanReadableMediaHandler(std::move(input), output)
                                : TranslateFromHumanReadableMediaHandler(std::move(input), output);
-            SmallBlockAllocator::FailAllocationAfter(0);
+            vantrel::utility::FailAllocationAfter(0);
             const wchar_t* const answer = toName ? L"CodecWav" : L"90EA3263-EE0A-4ABA-9173-CF5CDB20F467";
             EXPECT_EQ(output, WideString(succeeded ? answer : L"previous output, long enough to live on the heap"))
                 << "allocation " << failing;

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/InitializerRegistrar.h"
-#include "Core/SmallBlockAllocator.h"
 #include "Core/WideString.h"
+#include "Core/testing/TestHooks.h"
 #include "Utility/AppLifecycle.h"
 
 using namespace tavro::utility;
@@ -23,16 +24,18 @@ using Log = std::vector<std::string>;
 
 // Writes to the log when the last copy of the slot holding it is destroyed.
 struct DestructionWitness {
+    DestructionWitness(Log& inLog, std::string inEvent) : log(inLog), event(std::move(inEvent)) {}
+    ~DestructionWitness() { log.push_back(event); }
     Log& log;
     std::string event;
-    ~DestructionWitness() { log.push_back(event); }
 };
 
 // Notes how many blocks of the core allocator are live when the last copy of
 // the slot holding it is destroyed.
 struct LiveBlocksWitness {
+    explicit LiveBlocksWitness(std::size_t& inLiveBlocks) : liveBlocks(inLiveBlocks) {}
+    ~LiveBlocksWitness() { liveBlocks = vantrel::utility::LiveBlockCount(); }
     std::size_t& liveBlocks;
-    ~LiveBlocksWitness() { liveBlocks = vantrel::utility::SmallBlockAllocator::LiveBlockCount(); }
 };
 
 template <class Function>
@@ -127,10 +130,9 @@ TEST_F(ModuleLoad, StateStartsAtZeroOnEveryLoad) {
 }
 
 TEST_F(ModuleLoad, HandlerNameMapsAreDestroyedBeforeTheSignals) {
-    using vantrel::utility::SmallBlockAllocator;
     using vantrel::utility::WideString;
     using Translate = bool (*)(WideString, WideString&);
-    const std::size_t liveBeforeLoad = SmallBlockAllocator::LiveBlockCount();
+    const std::size_t liveBeforeLoad = vantrel::utility::LiveBlockCount();
     void* library = Load();
     ASSERT_NE(library, nullptr);
     // Both take (WideString, WideString&), which their mangled names spell out.
@@ -148,7 +150,7 @@ TEST_F(ModuleLoad, HandlerNameMapsAreDestroyedBeforeTheSignals) {
         ASSERT_TRUE(toName(guid, name));
         EXPECT_EQ(name, WideString(L"CodecWav"));
     }
-    ASSERT_GT(SmallBlockAllocator::LiveBlockCount(), liveBeforeLoad) << "the two maps hold their names";
+    ASSERT_GT(vantrel::utility::LiveBlockCount(), liveBeforeLoad) << "the two maps hold their names";
 
     std::size_t liveWhenStateSignalDies = SIZE_MAX;
     auto state = Resolve<AppStateSignal& (*)()>(library, "_ZN5tavro7utility17GetAppStateSignalEv");

@@ -9,12 +9,11 @@
 #include <string>
 
 #include "Core/InitializerRegistrar.h"
-#include "Core/SmallBlockAllocator.h"
 #include "Core/WideString.h"
+#include "Core/testing/TestHooks.h"
 #include "Utility/AppLifecycle.h"
 
 using namespace tavro::utility;
-using vantrel::utility::SmallBlockAllocator;
 using vantrel::utility::WideString;
 
 namespace {
@@ -23,8 +22,9 @@ constexpr int kLoads = 1000;
 
 // Counts the destructions of the slots that hold it.
 struct SlotWitness {
-    int& destroyed;
+    explicit SlotWitness(int& inDestroyed) : destroyed(inDestroyed) {}
     ~SlotWitness() { ++destroyed; }
+    int& destroyed;
 };
 
 template <class Function>
@@ -43,7 +43,7 @@ TEST(ModuleReload, AThousandLoadsLeaveNothingBehind) {
     using Translate = bool (*)(WideString, WideString&);
     const std::string parameters =
         "ENSt7__cxx1112basic_stringIwSt11char_traitsIwEN7vantrel7utility19SmallBlockAllocator12STLAllocatorIwEEEERSA_";
-    const std::size_t liveBefore = SmallBlockAllocator::LiveBlockCount();
+    const std::size_t liveBefore = vantrel::utility::LiveBlockCount();
     int slotsDestroyed = 0;
     int stateDeliveries = 0;
     for (int load = 0; load < kLoads; ++load) {
@@ -72,7 +72,7 @@ TEST(ModuleReload, AThousandLoadsLeaveNothingBehind) {
         ASSERT_FALSE(StillLoaded()) << "load " << load;
         ASSERT_TRUE(vantrel::config::RegisteredInitializers().empty()) << "load " << load;
         ASSERT_EQ(slotsDestroyed, 2 * (load + 1)) << "both signals destroyed their slots";
-        ASSERT_EQ(SmallBlockAllocator::LiveBlockCount(), liveBefore) << "load " << load;
+        ASSERT_EQ(vantrel::utility::LiveBlockCount(), liveBefore) << "load " << load;
     }
     EXPECT_EQ(stateDeliveries, kLoads);
 }

@@ -10,7 +10,7 @@
 
 #include "Core/Localizer.h"
 #include "Core/OSVersion.h"
-#include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "Utility/MusicalNotes.h"
 
 using namespace tavro::utility;
@@ -262,12 +262,11 @@ TEST_F(NoteText, LettersComeFromTheInstalledLocalizerAsTheyAre) {
 }
 
 TEST_F(NoteText, FailedAllocationLeavesThePreviousText) {
-    using vantrel::utility::SmallBlockAllocator;
     for (const int note : {1, 4, 13}) {
         bool succeeded = false;
         for (std::size_t failing = 1; !succeeded; ++failing) {
             WideString text(L"previous text, long enough to live on the heap");
-            SmallBlockAllocator::FailAllocationAfter(failing);
+            vantrel::utility::FailAllocationAfter(failing);
             try {
                 GetNoteString(text, note, 2, false);
                 succeeded = true;
@@ -275,7 +274,7 @@ TEST_F(NoteText, FailedAllocationLeavesThePreviousText) {
                 EXPECT_EQ(text, WideString(L"previous text, long enough to live on the heap"))
                     << "note " << note << ", allocation " << failing << " failed";
             }
-            SmallBlockAllocator::FailAllocationAfter(0);
+            vantrel::utility::FailAllocationAfter(0);
             ASSERT_LT(failing, 20u) << "the call should succeed once the injected failure comes too late";
         }
     }

@@ -5,6 +5,11 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
+
+#if VANTREL_TEST_HOOKS
+#include "Core/testing/TestHooks.h"
+#endif
 
 namespace vantrel::debug {
 
@@ -13,30 +18,41 @@ namespace {
 std::mutex gAssertMutex;
 AssertHandler gAssertHandler;
 
-bool ReportToStderr(const AssertReport& report, bool&) {
+void WriteToStderr(const AssertReport& report) {
     std::fprintf(stderr, "%s:%d: %s: assertion '%s' failed: %s", report.mFile, report.mLine, report.mFunction,
                  report.mExpression, report.mMessage);
-    return false;
 }
 
 std::mutex gTraceMutex;
-std::map<std::string, int> gTraceLevels;  // category -> highest level traced
+bool gTraceOn = false;
+// category -> highest level traced, or nothing for a category switched off
+std::map<std::string, std::optional<int>, std::less<>> gTraceLevels;
 TraceSink gTraceSink;
 std::atomic<int> gTraceChangeCount{0};
+#if VANTREL_TEST_HOOKS
 std::atomic<std::size_t> gTraceQueries{0};
+#endif
 
 } // namespace
 
 bool BreakAfterAssertDialog(bool& ioSilence, const char* inExpression, const char* inMessage, const char* inFile,
-                            int inLine, const char* inFunction, bool) {
+                            int inLine, const char* inFunction, bool inShowDialog) {
+    const AssertReport report{inExpression, inMessage, inFile, inLine, inFunction};
+    if (!inShowDialog) {
+        WriteToStderr(report);
+        return true;
+    }
     AssertHandler handler;
     {
         std::lock_guard lock(gAssertMutex);
         handler = gAssertHandler;
     }
-    const AssertReport report{inExpression, inMessage, inFile, inLine, inFunction};
+    if (!handler) {
+        WriteToStderr(report);
+        return false;
+    }
     bool silence = false;
-    const bool breakNow = handler ? handler(report, silence) : ReportToStderr(report, silence);
+    const bool breakNow = handler(report, silence);
     // Sites read their flag from many threads; the flag is only ever written
     // here, atomically.
     if (silence)
@@ -62,11 +78,17 @@ bool IsDebuggerAttached() {
 
 int TraceChangeCount() { return gTraceChangeCount.load(std::memory_order_acquire); }
 
-bool TraceEnabled(const char* inCategory, int inLevel, bool) {
+bool TraceEnabled(const char* inCategory, int inLevel, bool inDefault) {
+#if VANTREL_TEST_HOOKS
     gTraceQueries.fetch_add(1, std::memory_order_relaxed);
+#endif
     std::lock_guard lock(gTraceMutex);
-    const auto found = gTraceLevels.find(inCategory);
-    return found != gTraceLevels.end() && inLevel <= found->second;
+    if (!gTraceOn)
+        return false;
+    const auto found = gTraceLevels.find(std::string_view(inCategory));
+    if (found == gTraceLevels.end())
+        return inDefault;
+    return found->second && inLevel <= *found->second;
 }
 
 void Trace(const char* inRecord, std::size_t inLength) {
@@ -83,13 +105,14 @@ void Trace(const char* inRecord, std::size_t inLength) {
 
 void EnableTrace(const std::string& inCategory, int inMaxLevel) {
     std::lock_guard lock(gTraceMutex);
-    gTraceLevels[inCategory] = inMaxLevel;
+    gTraceOn = true;
+    gTraceLevels.insert_or_assign(inCategory, inMaxLevel);
     gTraceChangeCount.fetch_add(1, std::memory_order_release);
 }
 
 void DisableTrace(const std::string& inCategory) {
     std::lock_guard lock(gTraceMutex);
-    gTraceLevels.erase(inCategory);
+    gTraceLevels.insert_or_assign(inCategory, std::nullopt);
     gTraceChangeCount.fetch_add(1, std::memory_order_release);
 }
 
@@ -98,6 +121,8 @@ void SetTraceSink(TraceSink inSink) {
     gTraceSink = std::move(inSink);
 }
 
+#if VANTREL_TEST_HOOKS
 std::size_t TraceEnabledQueryCount() { return gTraceQueries.load(std::memory_order_relaxed); }
+#endif
 
 } // namespace vantrel::debug

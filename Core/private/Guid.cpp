@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kGuidTextLength = 36;
 
-int HexValue(unsigned c) {
+int HexValue(unsigned c) noexcept {
     if (c >= '0' && c <= '9')
         return static_cast<int>(c - '0');
     if (c >= 'a' && c <= 'f')
@@ -19,25 +19,31 @@ int HexValue(unsigned c) {
     return -1;
 }
 
-bool IsHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+bool IsHyphenPosition(std::size_t i) noexcept { return i == 8 || i == 13 || i == 18 || i == 23; }
+
+template <class Char>
+bool HasGuidShape(const Char* text, std::size_t length) noexcept {
+    if (text == nullptr || length != kGuidTextLength)
+        return false;
+    for (std::size_t i = 0; i < kGuidTextLength; ++i) {
+        const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
+        if (IsHyphenPosition(i) ? c != '-' : HexValue(c) < 0)
+            return false;
+    }
+    return true;
+}
 
 // Reads the canonical text into its 32 nibbles, in text order.
 template <class Char>
 Guid ParseGuid(const Char* text, std::size_t length) {
-    if (text == nullptr || length != kGuidTextLength)
-        throw std::invalid_argument("GUID text must be 36 characters");
+    if (!HasGuidShape(text, length))
+        throw std::invalid_argument("GUID text must be 36 hexadecimal digits in groups of 8-4-4-4-12 joined by '-'");
     std::uint8_t bytes[16] = {};
     std::size_t nibble = 0;
     for (std::size_t i = 0; i < kGuidTextLength; ++i) {
-        const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
-        if (IsHyphenPosition(i)) {
-            if (c != '-')
-                throw std::invalid_argument("GUID text needs '-' between its groups");
+        if (IsHyphenPosition(i))
             continue;
-        }
-        const int value = HexValue(c);
-        if (value < 0)
-            throw std::invalid_argument("GUID text holds a character that is not a hexadecimal digit");
+        const int value = HexValue(static_cast<std::make_unsigned_t<Char>>(text[i]));
         bytes[nibble / 2] = static_cast<std::uint8_t>(bytes[nibble / 2] << 4 | value);
         ++nibble;
     }
@@ -66,6 +72,8 @@ std::int64_t LittleEndianHalf(const Guid& guid, int start) {
 Guid Guid::StringToGUID(const char* inText, std::size_t inLength) { return ParseGuid(inText, inLength); }
 
 Guid Guid::StringToGUID(const WideString& inText) { return ParseGuid(inText.data(), inText.size()); }
+
+bool Guid::IsGUIDText(const WideString& inText) noexcept { return HasGuidShape(inText.data(), inText.size()); }
 
 WideString Guid::AsString() const {
     static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
+
+#include "Core/private/RegistryEntry.h"
+#if VANTREL_TEST_HOOKS
+#include "Core/testing/TestHooks.h"
+#endif
 
 namespace vantrel::config {
 
@@ -15,7 +21,9 @@ struct Registration {
 struct Registry {
     std::mutex mMutex;
     std::vector<Registration> mRegistrations;
+#if VANTREL_TEST_HOOKS
     RegistryObserver mObserver;
+#endif
 };
 
 // Built on first use, so that it exists before the first registrar of any
@@ -25,10 +33,19 @@ Registry& TheRegistry() {
     return sRegistry;
 }
 
-void Notify(const RegistryObserver& observer, RegistryEvent event, const RegistryEntry& entry) {
+#if VANTREL_TEST_HOOKS
+// Called outside the registry's lock, so that the observer may read the
+// registry.
+void Notify(Registry& registry, RegistryEvent event, const RegistryEntry& entry) {
+    RegistryObserver observer;
+    {
+        std::lock_guard lock(registry.mMutex);
+        observer = registry.mObserver;
+    }
     if (observer)
         observer(event, entry);
 }
+#endif
 
 } // namespace
 
@@ -44,32 +61,33 @@ InitializerRegistrar::InitializerRegistrar(const char* inModuleName, EInitialize
             entry.mDependencies.emplace_back(packet.mModuleName);
     }
     Registry& registry = TheRegistry();
-    RegistryObserver observer;
     {
         std::lock_guard lock(registry.mMutex);
         registry.mRegistrations.push_back({this, entry});
-        observer = registry.mObserver;
     }
-    Notify(observer, RegistryEvent::kRegistered, entry);
+#if VANTREL_TEST_HOOKS
+    Notify(registry, RegistryEvent::kRegistered, entry);
+#endif
 }
 
 InitializerRegistrar::~InitializerRegistrar() {
     Registry& registry = TheRegistry();
-    RegistryObserver observer;
-    RegistryEntry entry;
-    {
-        std::lock_guard lock(registry.mMutex);
-        const auto found = std::find_if(registry.mRegistrations.begin(), registry.mRegistrations.end(),
-                                        [this](const Registration& r) { return r.mRegistrar == this; });
-        if (found == registry.mRegistrations.end())
-            return;
-        entry = std::move(found->mEntry);
-        registry.mRegistrations.erase(found);
-        observer = registry.mObserver;
-    }
-    Notify(observer, RegistryEvent::kUnregistered, entry);
+    std::unique_lock lock(registry.mMutex);
+    const auto found = std::find_if(registry.mRegistrations.begin(), registry.mRegistrations.end(),
+                                    [this](const Registration& r) { return r.mRegistrar == this; });
+    if (found == registry.mRegistrations.end())
+        return;
+#if VANTREL_TEST_HOOKS
+    const RegistryEntry entry = std::move(found->mEntry);
+    registry.mRegistrations.erase(found);
+    lock.unlock();
+    Notify(registry, RegistryEvent::kUnregistered, entry);
+#else
+    registry.mRegistrations.erase(found);
+#endif
 }
 
+#if VANTREL_TEST_HOOKS
 std::vector<RegistryEntry> RegisteredInitializers() {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mMutex);
@@ -84,5 +102,6 @@ void SetRegistryObserver(RegistryObserver inObserver) {
     std::lock_guard lock(registry.mMutex);
     registry.mObserver = std::move(inObserver);
 }
+#endif
 
 } // namespace vantrel::config

@@ -2,10 +2,15 @@
 // stored and compared, never computed with.
 #include "Core/OSVersion.h"
 
+#if VANTREL_TEST_HOOKS
 #include <mutex>
+
+#include "Core/testing/TestHooks.h"
+#endif
 
 namespace vantrel::platform {
 
+#if VANTREL_TEST_HOOKS
 namespace {
 std::mutex gOverrideMutex;
 // Outer optional: whether an answer was set; inner: the answer itself.
@@ -26,5 +31,8 @@ void ResetWindowsVersion() {
     const std::lock_guard lock(gOverrideMutex);
     gOverride.reset();
 }
+#else
+std::optional<WindowsVersion> GetWindowsVersion() { return std::nullopt; }
+#endif
 
 } // namespace vantrel::platform

@@ -1,13 +1,11 @@
 #include "Core/Threads.h"
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vantrel::threads {
 
-unsigned int GetCurrentThreadID() {
-    thread_local const auto sThreadID = static_cast<unsigned int>(::syscall(SYS_gettid));
-    return sThreadID;
-}
+// Asked of the kernel at every call: an id cached per thread would outlive a
+// fork, whose child would go on answering its parent's id.
+unsigned int GetCurrentThreadID() { return static_cast<unsigned int>(::gettid()); }
 
 } // namespace vantrel::threads

@@ -49,9 +49,12 @@ const std::map<WideString, Guid>& HandlerByHumanReadable() {
 } // namespace
 
 bool TranslateToHumanReadableMediaHandler(WideString inMediaHandler, WideString& outHumanReadable) {
+    // Project files hold names far more often than GUIDs: text that is no GUID
+    // is turned away by its form, before the map is built and without the
+    // exception that reading it would throw.
+    if (!Guid::IsGUIDText(inMediaHandler))
+        return false;
     try {
-        // Read first, so that text that is no GUID fails before the map is
-        // built.
         const Guid handler = Guid::StringToGUID(inMediaHandler);
         const std::map<Guid, WideString>& names = HumanReadableByHandler();
         const auto found = names.find(handler);

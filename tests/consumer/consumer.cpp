@@ -1,10 +1,13 @@
-// Uses each public header of an installed Tavro, the way a host does.
+// Uses each public header of an installed Tavro, the way a host does, at
+// the host's own language level: C++23 stays C++23.
 #include <cstdio>
 
 #include "Utility/AppLifecycle.h"
 #include "Utility/MediaHandlers.h"
 #include "Utility/MusicalNotes.h"
 #include "Utility/TimeConversionUtils.h"
+
+static_assert(__cplusplus > 202002L, "the consumer's C++23 was replaced by an older level");
 
 using namespace tavro::utility;
 

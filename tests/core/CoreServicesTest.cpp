@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <locale>
 #include <new>
@@ -13,6 +15,7 @@
 #include "Core/SmallBlockAllocator.h"
 #include "Core/Threads.h"
 #include "Core/WideString.h"
+#include "Core/testing/TestHooks.h"
 
 using namespace vantrel;
 using utility::WideString;
@@ -104,14 +107,51 @@ TEST(AssertDialog, InstalledHandlerSeesTheReportAndMaySilenceTheSite) {
     debug::SetAssertHandler({});
 }
 
-TEST(Trace, OffByDefaultAndSwitchedPerCategoryAndLevel) {
+TEST(AssertDialog, WithoutTheDialogTheReportIsWrittenAndTheCallerBreaks) {
+    int handlerCalls = 0;
+    debug::SetAssertHandler([&](const debug::AssertReport&, bool& outSilence) {
+        ++handlerCalls;
+        outSilence = true;
+        return false;
+    });
+    bool silence = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(debug::BreakAfterAssertDialog(silence, "n > 0", "programmer error!\r\n", "File", 9, "h", false));
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    debug::SetAssertHandler({});
+    EXPECT_EQ(handlerCalls, 0);
+    EXPECT_FALSE(silence);
+    EXPECT_NE(report.find("File:9: h: assertion 'n > 0' failed: programmer error!"), std::string::npos) << report;
+}
+
+TEST(Trace, OffUntilACategoryIsEnabled) {
     EXPECT_FALSE(debug::TraceEnabled("Category", 1, true));
+    EXPECT_FALSE(debug::TraceEnabled("Category", 1, false));
     const int before = debug::TraceChangeCount();
-    debug::EnableTrace("Category", 5);
+    debug::DisableTrace("Category");
     EXPECT_NE(debug::TraceChangeCount(), before);
-    EXPECT_TRUE(debug::TraceEnabled("Category", 5, true));
-    EXPECT_FALSE(debug::TraceEnabled("Category", 6, true));
-    EXPECT_FALSE(debug::TraceEnabled("Other", 1, true));
+    EXPECT_FALSE(debug::TraceEnabled("Other", 1, true)) << "switching a category off leaves tracing off";
+}
+
+TEST(Trace, SetCategoriesAnswerByTheirLevelAndOthersByTheDefault) {
+    debug::EnableTrace("Category", 5);
+    debug::EnableTrace("Quiet", 0);
+    debug::EnableTrace("Off", 9);
+    debug::DisableTrace("Off");
+    static const struct {
+        const char* category;
+        int level;
+        bool defaultAnswer;
+        bool traced;
+    } kCases[] = {
+        {"Category", 5, false, true}, {"Category", 6, true, false}, {"Category", -1, false, true},
+        {"Quiet", 0, false, true},    {"Quiet", 1, true, false},    {"Off", 1, true, false},
+        {"Other", 1, true, true},     {"Other", 1, false, false},   {"", 100, true, true},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(debug::TraceEnabled(c.category, c.level, c.defaultAnswer), c.traced)
+            << c.category << " at level " << c.level << ", default " << c.defaultAnswer;
+
     const int enabled = debug::TraceChangeCount();
     debug::DisableTrace("Category");
     EXPECT_NE(debug::TraceChangeCount(), enabled);
@@ -133,6 +173,30 @@ TEST(Threads, IdIsStablePerThreadAndDistinctAcrossThreads) {
     unsigned int other = mine;
     std::thread([&] { other = threads::GetCurrentThreadID(); }).join();
     EXPECT_NE(other, mine);
+}
+
+// A forked child is a new process whose only thread has an id of its own.
+TEST(Threads, ForkedChildGetsItsOwnId) {
+    const unsigned int parent = threads::GetCurrentThreadID();
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const unsigned int ids[2] = {threads::GetCurrentThreadID(), static_cast<unsigned int>(getpid())};
+        _exit(write(pipeFds[1], ids, sizeof ids) == sizeof ids ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    unsigned int ids[2] = {};
+    const ssize_t got = read(pipeFds[0], ids, sizeof ids);
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof ids));
+    EXPECT_NE(ids[0], parent);
+    EXPECT_EQ(ids[0], ids[1]) << "the child's main thread has the child's process id";
+    EXPECT_EQ(ids[0], static_cast<unsigned int>(child));
 }
 
 TEST(InitializerRegistry, ListsARegistrarForItsLifetimeAndTellsTheObserver) {
@@ -162,21 +226,21 @@ TEST(InitializerRegistry, ListsARegistrarForItsLifetimeAndTellsTheObserver) {
 
 TEST(SmallBlockAllocator, CountsBlocksAndFailsTheChosenAllocation) {
     using utility::SmallBlockAllocator;
-    const std::size_t live = SmallBlockAllocator::LiveBlockCount();
-    const std::size_t count = SmallBlockAllocator::AllocationCount();
+    const std::size_t live = vantrel::utility::LiveBlockCount();
+    const std::size_t count = vantrel::utility::AllocationCount();
     void* block = SmallBlockAllocator::Allocate(64);
-    EXPECT_EQ(SmallBlockAllocator::AllocationCount(), count + 1);
-    EXPECT_EQ(SmallBlockAllocator::LiveBlockCount(), live + 1);
+    EXPECT_EQ(vantrel::utility::AllocationCount(), count + 1);
+    EXPECT_EQ(vantrel::utility::LiveBlockCount(), live + 1);
     SmallBlockAllocator::Dispose(block, 64);
-    EXPECT_EQ(SmallBlockAllocator::LiveBlockCount(), live);
+    EXPECT_EQ(vantrel::utility::LiveBlockCount(), live);
 
-    SmallBlockAllocator::FailAllocationAfter(2);
+    vantrel::utility::FailAllocationAfter(2);
     void* first = SmallBlockAllocator::Allocate(8);
     EXPECT_THROW(SmallBlockAllocator::Allocate(8), std::bad_alloc);
     void* third = SmallBlockAllocator::Allocate(8);
     SmallBlockAllocator::Dispose(first, 8);
     SmallBlockAllocator::Dispose(third, 8);
-    EXPECT_EQ(SmallBlockAllocator::LiveBlockCount(), live);
+    EXPECT_EQ(vantrel::utility::LiveBlockCount(), live);
 }
 
 } // namespace

@@ -44,9 +44,24 @@ TEST(Guid, RejectsTextThatIsNoGuid) {
         L"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4\u0661",  // Arabic-Indic digit one
         L"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c\u0134d",  // its low byte is '4'
     };
-    for (const wchar_t* text : kBad)
+    for (const wchar_t* text : kBad) {
+        EXPECT_FALSE(Guid::IsGUIDText(WideString(text))) << "text \"" << text << "\"";
         EXPECT_THROW(Guid::StringToGUID(WideString(text)), std::invalid_argument) << "text \"" << text << "\"";
+    }
     EXPECT_THROW(Guid::StringToGUID(nullptr, 36), std::invalid_argument);
+}
+
+TEST(Guid, FormCheckAcceptsWhatIsRead) {
+    static const wchar_t* const kGood[] = {
+        L"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d",
+        L"0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D",
+        L"00000000-0000-0000-0000-000000000000",
+        L"ffffffff-FFFF-ffff-FFFF-ffffffffffff",
+    };
+    for (const wchar_t* text : kGood) {
+        EXPECT_TRUE(Guid::IsGUIDText(WideString(text))) << "text \"" << text << "\"";
+        EXPECT_NO_THROW(Guid::StringToGUID(WideString(text))) << "text \"" << text << "\"";
+    }
 }
 
 TEST(Guid, OrdersAsTwoSignedLittleEndianHalves) {

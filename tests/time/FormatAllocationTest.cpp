@@ -2,12 +2,11 @@
 
 #include <cstdint>
 
-#include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "HeapCounter.h"
 #include "Utility/TimeConversionUtils.h"
 
 using namespace tavro::utility;
-using vantrel::utility::SmallBlockAllocator;
 
 namespace {
 
@@ -19,11 +18,11 @@ protected:
         // Longer than any display text, so that a reallocation would show.
         mText.reserve(128);
         mHeapBefore = tavro::test::HeapAllocations();
-        mBlocksBefore = SmallBlockAllocator::AllocationCount();
+        mBlocksBefore = vantrel::utility::AllocationCount();
     }
     void ExpectNone(const char* inWhat) {
         EXPECT_EQ(tavro::test::HeapAllocations() - mHeapBefore, 0u) << inWhat;
-        EXPECT_EQ(SmallBlockAllocator::AllocationCount() - mBlocksBefore, 0u) << inWhat;
+        EXPECT_EQ(vantrel::utility::AllocationCount() - mBlocksBefore, 0u) << inWhat;
     }
     WideString mText;
     std::size_t mHeapBefore = 0;

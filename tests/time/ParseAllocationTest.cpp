@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "HeapCounter.h"
 #include "Utility/TimeConversionUtils.h"
 #include "TimeCore/TimecodeFields.h"
@@ -33,7 +34,7 @@ TEST(Parsing, AllocatesNothing) {
     BeatInfo decimalBeats{-1, 120.0, 4, 4, 0.0};
 
     const std::size_t heapBefore = tavro::test::HeapAllocations();
-    const std::size_t blocksBefore = vantrel::utility::SmallBlockAllocator::AllocationCount();
+    const std::size_t blocksBefore = vantrel::utility::AllocationCount();
     // Unsigned, so that saturated results wrap instead of overflowing.
     std::uint64_t sink = 0;
     for (const WideString& text : texts) {
@@ -55,7 +56,7 @@ TEST(Parsing, AllocatesNothing) {
         sink += static_cast<std::uint64_t>(ConvertBarsAndBeatsToSamples(text, 48000.0, ticks, true));
     }
     EXPECT_EQ(tavro::test::HeapAllocations() - heapBefore, 0u);
-    EXPECT_EQ(vantrel::utility::SmallBlockAllocator::AllocationCount() - blocksBefore, 0u);
+    EXPECT_EQ(vantrel::utility::AllocationCount() - blocksBefore, 0u);
     EXPECT_NE(sink, 0u);
 }
 

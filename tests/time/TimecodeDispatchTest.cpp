@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Core/Debug.h"
-#include "Core/SmallBlockAllocator.h"
+#include "Core/testing/TestHooks.h"
 #include "Utility/TimeConversionUtils.h"
 #include "tests/time/WideText.h"
 
@@ -123,20 +123,19 @@ TEST(ConvertSamplesToTimecodeByFormat, HostAliasesWriteAsTheirOriginals) {
 // The displays are redrawn continually: once the string has room, no format
 // allocates again.
 TEST(ConvertSamplesToTimecodeByFormat, ReusesTheCapacityOfTheOutput) {
-    using vantrel::utility::SmallBlockAllocator;
     WideString text;
     text.reserve(128);
     for (int format = 0; format <= 14; ++format) {
         for (const std::int64_t samples : {std::int64_t{300345}, std::int64_t{-172800001}, INT64_MIN}) {
-            const std::size_t before = SmallBlockAllocator::AllocationCount();
+            const std::size_t before = vantrel::utility::AllocationCount();
             Dispatch(text, samples, 48000, format, 30, &kFourFour, false);
-            EXPECT_EQ(SmallBlockAllocator::AllocationCount(), before) << "format " << format;
+            EXPECT_EQ(vantrel::utility::AllocationCount(), before) << "format " << format;
         }
     }
-    const std::size_t before = SmallBlockAllocator::AllocationCount();
+    const std::size_t before = vantrel::utility::AllocationCount();
     ConvertSamplesToBarsAndBeats(text, 300345, 48000, kFourFour, false, 3);
     ConvertSamplesToTimecode(text, INT64_MAX, 1, INT32_MAX, false, false, false, false, false, true, true);
-    EXPECT_EQ(SmallBlockAllocator::AllocationCount(), before);
+    EXPECT_EQ(vantrel::utility::AllocationCount(), before);
 }
 
 } // namespace

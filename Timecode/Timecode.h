@@ -1,0 +1,108 @@
+#pragma once
+
+// A timecode as a value: a frame position (negative allowed) at a frame
+// rate, with exact arithmetic, comparison and conversion between rates and
+// to and from sample positions.
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Timecode/Display.h"
+#include "Timecode/Export.h"
+#include "Timecode/FrameRate.h"
+#include "Timecode/Result.h"
+
+namespace tavro::timecode {
+
+// How a position that falls between two frames becomes one of them.
+enum class Rounding {
+    kNearest,  // the nearer frame; exactly half way, the later one
+    kDown,     // the frame that holds the position (toward minus infinity)
+    kUp,       // the first frame that starts at or after the position
+};
+
+struct ArithmeticOptions {
+    // Results are brought into one day of labels, [00:00:00:00, 24:00:00:00), as video users expect.
+    bool wrap24Hours = false;
+    // With false, a result before 00:00:00:00 is an error (kNegativeResult) instead of a negative timecode.
+    bool allowNegative = true;
+};
+
+class TAVRO_TIMECODE_API Timecode {
+public:
+    // Frame 0 at 30 fps.
+    Timecode() = default;
+    // Any frame position at any rate; no check can fail.
+    //   Timecode(107892, 29.97df).ToString() → "01:00:00;00"
+    Timecode(std::int64_t frames, FrameRate rate) : mFrames(frames), mRate(rate) {}
+
+    // Timecode text "HH:MM:SS:FF" (drop-frame separators for a df rate) or, as a second form, a whole
+    // frame count; strict as Display::kSmpte reads it, or lenient as the host reads it (the host's
+    // field reader; a skipped drop-frame label is the first frame of its minute, a fraction of a
+    // frame is dropped, a leading "-" negates, counts beyond 64 bits saturate).
+    //   Parse("01:00:00;00", 29.97df) → frame 107892;  Parse("250", 25) → frame 250
+    //   Parse("00:00:00:25", 25) → kFieldOutOfRange
+    static Result<Timecode> Parse(std::string_view text, FrameRate rate, Reading reading = Reading::kStrict);
+
+    // The frame that holds a sample (frames start at their first sample; negative positions too).
+    //   FromSamples(1601, 48000, 30) → frame 1;  FromSamples(-1, 48000, 30) → frame -1
+    static Result<Timecode> FromSamples(std::int64_t samples, int sampleRate, FrameRate rate);
+
+    // The frame position and its rate: Parse("00:00:01:00", 25)->Frames() → 25.
+    std::int64_t Frames() const { return mFrames; }
+    FrameRate Rate() const { return mRate; }
+
+    // The first sample of the frame: the earliest sample that FromSamples maps to it.
+    //   Timecode(1, 29.97).FirstSample(48000) → 1602 (1601.6 rounded up)
+    Result<std::int64_t> FirstSample(int sampleRate) const;
+
+    // "01:00:00:00"; drop-frame rates "01:00:00;00"; negative positions "-00:00:00:01"; hours beyond
+    // 99 in full; frames in two digits, or as many as the nominal rate needs ("00:00:00:119" at 120).
+    // With wrap24Hours the hours are shown modulo 24 and a negative position as the time before
+    // midnight ("23:59:59:29"). Parse reads every such text back to the same frame.
+    std::string ToString(bool wrap24Hours = false) const;
+
+    // The text of the position in any display, at a sample rate: the display of FirstSample(sampleRate)
+    // with this timecode's frame rate in place of settings.frameRate.
+    Result<std::string> Format(const DisplaySettings& settings) const;
+
+    // The same instant at another rate, rounded as asked. Exact (no floating point).
+    //   Timecode(86400, 24).ConvertTo(25) → frame 90000 ("01:00:00:00" → "01:00:00:00" in time, not labels)
+    Result<Timecode> ConvertTo(FrameRate rate, Rounding rounding = Rounding::kNearest) const;
+
+    // Sums and differences at one rate (kRateMismatch otherwise), exact; beyond 64 bits is kOutOfRange.
+    //   Parse("01:00:00:00", 25)->Plus(*Parse("00:10:00:00", 25)) → "01:10:00:00"
+    Result<Timecode> Plus(const Timecode& other, const ArithmeticOptions& options = {}) const;
+    Result<Timecode> Plus(std::int64_t frames, const ArithmeticOptions& options = {}) const;
+    Result<Timecode> Minus(const Timecode& other, const ArithmeticOptions& options = {}) const;
+    Result<Timecode> Minus(std::int64_t frames, const ArithmeticOptions& options = {}) const;
+
+    // Equal when both frame and rate are equal. Ordered by the instant (exactly, across rates), then
+    // by rate, so that == and <=> agree.
+    //   Timecode(1, 30) < Timecode(1, 25);  Timecode(30, 30) != Timecode(25, 25), though the same instant
+    friend bool operator==(const Timecode&, const Timecode&) = default;
+    friend TAVRO_TIMECODE_API std::strong_ordering operator<=>(const Timecode& left, const Timecode& right);
+
+private:
+    std::int64_t mFrames = 0;
+    FrameRate mRate;
+};
+
+// Frames from `from` to `to` (to - from), at one rate.
+//   FramesBetween(Parse("00:59:00;02", 29.97df), Parse("01:00:00;00", 29.97df)) → 1798
+TAVRO_TIMECODE_API Result<std::int64_t> FramesBetween(const Timecode& from, const Timecode& to);
+
+// Evaluates a sum of timecodes and frame counts at one rate: terms joined by "+" and "-", with
+// blanks anywhere between them, and a leading "-" allowed. Each term is read as Timecode::Parse
+// reads it.
+//   Evaluate("01:00:00:00 + 00:10:00:00 - 250", 25) → "01:09:50:00"
+//   Evaluate("00:00:10:00 -", 25) → kBadExpression "nothing after '-' at the end of ..."
+//   Evaluate("1 + 00:00:00:30", 25) → the term's own Error (kFieldOutOfRange), whose text is the term
+// The sum is exact; options apply once, to the result.
+TAVRO_TIMECODE_API Result<Timecode> Evaluate(std::string_view expression, FrameRate rate,
+                                             const ArithmeticOptions& options = {},
+                                             Reading reading = Reading::kStrict);
+
+} // namespace tavro::timecode

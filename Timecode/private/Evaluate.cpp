@@ -1,0 +1,89 @@
+// Sums of timecodes and frame counts: each term is read as Timecode::Parse
+// reads it, and the sum is kept exact in 128 bits (at most one term per
+// character, each below 2^63) until the options are applied once, at the end.
+#include "Timecode/Timecode.h"
+#include "Timecode/private/Errors.h"
+#include "Timecode/private/Exact.h"
+#include "Timecode/private/Scan.h"
+
+namespace tavro::timecode {
+
+namespace {
+
+using detail::Int128;
+using detail::MakeError;
+using detail::Quote;
+
+bool IsOperator(char c) { return c == '+' || c == '-'; }
+
+// The character in single quotes, as messages show it.
+std::string InQuotes(char c) {
+    std::string quoted(3, '\'');
+    quoted[1] = c;
+    return quoted;
+}
+
+Error BadExpression(std::string_view expression, const std::string& reason) {
+    return MakeError(ErrorCode::kBadExpression, reason + " of " + Quote(expression), expression);
+}
+
+} // namespace
+
+Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const ArithmeticOptions& options,
+                          Reading reading) {
+    if (detail::TrimBlanks(expression).empty())
+        return MakeError(ErrorCode::kEmptyText, "no expression given", expression);
+    Int128 sum = 0;
+    std::size_t at = 0;
+    bool expectTerm = true;
+    char pending = '+';
+    const auto skipBlanks = [&] {
+        while (at < expression.size() && detail::IsBlank(expression[at]))
+            ++at;
+    };
+    skipBlanks();
+    if (at < expression.size() && expression[at] == '-') {
+        pending = '-';
+        ++at;
+    }
+    while (true) {
+        skipBlanks();
+        if (at == expression.size())
+            break;
+        if (IsOperator(expression[at])) {
+            if (expectTerm)
+                return BadExpression(expression, InQuotes(expression[at]) + " where a term was expected at position " + std::to_string(at + 1));
+            pending = expression[at++];
+            expectTerm = true;
+            continue;
+        }
+        if (!expectTerm)
+            return BadExpression(expression, "two terms with no '+' or '-' between them at position " + std::to_string(at + 1));
+        const std::size_t start = at;
+        while (at < expression.size() && !detail::IsBlank(expression[at]) && !IsOperator(expression[at]))
+            ++at;
+        const std::string_view term = expression.substr(start, at - start);
+        const Result<Timecode> value = Timecode::Parse(term, rate, reading);
+        if (!value)
+            return value.error();
+        sum += pending == '-' ? -Int128{value->Frames()} : Int128{value->Frames()};
+        expectTerm = false;
+    }
+    if (expectTerm)
+        return BadExpression(expression, "nothing after " + InQuotes(pending) + " at the end");
+    const std::optional<std::int64_t> frames = detail::To64(sum);
+    if (!frames)
+        return MakeError(ErrorCode::kOutOfRange,
+                         Quote(expression) + " is beyond the range of a 64-bit frame count", expression);
+    Timecode result(*frames, rate);
+    if (options.wrap24Hours)
+        result = *result.Plus(std::int64_t{0}, {true, true});
+    if (!options.allowNegative && result.Frames() < 0)
+        return MakeError(ErrorCode::kNegativeResult,
+                         Quote(expression) + " gives " + result.ToString() +
+                             ", before 00:00:00:00, and negative results are refused",
+                         expression);
+    return result;
+}
+
+} // namespace tavro::timecode

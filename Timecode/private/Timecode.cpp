@@ -1,0 +1,195 @@
+// Frame positions are int64 at a rate of N or N × 1000/1001 frames a second.
+// Instants are compared and converted as frames × denominator / numerator in
+// 128 bits (below 2^104); sums are checked for 64-bit overflow. Nothing
+// saturates: a result that does not fit is kOutOfRange.
+#include "Timecode/Timecode.h"
+
+#include "Timecode/private/Errors.h"
+#include "Timecode/private/Exact.h"
+#include "Timecode/private/Labels.h"
+#include "Timecode/private/Lenient.h"
+#include "Timecode/private/Scan.h"
+
+namespace tavro::timecode {
+
+namespace {
+
+using detail::Int128;
+using detail::MakeError;
+using detail::Quote;
+
+Error OutOfRange(std::string_view what) {
+    return MakeError(ErrorCode::kOutOfRange, std::string(what) + " is beyond the range of a 64-bit frame count", what);
+}
+
+// The options' rules applied to an exact result.
+Result<Timecode> Finish(Int128 frames, FrameRate rate, const ArithmeticOptions& options, std::string_view what) {
+    if (options.wrap24Hours) {
+        const Int128 day = detail::LabelsPerDay(rate.Nominal(), rate.IsDropFrame());
+        frames %= day;
+        if (frames < 0)
+            frames += day;
+    }
+    if (!options.allowNegative && frames < 0) {
+        std::string text;
+        detail::AppendLabel(text, true, detail::SplitLabel(-frames, rate.Nominal(), rate.IsDropFrame()),
+                            rate.Nominal(), rate.IsDropFrame());
+        return MakeError(ErrorCode::kNegativeResult,
+                         std::string(what) + " gives " + text + ", before 00:00:00:00, and negative results are refused",
+                         what);
+    }
+    const std::optional<std::int64_t> narrow = detail::To64(frames);
+    if (!narrow)
+        return OutOfRange(what);
+    return Timecode(*narrow, rate);
+}
+
+Error RateMismatch(const Timecode& left, const Timecode& right) {
+    const std::string what = left.ToString() + " at " + detail::RateName(left.Rate()) + " and " + right.ToString() +
+                             " at " + detail::RateName(right.Rate());
+    return MakeError(ErrorCode::kRateMismatch,
+                     what + ": timecodes of different rates cannot be combined (convert one with ConvertTo first)", what);
+}
+
+} // namespace
+
+Result<Timecode> Timecode::Parse(std::string_view text, FrameRate rate, Reading reading) {
+    if (reading == Reading::kLenient) {
+        const std::int64_t frames = detail::LenientFrameCount(text, rate);
+        return Timecode(frames, rate);
+    }
+    const std::string_view trimmed = detail::TrimBlanks(text);
+    const std::string_view digits = !trimmed.empty() && trimmed.front() == '-' ? trimmed.substr(1) : trimmed;
+    if (detail::IsAllDigits(digits)) {
+        std::size_t at = 0;
+        const detail::DigitRun run = detail::ReadDigitRun(digits, at);
+        if (run.overflow || run.value > static_cast<std::uint64_t>(INT64_MAX))
+            return MakeError(ErrorCode::kOutOfRange, Quote(trimmed) + " is beyond the range of a 64-bit frame count",
+                             text);
+        const auto magnitude = static_cast<std::int64_t>(run.value);
+        return Timecode(digits.size() == trimmed.size() ? magnitude : -magnitude, rate);
+    }
+    const Result<detail::SignedCount> label = detail::ReadLabel(text, {rate, false});
+    if (!label)
+        return label.error();
+    const auto count = static_cast<std::int64_t>(label->count);
+    return Timecode(label->negative ? -count : count, rate);
+}
+
+Result<Timecode> Timecode::FromSamples(std::int64_t samples, int sampleRate, FrameRate rate) {
+    if (sampleRate <= 0)
+        return MakeError(ErrorCode::kBadSampleRate,
+                         "sample rate " + std::to_string(sampleRate) + " is not a positive number of samples a second",
+                         std::to_string(sampleRate));
+    const std::optional<std::int64_t> frames = detail::To64(detail::FrameOfSample(samples, sampleRate, rate));
+    if (!frames)
+        return OutOfRange(std::to_string(samples));
+    return Timecode(*frames, rate);
+}
+
+Result<std::int64_t> Timecode::FirstSample(int sampleRate) const {
+    if (sampleRate <= 0)
+        return MakeError(ErrorCode::kBadSampleRate,
+                         "sample rate " + std::to_string(sampleRate) + " is not a positive number of samples a second",
+                         std::to_string(sampleRate));
+    const std::optional<std::int64_t> first = detail::To64(detail::FirstSampleOfFrame(mFrames, sampleRate, mRate));
+    if (!first)
+        return MakeError(ErrorCode::kOutOfRange,
+                         ToString() + " is beyond the range of a 64-bit sample position at " +
+                             std::to_string(sampleRate) + " Hz",
+                         ToString());
+    return *first;
+}
+
+std::string Timecode::ToString(bool wrap24Hours) const {
+    Int128 frames = mFrames;
+    if (wrap24Hours) {
+        const Int128 day = detail::LabelsPerDay(mRate.Nominal(), mRate.IsDropFrame());
+        frames %= day;
+        if (frames < 0)
+            frames += day;
+    }
+    const bool negative = frames < 0;
+    std::string text;
+    detail::AppendLabel(text, negative, detail::SplitLabel(negative ? -frames : frames, mRate.Nominal(),
+                                                           mRate.IsDropFrame()),
+                        mRate.Nominal(), mRate.IsDropFrame());
+    return text;
+}
+
+Result<std::string> Timecode::Format(const DisplaySettings& settings) const {
+    const Result<std::int64_t> first = FirstSample(settings.sampleRate);
+    if (!first)
+        return first.error();
+    DisplaySettings atThisRate = settings;
+    atThisRate.frameRate = mRate;
+    return timecode::Format(*first, atThisRate);
+}
+
+Result<Timecode> Timecode::ConvertTo(FrameRate rate, Rounding rounding) const {
+    // frames × (den₁ / num₁) seconds × (num₂ / den₂) frames a second.
+    const Int128 dividend = Int128{mFrames} * mRate.Denominator() * rate.Numerator();
+    const Int128 divisor = Int128{mRate.Numerator()} * rate.Denominator();
+    Int128 frames;
+    switch (rounding) {
+    case Rounding::kDown:
+        frames = detail::FloorDivide(dividend, divisor);
+        break;
+    case Rounding::kUp:
+        frames = detail::CeilDivide(dividend, divisor);
+        break;
+    case Rounding::kNearest:
+    default:
+        frames = detail::NearestDivide(dividend, divisor);
+        break;
+    }
+    const std::optional<std::int64_t> narrow = detail::To64(frames);
+    if (!narrow)
+        return OutOfRange(ToString());
+    return Timecode(*narrow, rate);
+}
+
+Result<Timecode> Timecode::Plus(const Timecode& other, const ArithmeticOptions& options) const {
+    if (!(mRate == other.mRate))
+        return RateMismatch(*this, other);
+    return Finish(Int128{mFrames} + other.mFrames, mRate, options, ToString() + " + " + other.ToString());
+}
+
+Result<Timecode> Timecode::Plus(std::int64_t frames, const ArithmeticOptions& options) const {
+    return Finish(Int128{mFrames} + frames, mRate, options, ToString() + " + " + std::to_string(frames));
+}
+
+Result<Timecode> Timecode::Minus(const Timecode& other, const ArithmeticOptions& options) const {
+    if (!(mRate == other.mRate))
+        return RateMismatch(*this, other);
+    return Finish(Int128{mFrames} - other.mFrames, mRate, options, ToString() + " - " + other.ToString());
+}
+
+Result<Timecode> Timecode::Minus(std::int64_t frames, const ArithmeticOptions& options) const {
+    return Finish(Int128{mFrames} - frames, mRate, options, ToString() + " - " + std::to_string(frames));
+}
+
+std::strong_ordering operator<=>(const Timecode& left, const Timecode& right) {
+    const Int128 a = Int128{left.Frames()} * left.Rate().Denominator() * right.Rate().Numerator();
+    const Int128 b = Int128{right.Frames()} * right.Rate().Denominator() * left.Rate().Numerator();
+    if (a != b)
+        return a < b ? std::strong_ordering::less : std::strong_ordering::greater;
+    const FrameRate l = left.Rate(), r = right.Rate();
+    // Same instant: order by rate, so that only equal values compare equal.
+    const Int128 lr = Int128{l.Numerator()} * r.Denominator();
+    const Int128 rr = Int128{r.Numerator()} * l.Denominator();
+    if (lr != rr)
+        return lr < rr ? std::strong_ordering::less : std::strong_ordering::greater;
+    return l.IsDropFrame() <=> r.IsDropFrame();
+}
+
+Result<std::int64_t> FramesBetween(const Timecode& from, const Timecode& to) {
+    if (!(from.Rate() == to.Rate()))
+        return RateMismatch(from, to);
+    std::int64_t difference;
+    if (__builtin_sub_overflow(to.Frames(), from.Frames(), &difference))
+        return OutOfRange(to.ToString() + " - " + from.ToString());
+    return difference;
+}
+
+} // namespace tavro::timecode

@@ -1,0 +1,302 @@
+// Display text comes from the time core's writers, the same code as the
+// host's displays, appended in place to the caller's string. The
+// two displays the host lacks are written here with the core's digit writer:
+// feet+frames from the exact 128-bit frame count, seconds from the magnitude
+// × 10^decimals / sample rate rounded to the nearest (halves away from 0),
+// below 2^94.
+#include "Timecode/private/Writers.h"
+
+#include <cmath>
+#include <string>
+
+#include "Timecode/private/Displays.h"
+#include "Timecode/private/Errors.h"
+#include "Timecode/private/Exact.h"
+#include "Timecode/private/Labels.h"
+#include "Timecode/private/Scan.h"
+#include "TimeCore/BarsAndBeats.h"
+#include "TimeCore/Clock.h"
+#include "TimeCore/Display.h"
+#include "TimeCore/Saturate.h"
+#include "TimeCore/TextWriter.h"
+#include "TimeCore/Timecode.h"
+
+namespace tavro::timecode::detail {
+
+namespace {
+
+timecore::Meter CoreMeter(const Meter& meter) {
+    return {meter.ticksPerBeat, meter.tempo, meter.beatsPerBar, meter.beatUnit, meter.offsetMs};
+}
+
+// The layouts at N × 1000/1001 that the host's displays lack.
+// dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
+// showSubframes, foldHoursIntoMinutes:
+constexpr timecore::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false};
+constexpr timecore::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false};
+
+// A position moved by whole days of labels into the first day, keeping its
+// offset within its frame (cut to the target frame's length, which may be a
+// sample shorter), so that the timecode displays show hours modulo 24 and a
+// negative position as the time before midnight.
+std::int64_t IntoFirstDay(std::int64_t samples, int sampleRate, int nominal, bool fractional, bool dropFrame) {
+    const FrameRate counting = *FrameRate::Whole(nominal, fractional, dropFrame);
+    const Int128 frame = FrameOfSample(samples, sampleRate, counting);
+    const Int128 day = LabelsPerDay(counting.Nominal(), counting.IsDropFrame());
+    Int128 wrapped = frame % day;
+    if (wrapped < 0)
+        wrapped += day;
+    if (wrapped == frame)
+        return samples;
+    const auto frame64 = static_cast<std::int64_t>(frame);
+    const auto wrapped64 = static_cast<std::int64_t>(wrapped);
+    const Int128 offset = Int128{samples} - FirstSampleOfFrame(frame64, sampleRate, counting);
+    const Int128 start = FirstSampleOfFrame(wrapped64, sampleRate, counting);
+    const Int128 length = FirstSampleOfFrame(wrapped64 + 1, sampleRate, counting) - start;
+    return static_cast<std::int64_t>(start + (offset < length ? offset : length - 1));
+}
+
+std::uint64_t Magnitude(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+template <class String>
+void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
+    const Int128 frames =
+        FloorDivide(Int128{Magnitude(samples)} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
+    timecore::TextBuffer<char> text;
+    if (samples < 0)
+        timecore::WriteChar(text, '-');
+    timecore::WriteWideZeroPadded(text, static_cast<unsigned __int128>(frames / 16));
+    timecore::WriteChar(text, '+');
+    timecore::WriteZeroPadded(text, static_cast<std::uint64_t>(frames % 16), 2);
+    timecore::AssignTo(out, text);
+}
+
+template <class String>
+void WriteSeconds(String& out, std::int64_t samples, int sampleRate, int decimals) {
+    std::uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
+    const Int128 units = NearestDivide(Int128{Magnitude(samples)} * unit, sampleRate);
+    timecore::TextBuffer<char> text;
+    if (samples < 0 && units != 0)
+        timecore::WriteChar(text, '-');
+    timecore::WriteWideZeroPadded(text, static_cast<unsigned __int128>(units / unit));
+    if (decimals > 0) {
+        timecore::WriteChar(text, '.');
+        timecore::WriteZeroPadded(text, static_cast<std::uint64_t>(units % unit), decimals);
+    }
+    timecore::AssignTo(out, text);
+}
+
+// The timecode writer with its layout as a constant.
+template <const timecore::TimecodeStyle& Style, class String>
+void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int frameRate) {
+    timecore::WriteTimecode(out, samples, sampleRate, frameRate, Style);
+}
+
+// The display's text of a position, replacing out's content; settings are
+// checked. False, with out as it was, only where the display has no text
+// for the position.
+template <class String>
+bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
+    using namespace timecore;
+    const FrameRate rate = settings.frameRate;
+    const int sampleRate = settings.sampleRate;
+    const int nominal = rate.Nominal();
+    // The timecode displays count at N or N × 1000/1001 frames a second;
+    // they wrap at 24 hours on request.
+    const auto timecode = [&](auto write, bool fractional, bool dropFrame) {
+        write(out, settings.wrap24Hours ? IntoFirstDay(samples, sampleRate, nominal, fractional, dropFrame) : samples,
+              sampleRate, nominal);
+        return true;
+    };
+    switch (settings.display) {
+    case Display::kDecimal:
+        WriteDecimalTimecode(out, samples, sampleRate, false);
+        return true;
+    case Display::kSamples:
+        WriteSampleCount(out, samples);
+        return true;
+    // Each layout is passed as a constant, so that the writer is specialised for it.
+    case Display::kSmpte:
+        if (rate.IsDropFrame())
+            return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
+        if (rate.IsFractional())
+            return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
+        return timecode(WriteTimecodeIn<kSmpteStyle, String>, false, false);
+    case Display::kSmpteFractional:
+        return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
+    case Display::kSmpteDropFrame:
+        return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
+    case Display::kSmpteCompact:
+        if (rate.IsFractional())
+            return timecode(WriteTimecodeIn<kFractionalCompactStyle, String>, true, false);
+        return timecode(WriteTimecodeIn<kCompactSubframesStyle, String>, false, false);
+    case Display::kFrames:
+        // A frame count has no labels to drop: at a drop-frame rate it counts
+        // the frames at N × 1000/1001, exactly.
+        if (rate.IsFractional())
+            WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
+        else
+            WriteTimecodeIn<kFramesStyle>(out, samples, sampleRate, nominal);
+        return true;
+    case Display::kFramesDropFrame:
+        // The exact count of frames at N × 1000/1001, which drop-frame
+        // numbering leaves as it is.
+        WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
+        return true;
+    case Display::kBeats:
+        WriteBeats(out, samples, sampleRate, settings.meter.tempo);
+        return true;
+    case Display::kBarsAndBeats:
+        return WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
+                                 CoreMeter(settings.meter), settings.duration, 2);
+    case Display::kMilliseconds:
+        WriteMilliseconds(out, samples, sampleRate);
+        return true;
+    case Display::kFeetAndFrames:
+        WriteFeetAndFrames(out, samples, sampleRate, rate);
+        return true;
+    case Display::kSeconds:
+        WriteSeconds(out, samples, sampleRate, settings.decimals);
+        return true;
+    case Display::kReserved:
+    default:
+        out.clear();
+        return true;
+    }
+}
+
+} // namespace
+
+Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings) {
+    const std::string_view trimmed = TrimBlanks(text);
+    if (trimmed.empty())
+        return MakeError(ErrorCode::kEmptyText, "no bars-beats position given", text);
+    const Meter& meter = settings.meter;
+    const bool decimalFraction = meter.ticksPerBeat == -1;
+    const std::string form = decimalFraction ? "BAR:BEAT.mmm" : "BAR:BEAT.TICKS";
+    const auto stray = [&](std::size_t at) {
+        return MakeError(ErrorCode::kStrayCharacter,
+                         "stray character '" + Quote(trimmed.substr(at, 1)) + "' in " + Quote(trimmed) +
+                             ": expected " + form,
+                         text);
+    };
+    const auto fieldCount = [&](std::string_view what) {
+        return MakeError(ErrorCode::kWrongFieldCount, Quote(trimmed) + " " + std::string(what) + ": expected " + form,
+                         text);
+    };
+    std::size_t at = 0;
+    const bool negative = trimmed[0] == '-';
+    if (negative)
+        ++at;
+    const DigitRun bar = ReadDigitRun(trimmed, at);
+    if (bar.length == 0)
+        return at < trimmed.size() ? stray(at) : fieldCount("has no bar");
+    if (at == trimmed.size())
+        return fieldCount("has no beat");
+    if (trimmed[at] != ':')
+        return stray(at);
+    std::size_t start = ++at;
+    const DigitRun beat = ReadDigitRun(trimmed, at);
+    if (at == start)
+        return at < trimmed.size() ? stray(at) : fieldCount("has no beat");
+    if (at == trimmed.size())
+        return fieldCount("has no ticks");
+    if (trimmed[at] != '.')
+        return stray(at);
+    start = ++at;
+    const DigitRun ticks = ReadDigitRun(trimmed, at);
+    if (at == start)
+        return at < trimmed.size() ? stray(at) : fieldCount("has no ticks");
+    if (at < trimmed.size())
+        return stray(at);
+
+    const std::int64_t first = settings.duration ? 0 : 1;
+    const std::int64_t lastBeat = first + meter.beatsPerBar - 1;
+    // The display shows positions below 2^62 beats from bar 1.
+    if (bar.overflow || bar.value > (std::uint64_t{1} << 62) / static_cast<std::uint64_t>(meter.beatsPerBar) + 1)
+        return MakeError(ErrorCode::kOutOfRange, Quote(trimmed) + " is beyond the range of a position", text);
+    if (beat.overflow || beat.value < static_cast<std::uint64_t>(first) ||
+        beat.value > static_cast<std::uint64_t>(lastBeat))
+        return MakeError(ErrorCode::kFieldOutOfRange,
+                         "beat " + std::string(trimmed.substr(start - beat.length - 1, beat.length)) +
+                             " does not exist in a bar of " + std::to_string(meter.beatsPerBar) + " (beats run " +
+                             std::to_string(first) + " to " + std::to_string(lastBeat) + ")",
+                         text);
+    const std::uint64_t tickLimit = decimalFraction ? 1000 : static_cast<std::uint64_t>(meter.ticksPerBeat);
+    if (ticks.overflow || ticks.value >= tickLimit)
+        return MakeError(ErrorCode::kFieldOutOfRange,
+                         decimalFraction ? Quote(trimmed) + ": thousandths of a beat run 0 to 999"
+                                         : "tick " + std::to_string(ticks.value) + " does not exist at " +
+                                               std::to_string(meter.ticksPerBeat) + " ticks a beat (ticks run 0 to " +
+                                               std::to_string(tickLimit - 1) + ")",
+                         text);
+    if (decimalFraction && ticks.value != 0 && at - start != 3)
+        return MakeError(ErrorCode::kFieldOutOfRange,
+                         Quote(trimmed) + ": the part of a beat is written as three digits, thousandths", text);
+
+    // The text as the display writes it; the reader's first sample is checked
+    // against it and moved to the first sample that shows it.
+    timecore::TextBuffer<char> canonical;
+    timecore::WriteSigned(canonical, negative ? -static_cast<std::int64_t>(bar.value)
+                                              : static_cast<std::int64_t>(bar.value));
+    timecore::WriteChar(canonical, ':');
+    timecore::WriteZeroPadded(canonical, beat.value);
+    timecore::WriteChar(canonical, '.');
+    timecore::WriteZeroPadded(canonical, ticks.value,
+                              decimalFraction ? 3 : timecore::CountFieldWidth(meter.ticksPerBeat));
+    const std::string_view wanted(canonical.chars, canonical.length);
+    const timecore::Meter coreMeter = CoreMeter(meter);
+    // The start of the text as the host's reader computes it, with the bar in
+    // 64 bits: the nearest sample to the beat position, then the offset.
+    const double beatsPerMinute = meter.beatUnit * meter.tempo * 0.25;
+    const double barNumber = negative ? -static_cast<double>(bar.value) : static_cast<double>(bar.value);
+    const double beats = (barNumber - static_cast<double>(first)) * meter.beatsPerBar +
+                         static_cast<double>(static_cast<std::int64_t>(beat.value) - first) +
+                         static_cast<double>(ticks.value) / static_cast<double>(tickLimit);
+    const double sampleRate = settings.sampleRate;
+    const double offset = settings.duration ? 0.0 : std::floor(sampleRate * meter.offsetMs / 1000.0 + 0.5);
+    const std::int64_t guess = timecore::TruncateToInteger<std::int64_t>(
+        std::floor(beats / beatsPerMinute * 60.0 * sampleRate + 0.5) + offset);
+    StackText shown;
+    const auto shows = [&](std::int64_t position) {
+        return timecore::WriteBarsAndBeats(shown, static_cast<double>(position),
+                                           static_cast<double>(settings.sampleRate), coreMeter, settings.duration,
+                                           2) &&
+               shown.view() == wanted;
+    };
+    // The reader lands within a sample or two of the start of the text.
+    for (const std::int64_t step : {0, 1, -1, 2, -2}) {
+        std::int64_t position;
+        if (__builtin_add_overflow(guess, step, &position))
+            continue;
+        if (!shows(position))
+            continue;
+        while (position > INT64_MIN && shows(position - 1))
+            --position;
+        return position;
+    }
+    // A tick shorter than a sample may be shown by none: its nearest sample.
+    return guess;
+}
+
+} // namespace tavro::timecode::detail
+
+namespace tavro::timecode {
+
+// Here, beside the writers, so that the one that is asked for is called directly.
+Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
+    detail::AppendingText tail(out);
+    if (detail::WriteText(tail, samples, mSettings))
+        return {};
+    // Only bars-beats has positions without a text.
+    const std::string position = std::to_string(samples);
+    return detail::MakeError(ErrorCode::kOutOfRange,
+                             "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
+                             position);
+}
+
+} // namespace tavro::timecode

@@ -1,0 +1,17 @@
+#pragma once
+
+// The parts of the displays that stand on the time core's writers.
+
+#include <cstdint>
+#include <string_view>
+
+#include "Timecode/Display.h"
+#include "Timecode/Result.h"
+
+namespace tavro::timecode::detail {
+
+// Strictly reads bar ":" beat "." ticks (thousandths of a beat for
+// ticksPerBeat -1) into the first sample that the display shows it at.
+Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings);
+
+} // namespace tavro::timecode::detail

@@ -1,0 +1,153 @@
+// calc: the interface's timecode arithmetic on the command line. Sums are
+// evaluated and differences taken by the library; this file only splits a
+// line into its two timecodes and chooses how to show the answer.
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "Inputs.h"
+#include "Quoting.h"
+#include "TimeCommands.h"
+#include "Timecode/FrameRate.h"
+#include "Timecode/Timecode.h"
+
+namespace tavro::cli {
+
+namespace tc = tavro::timecode;
+
+namespace {
+
+struct CalcOptions {
+    std::vector<std::string> inputs;
+    std::string frameRate = "30";
+    bool diff = false;
+    bool frames = false;
+    bool wrap24Hours = false;
+    bool noNegative = false;
+    bool lenient = false;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The two blank-separated words of a line, or false when it has another number of them.
+bool SplitPair(std::string_view line, std::string_view& first, std::string_view& second) {
+    std::vector<std::string_view> words;
+    for (std::size_t i = 0; i < line.size() && words.size() < 3;) {
+        if (IsBlank(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && !IsBlank(line[end]))
+            ++end;
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
+    if (words.size() != 2)
+        return false;
+    first = words[0];
+    second = words[1];
+    return true;
+}
+
+int RunCalc(const CalcOptions& options) {
+    const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(options.frameRate);
+    if (!rate)
+        return UsageError("--fps: " + Describe(rate.error()));
+    const tc::ArithmeticOptions arithmetic{options.wrap24Hours, !options.noNegative};
+    const tc::Reading reading = options.lenient ? tc::Reading::kLenient : tc::Reading::kStrict;
+    auto show = [&](const tc::Timecode& answer, std::string& output) {
+        if (options.frames) {
+            char digits[24];
+            output.append(digits, std::to_chars(digits, digits + sizeof digits, answer.Frames()).ptr);
+        } else {
+            output += answer.ToString(options.wrap24Hours);
+        }
+    };
+
+    if (!options.diff)
+        return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+            const tc::Result<tc::Timecode> answer = tc::Evaluate(input, *rate, arithmetic, reading);
+            if (!answer) {
+                error = Describe(answer.error());
+                return false;
+            }
+            show(*answer, output);
+            return true;
+        });
+
+    auto difference = [&](std::string_view fromText, std::string_view toText, std::string& output,
+                          std::string& error) {
+        const tc::Result<tc::Timecode> from = tc::Timecode::Parse(fromText, *rate, reading);
+        if (!from) {
+            error = Describe(from.error());
+            return false;
+        }
+        const tc::Result<tc::Timecode> to = tc::Timecode::Parse(toText, *rate, reading);
+        if (!to) {
+            error = Describe(to.error());
+            return false;
+        }
+        const tc::Result<std::int64_t> frames = tc::FramesBetween(*from, *to);
+        if (!frames) {
+            error = Describe(frames.error());
+            return false;
+        }
+        show(tc::Timecode(*frames, *rate), output);
+        return true;
+    };
+    // FROM and TO given as arguments are answered as one line of the two.
+    std::vector<std::string> pairs;
+    if (options.inputs.size() == 2)
+        pairs.push_back(options.inputs[0] + ' ' + options.inputs[1]);
+    else if (!options.inputs.empty() && !(options.inputs.size() == 1 && options.inputs[0] == "-"))
+        return UsageError("--diff takes two timecodes, FROM and TO, or none to read a pair from each line of stdin");
+    return AnswerEach(pairs, [&](std::string_view line, std::string& output, std::string& error) {
+        std::string_view fromText;
+        std::string_view toText;
+        if (!SplitPair(line, fromText, toText)) {
+            error = Quoted(line) + " is not two timecodes, FROM and TO, separated by blanks";
+            return false;
+        }
+        return difference(fromText, toText, output, error);
+    });
+}
+
+constexpr char kCalcFooter[] = R"(
+An expression is timecodes and frame counts joined by "+" and "-", all at
+--fps; the answer is a timecode at --fps (or its frame count with --frames).
+With --diff the answer is the time from FROM to TO (TO - FROM); in batch
+mode each line holds FROM and TO separated by blanks. Timecodes are read
+strictly unless --lenient is given.
+
+Examples:
+  tavro calc "01:00:00:00 + 00:10:00:00 - 250" --fps 25
+                                                   01:09:50:00
+  tavro calc "00:59:59;29 + 1" --fps 29.97df       01:00:00;00
+  tavro calc "23:00:00:00 + 02:00:00:00" --wrap-24h
+                                                   01:00:00:00
+  tavro calc --diff "00:59:00;02" "01:00:00;00" --fps 29.97df --frames
+                                                   1798
+  printf "00:00:00:00 00:00:01:00\n" | tavro calc --diff --fps 25
+                                                   00:00:01:00
+)";
+
+} // namespace
+
+void AddCalcCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<CalcOptions>();
+    CLI::App* calc = app.add_subcommand("calc", "Add and subtract timecodes and frame counts, or take differences");
+    calc->add_option("EXPRESSION", options->inputs,
+                     "expressions (with --diff: FROM TO); none or \"-\" reads one per line from stdin");
+    calc->add_option("--fps", options->frameRate,
+                     "frames per second of every timecode: 25, 29.97df, 23.976, 24000/1001, ... (default 30)");
+    calc->add_flag("--diff", options->diff, "the time from FROM to TO");
+    calc->add_flag("--frames", options->frames, "show the answer as a frame count");
+    calc->add_flag("--wrap-24h", options->wrap24Hours, "answers are brought into one day, 00:00:00:00 to 23:59:59:FF");
+    calc->add_flag("--no-negative", options->noNegative, "refuse an answer before 00:00:00:00");
+    calc->add_flag("--lenient", options->lenient, "read timecodes as a host's time display does");
+    calc->footer(kCalcFooter);
+    calc->callback([options, &status] { status = RunCalc(*options); });
+}
+
+} // namespace tavro::cli

@@ -1,0 +1,138 @@
+import pickle
+
+import pytest
+
+import tavro
+from tavro import ErrorCode, FrameRate, Timecode
+
+
+@pytest.mark.parametrize("text, fps, frames", [
+    ("01:00:00;00", "29.97df", 107892),
+    ("00:01:00;02", "29.97df", 1800),
+    ("01:00:00:00", 25, 90000),
+    ("250", 25, 250),
+    ("-00:00:00:01", 30, -1),
+    ("100:00:00:00", 24, 100 * 3600 * 24),
+])
+def test_timecode_text(text, fps, frames):
+    tc = Timecode(text, fps)
+    assert tc.frames == frames and tc.fps == FrameRate(str(fps))
+    assert Timecode(frames, fps) == tc
+    if ":" in text:
+        assert str(tc) == text
+
+
+@pytest.mark.parametrize("text, fps, code", [
+    ("00:00:00:25", 25, ErrorCode.FIELD_OUT_OF_RANGE),
+    ("00:01:00;00", "29.97df", ErrorCode.NO_SUCH_DROP_FRAME_LABEL),
+    ("00:00:01;00", 25, ErrorCode.WRONG_SEPARATOR),
+    ("00:00:01", 25, ErrorCode.WRONG_FIELD_COUNT),
+    ("00:00:0x:00", 25, ErrorCode.STRAY_CHARACTER),
+    ("", 25, ErrorCode.EMPTY_TEXT),
+])
+def test_timecode_text_errors(text, fps, code):
+    with pytest.raises(tavro.TimecodeError) as caught:
+        Timecode(text, fps)
+    assert caught.value.code is code and caught.value.text == text
+
+
+def test_lenient_reading_takes_what_strict_refuses():
+    with pytest.raises(tavro.TimecodeError):
+        Timecode("01 02 03 04", 25)
+    assert Timecode("01 02 03 04", 25, lenient=True) == Timecode("01:02:03:04", 25)
+
+
+@pytest.mark.parametrize("expression, expected", [
+    (lambda: Timecode("01:00:00:00", 25) + Timecode("00:10:00:00", 25), "01:10:00:00"),
+    (lambda: Timecode("01:00:00:00", 25) - Timecode("00:10:00:00", 25), "00:50:00:00"),
+    (lambda: Timecode("01:00:00:00", 25) + 25, "01:00:01:00"),
+    (lambda: 25 + Timecode("01:00:00:00", 25), "01:00:01:00"),
+    (lambda: Timecode("00:00:00:00", 25) - 1, "-00:00:00:01"),
+    (lambda: Timecode("00:00:59;29", "29.97df") + 1, "00:01:00;02"),
+    (lambda: Timecode("23:59:59:00", 25).plus(50, wrap_24h=True), "00:00:01:00"),
+    (lambda: Timecode("00:00:00:00", 25).minus(1, wrap_24h=True), "23:59:59:24"),
+])
+def test_arithmetic(expression, expected):
+    assert str(expression()) == expected
+
+
+@pytest.mark.parametrize("expression, error", [
+    (lambda: Timecode(0, 25) + Timecode(0, 24), ErrorCode.RATE_MISMATCH),
+    (lambda: Timecode(10, 25).minus(11, allow_negative=False), ErrorCode.NEGATIVE_RESULT),
+    (lambda: Timecode(2**63 - 1, 25) + 1, ErrorCode.OUT_OF_RANGE),
+    (lambda: Timecode(-2**63, 25) - 1, ErrorCode.OUT_OF_RANGE),
+])
+def test_arithmetic_errors(expression, error):
+    with pytest.raises(tavro.TimecodeError) as caught:
+        expression()
+    assert caught.value.code is error
+
+
+def test_arithmetic_type_errors():
+    with pytest.raises(TypeError):
+        Timecode(0, 25) + 1.5
+    with pytest.raises(TypeError):
+        Timecode(0, 25) + "00:00:00:01"
+    with pytest.raises(TypeError):
+        1 - Timecode(0, 25)
+    with pytest.raises(TypeError, match="Timecode.plus"):
+        Timecode(0, 25).plus("1")
+    with pytest.raises(TypeError, match="Timecode.minus"):
+        Timecode(0, 25).minus(None)
+    with pytest.raises(ValueError, match="64-bit"):
+        Timecode(2**64, 25)
+    with pytest.raises(ValueError, match="64-bit"):
+        Timecode(0, 25) + 2**64
+
+
+def test_comparison_is_by_instant_and_agrees_with_equality():
+    one_second = [Timecode(25, 25), Timecode(24, 24), Timecode(30, 30)]
+    assert Timecode(24, 25) < Timecode(25, 25) <= Timecode(25, 25) < Timecode(26, 25)
+    assert Timecode(1, 24) > Timecode(1, 25)
+    # Same instant, different rates: ordered, never equal.
+    assert len(set(one_second)) == 3
+    assert all(a != b for a in one_second for b in one_second if a is not b)
+    assert all((a < b) != (b < a) for a in one_second for b in one_second if a is not b)
+    assert Timecode(0, 25) != "00:00:00:00"
+    with pytest.raises(TypeError):
+        Timecode(0, 25) < 0
+
+
+def test_timecodes_are_values():
+    tc = Timecode("01:00:00;00", "29.97df")
+    assert hash(tc) == hash(Timecode(107892, FrameRate(30000, 1001, drop_frame=True)))
+    assert pickle.loads(pickle.dumps(tc)) == tc
+    assert repr(tc) == "Timecode('01:00:00;00', '29.97df')"
+    assert eval(repr(tc), {"Timecode": Timecode}) == tc
+
+
+@pytest.mark.parametrize("frames, fps, to_fps, nearest, down, up", [
+    (86400, 24, 25, 90000, 90000, 90000),
+    (1, 30, 25, 1, 0, 1),
+    (2, 30, 25, 2, 1, 2),
+    (-1, 30, 25, -1, -1, 0),
+    (107892, "29.97df", "29.97", 107892, 107892, 107892),
+    (1000, 30, "29.97", 999, 999, 1000),
+])
+def test_rate_conversion_rounding(frames, fps, to_fps, nearest, down, up):
+    tc = Timecode(frames, fps)
+    assert tc.convert_to(to_fps).frames == nearest
+    assert [tc.convert_to(to_fps, rounding=r).frames for r in ("down", "up")] == [down, up]
+    with pytest.raises(ValueError, match="rounding"):
+        tc.convert_to(to_fps, rounding="sideways")
+
+
+def test_samples_and_displays():
+    assert Timecode.from_samples(1601, rate=48000, fps=30).frames == 1
+    assert Timecode.from_samples(-1, rate=48000, fps=30).frames == -1
+    assert Timecode(1, "29.97").first_sample(48000) == 1602
+    tc = Timecode("01:00:00;00", "29.97df")
+    assert tc.format() == tavro.format(tc.first_sample(48000), fps=tc.fps) == "01;00;00;00"
+    assert tc.format(format="frames") == "107892"
+    assert tc.format(format="samples", rate=48000) == str(tc.first_sample(48000))
+    assert Timecode(-1, 30).to_string(wrap_24h=True) == "23:59:59:29"
+    with pytest.raises(TypeError, match="fps"):
+        tc.format(fps=25)
+    with pytest.raises(tavro.TimecodeError) as caught:
+        tc.first_sample(0)
+    assert caught.value.code is ErrorCode.BAD_SAMPLE_RATE

@@ -1,0 +1,137 @@
+// What a recording does to an LTC track, and what must still come out: every
+// frame that is read carries the label written where it was read, the runs
+// break where the timecode does, and their speeds are the speeds played.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Signals.h"
+#include "Timecode/Ltc.h"
+
+namespace tavro::timecode {
+namespace {
+
+using namespace testing;
+
+constexpr int kSampleRate = 48000;
+constexpr std::int64_t kFrames = 75;       // three seconds at 25 fps
+constexpr std::int64_t kFrameLength = 1920;
+
+const FrameRate kRate = Rate("25");
+const Timecode kStart = At("01:00:00:00", kRate);
+
+// The label written at a sample of the clean signal.
+std::int64_t WrittenAt(double sample) { return kStart.Frames() + static_cast<std::int64_t>(sample) / kFrameLength; }
+
+struct Row {
+    const char* name;
+    std::function<std::vector<float>()> signal;
+    // The label written at a sample of the signal as read.
+    std::function<std::int64_t(std::int64_t)> truth;
+    std::vector<double> speeds;    // of the runs, in order
+    std::size_t framesRead;        // the fewest frames that must be read
+    bool exactMap;                 // TimecodeAt agrees with truth at every sample of every run
+};
+
+std::vector<float> Clean() { return Ltc(kStart, kFrames, kSampleRate); }
+
+const std::int64_t kCleanLength = kFrames * kFrameLength;
+
+std::vector<Row> Rows() {
+    const auto same = [](std::int64_t s) { return WrittenAt(static_cast<double>(s)); };
+    return {
+        {"inverted polarity", [] { return Inverted(Clean()); }, same, {1.0}, 75, true},
+        {"-40 dBFS", [] { return Ltc(kStart, kFrames, kSampleRate, -40.0); }, same, {1.0}, 75, true},
+        {"white noise at 20 dB SNR", [] { return WithNoise(Clean(), 20.0); }, same, {1.0}, 75, true},
+        {"-40 dBFS with noise at 20 dB SNR", [] { return WithNoise(Ltc(kStart, kFrames, kSampleRate, -40.0), 20.0, 7); },
+         same, {1.0}, 75, true},
+        {"5 % fast", [] { return AtSpeed(Clean(), 1.05); }, [](std::int64_t s) { return WrittenAt(s * 1.05); },
+         {1.05}, 75, false},
+        {"5 % slow", [] { return AtSpeed(Clean(), 0.95); }, [](std::int64_t s) { return WrittenAt(s * 0.95); },
+         {0.95}, 75, false},
+        {"10 % fast", [] { return AtSpeed(Clean(), 1.10); }, [](std::int64_t s) { return WrittenAt(s * 1.10); },
+         {1.10}, 75, false},
+        {"10 % slow", [] { return AtSpeed(Clean(), 0.90); }, [](std::int64_t s) { return WrittenAt(s * 0.90); },
+         {0.90}, 75, false},
+        // 200 ms from 1.5 s: the frames it touches are lost, 10 or 11 of them.
+        {"200 ms dropout", [] { return WithSilence(Clean(), 72000, 9600); }, same, {1.0, 1.0}, 63, true},
+        {"timecode jump", [] { return Joined(Ltc(kStart, 40, kSampleRate), Ltc(At("02:00:00:00", kRate), 35, kSampleRate)); },
+         [](std::int64_t s) {
+             return s < 40 * kFrameLength ? WrittenAt(static_cast<double>(s))
+                                          : At("02:00:00:00", kRate).Frames() + (s - 40 * kFrameLength) / kFrameLength;
+         },
+         {1.0, 1.0}, 75, true},
+        {"repeated frame",
+         [] { return Joined(Ltc(kStart, 40, kSampleRate), Ltc(Timecode(kStart.Frames() + 39, kRate), 36, kSampleRate)); },
+         [](std::int64_t s) { return s < 40 * kFrameLength ? WrittenAt(static_cast<double>(s)) : WrittenAt(static_cast<double>(s - kFrameLength)); },
+         {1.0, 1.0}, 76, true},
+        {"reverse play", [] { return Reversed(Clean()); },
+         [](std::int64_t s) { return WrittenAt(static_cast<double>(kCleanLength - 1 - s)); }, {-1.0}, 75, true},
+    };
+}
+
+TEST(LtcRobustness, EachDisturbanceGivesWhatMustComeOut) {
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(row.name);
+        const std::vector<float> samples = row.signal();
+        Result<LtcRecording> recording = ReadLtc(samples, testing::ReadAt(kSampleRate));
+        ASSERT_TRUE(recording) << recording.error().message;
+        EXPECT_EQ(recording->Rate(), kRate);
+
+        EXPECT_GE(recording->Frames().size(), row.framesRead) << recording->Frames().size() << " frames read";
+        for (const LtcFrame& frame : recording->Frames()) {
+            const std::int64_t middle = (frame.firstSample + frame.lastSample) / 2;
+            EXPECT_EQ(frame.timecode.Frames(), row.truth(middle)) << "frame read at " << frame.firstSample;
+            if (row.exactMap) {
+                // Where the signal is whole, each frame is exactly the block of samples it was written as:
+                // one frame long, with its label at both ends.
+                EXPECT_EQ(frame.lastSample - frame.firstSample + 1, kFrameLength) << "frame read at " << frame.firstSample;
+                EXPECT_EQ(row.truth(frame.firstSample), frame.timecode.Frames());
+                EXPECT_EQ(row.truth(frame.lastSample), frame.timecode.Frames());
+            }
+            EXPECT_EQ(frame.direction, row.speeds[0] < 0 ? LtcDirection::kReverse : LtcDirection::kForward);
+        }
+
+        ASSERT_EQ(recording->Runs().size(), row.speeds.size());
+        for (std::size_t r = 0; r < row.speeds.size(); ++r) {
+            const LtcRun& run = recording->Runs()[r];
+            SCOPED_TRACE("run " + std::to_string(r));
+            if (row.exactMap) {
+                EXPECT_EQ(run.speed, row.speeds[r]);
+            } else {
+                EXPECT_NEAR(run.speed, row.speeds[r], 0.002);
+            }
+            EXPECT_EQ(run.firstTimecode.Frames(), row.truth(run.firstSample));
+            // Exact to the sample where the signal is whole; within one frame where it was resampled.
+            const std::int64_t step = row.exactMap ? 97 : kFrameLength / 2;
+            for (std::int64_t s = run.firstSample; s <= run.lastSample; s += step) {
+                const std::int64_t label = recording->TimecodeAt(s).value().Frames();
+                if (row.exactMap) {
+                    ASSERT_EQ(label, row.truth(s)) << "at sample " << s;
+                } else {
+                    ASSERT_NEAR(label, row.truth(s), 1) << "at sample " << s;
+                }
+            }
+            const Timecode middle(run.firstTimecode.Frames() + (row.speeds[r] < 0 ? -1 : 1) * run.frameCount / 2, kRate);
+            const std::int64_t sample = recording->SampleOf(middle).value();
+            if (row.exactMap) {
+                EXPECT_EQ(row.truth(sample), middle.Frames());
+                EXPECT_NE(row.truth(sample + (row.speeds[r] < 0 ? 1 : -1)), middle.Frames()) << "where it begins";
+            } else {
+                EXPECT_NEAR(static_cast<double>(row.truth(sample)), static_cast<double>(middle.Frames()), 1);
+            }
+        }
+    }
+}
+
+TEST(LtcRobustness, TheDropoutIsInNoRun) {
+    const LtcRecording recording = ReadLtc(WithSilence(Clean(), 72000, 9600), testing::ReadAt(kSampleRate)).value();
+    EXPECT_EQ(recording.TimecodeAt(72000 + 4800).error().code, ErrorCode::kNotInRecording);
+    EXPECT_EQ(recording.SampleOf(Timecode(kStart.Frames() + 39, kRate)).error().code, ErrorCode::kNotInRecording);
+}
+
+} // namespace
+} // namespace tavro::timecode

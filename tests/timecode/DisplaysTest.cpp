@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "Timecode/Display.h"
+
+using namespace tavro::timecode;
+
+namespace {
+
+DisplaySettings Settings(Display display, const char* rate = "30") {
+    DisplaySettings settings;
+    settings.display = display;
+    settings.frameRate = *FrameRate::Parse(rate);
+    return settings;
+}
+
+TEST(DisplaySettingsCheck, RefusesWhatNoDisplayCanShow) {
+    static constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    static const struct {
+        Display display;
+        const char* rate;
+        void (*change)(DisplaySettings&);
+        ErrorCode code;
+        const char* message;
+    } cases[] = {
+        {Display::kSmpte, "30", [](DisplaySettings& s) { s.sampleRate = 0; }, ErrorCode::kBadSampleRate, "0 Hz"},
+        {Display::kSmpte, "30", [](DisplaySettings& s) { s.sampleRate = -48000; }, ErrorCode::kBadSampleRate, "positive"},
+        {Display::kSeconds, "30", [](DisplaySettings& s) { s.decimals = 10; }, ErrorCode::kBadSettings, "0 to 9"},
+        {Display::kSeconds, "30", [](DisplaySettings& s) { s.decimals = -1; }, ErrorCode::kBadSettings, "0 to 9"},
+        {static_cast<Display>(17), "30", [](DisplaySettings&) {}, ErrorCode::kBadSettings, "not a display"},
+        {static_cast<Display>(-1), "30", [](DisplaySettings&) {}, ErrorCode::kBadSettings, "not a display"},
+        {Display::kSmpteDropFrame, "25", [](DisplaySettings&) {}, ErrorCode::kNoDropFrameAtRate,
+         "drop-frame exists only at multiples of 29.97 fps, not at 25"},
+        {Display::kFramesDropFrame, "50", [](DisplaySettings&) {}, ErrorCode::kNoDropFrameAtRate, "not at 50"},
+        {Display::kSmpteFractional, "29.97df", [](DisplaySettings&) {}, ErrorCode::kBadSettings, "use smpte-drop"},
+        {Display::kSmpteCompact, "29.97df", [](DisplaySettings&) {}, ErrorCode::kBadSettings, "no drop-frame form"},
+        {Display::kBeats, "30", [](DisplaySettings& s) { s.meter.tempo = 0; }, ErrorCode::kBadMeter, "tempo"},
+        {Display::kBeats, "30", [](DisplaySettings& s) { s.meter.tempo = nan; }, ErrorCode::kBadMeter, "tempo"},
+        {Display::kBarsAndBeats, "30", [](DisplaySettings& s) { s.meter.beatsPerBar = 0; }, ErrorCode::kBadMeter,
+         "0/4 is not a meter"},
+        {Display::kBarsAndBeats, "30", [](DisplaySettings& s) { s.meter.beatUnit = -4; }, ErrorCode::kBadMeter,
+         "not a meter"},
+        {Display::kBarsAndBeats, "30", [](DisplaySettings& s) { s.meter.ticksPerBeat = 0; }, ErrorCode::kBadMeter,
+         "ticks a beat"},
+        {Display::kBarsAndBeats, "30", [](DisplaySettings& s) { s.meter.ticksPerBeat = -2; }, ErrorCode::kBadMeter,
+         "ticks a beat"},
+        {Display::kBarsAndBeats, "30", [](DisplaySettings& s) { s.meter.offsetMs = nan; }, ErrorCode::kBadMeter,
+         "offset"},
+    };
+    for (const auto& c : cases) {
+        DisplaySettings settings = Settings(c.display, c.rate);
+        c.change(settings);
+        const Result<DisplayFormat> format = DisplayFormat::Make(settings);
+        ASSERT_FALSE(format.ok()) << c.message;
+        EXPECT_EQ(format.error().code, c.code) << format.error().message;
+        EXPECT_NE(format.error().message.find(c.message), std::string::npos) << format.error().message;
+    }
+    // The meter matters only to the musical displays, the rate's labels only to some.
+    DisplaySettings settings = Settings(Display::kSmpte, "29.97df");
+    settings.meter.tempo = 0;
+    EXPECT_TRUE(DisplayFormat::Make(settings).ok());
+    EXPECT_TRUE(DisplayFormat::Make(Settings(Display::kFrames, "29.97df")).ok());
+    EXPECT_TRUE(DisplayFormat::Make(Settings(Display::kFeetAndFrames, "29.97df")).ok());
+}
+
+TEST(DisplayNames, ByNameAndByNumber) {
+    for (const DisplayInfo& info : AllDisplays()) {
+        EXPECT_EQ(*DisplayFromText(info.name), info.display);
+        EXPECT_EQ(*DisplayFromText(std::to_string(static_cast<int>(info.display))), info.display);
+        EXPECT_EQ(DisplayName(info.display), info.name);
+        EXPECT_FALSE(info.description.empty());
+    }
+    EXPECT_EQ(*DisplayFromText("12"), Display::kSmpteFractional);
+    EXPECT_EQ(*DisplayFromText("13"), Display::kSmpteDropFrame);
+    EXPECT_EQ(*DisplayFromText("14"), Display::kSmpteFractional);
+    for (const char* text : {"17", "-1", "", "SMPTE", "smpte ", "100"}) {
+        const Result<Display> display = DisplayFromText(text);
+        ASSERT_FALSE(display.ok()) << text;
+        EXPECT_EQ(display.error().code, ErrorCode::kBadSettings);
+        EXPECT_NE(display.error().message.find("smpte-drop"), std::string::npos) << display.error().message;
+    }
+    EXPECT_TRUE(IsMusical(Display::kBarsAndBeats));
+    EXPECT_FALSE(IsMusical(Display::kSeconds));
+    EXPECT_EQ(Version(), "1.0.0");
+}
+
+TEST(DisplayText, WritesTheDisplaysTheHostLacks) {
+    static const struct {
+        Display display;
+        const char* rate;
+        int decimals;
+        std::int64_t samples;
+        const char* text;
+    } cases[] = {
+        {Display::kFeetAndFrames, "24", 3, 2'000'000, "62+08"},
+        {Display::kFeetAndFrames, "24", 3, 1999, "0+00"},
+        {Display::kFeetAndFrames, "24", 3, -2000, "-0+01"},
+        {Display::kFeetAndFrames, "23.976", 3, 48048'000, "1500+00"},
+        {Display::kSeconds, "30", 3, 168'000, "3.500"},
+        {Display::kSeconds, "30", 0, 24'000, "1"},      // halves away from 0
+        {Display::kSeconds, "30", 0, -24'000, "-1"},
+        {Display::kSeconds, "30", 9, 1, "0.000020833"},
+        {Display::kSeconds, "30", 3, -23, "0.000"},      // no "-0.000"
+        {Display::kSeconds, "30", 3, INT64_MIN, "-192153584101141.163"},
+        {Display::kSmpte, "29.97df", 3, 2'882'880, "00;01;00;02"},
+        {Display::kSmpte, "29.97", 3, 1602, "00:00:00:01"},
+        {Display::kSmpteCompact, "29.97", 3, 1602, "1.00"},
+        {Display::kFrames, "29.97df", 3, 1602, "1"},
+        {Display::kFramesDropFrame, "30", 3, 1602, "1"},
+        {Display::kReserved, "30", 3, 1, ""},
+    };
+    for (const auto& c : cases) {
+        DisplaySettings settings = Settings(c.display, c.rate);
+        settings.decimals = c.decimals;
+        EXPECT_EQ(*Format(c.samples, settings), c.text) << DisplayName(c.display) << " " << c.samples;
+    }
+}
+
+TEST(DisplayText, WrapsTimecodeIntoADay) {
+    DisplaySettings settings = Settings(Display::kSmpte);
+    settings.wrap24Hours = true;
+    const std::int64_t day = std::int64_t{86400} * 48000;
+    EXPECT_EQ(*Format(-1, settings), "23:59:59:29");
+    EXPECT_EQ(*Format(day + 48000, settings), "00:00:01:00");
+    EXPECT_EQ(*Format(day * 1000 + 1600, settings), "00:00:00:01");
+    settings.wrap24Hours = false;
+    EXPECT_EQ(*Format(day + 48000, settings), "24:00:01:00");
+    settings = Settings(Display::kSmpteDropFrame);
+    settings.wrap24Hours = true;
+    EXPECT_EQ(*Format(-1, settings), "23;59;59;29");
+    // The frames field keeps its place within the frame: hundredths survive the wrap.
+    settings = Settings(Display::kSmpteCompact);
+    settings.wrap24Hours = true;
+    EXPECT_EQ(*Format(day + 800, settings), "0.50");
+}
+
+TEST(DisplayText, LenientReadingOfTheNewDisplays) {
+    DisplaySettings settings = Settings(Display::kFeetAndFrames, "24");
+    EXPECT_EQ(*Parse("62+08", settings, Reading::kLenient), 2'000'000);
+    EXPECT_EQ(*Parse("62 8", settings, Reading::kLenient), 2'000'000);
+    EXPECT_EQ(*Parse("-0+01", settings, Reading::kLenient), -2000);
+    EXPECT_EQ(*Parse("", settings, Reading::kLenient), -1);
+    settings = Settings(Display::kSeconds);
+    EXPECT_EQ(*Parse("3.5", settings, Reading::kLenient), 168'000);
+    EXPECT_EQ(*Parse("-0.5s", settings, Reading::kLenient), -24'000);
+    EXPECT_EQ(*Parse("x", settings, Reading::kLenient), 0);
+    settings = Settings(Display::kReserved);
+    EXPECT_EQ(*Parse("12", settings, Reading::kLenient), 0);
+}
+
+} // namespace

@@ -1,0 +1,413 @@
+// The C interface of the WebAssembly module, called by its JavaScript wrapper
+// (wasm/src/api.js) and by nothing else.
+//
+// The module runs one call at a time, so calls share a few buffers:
+// - text comes in through the input buffer (tavro_input), UTF-8, with its length;
+// - text goes out through the output string (tavro_output_data/size), replaced by every call that
+//   answers with text;
+// - a call that fails keeps its Error (tavro_error_message/text) and returns the error's code,
+//   a call that succeeds returns 0;
+// - small answers go out through a few integer and number slots (tavro_ints, tavro_numbers).
+//
+// Positions and frame counts cross as doubles, the only numbers JavaScript has: the wrapper sends
+// only safe integers (|x| <= 2^53 - 1), and every answer beyond that range is an error here
+// (kOutOfRange) rather than a rounded number. A frame rate crosses as its three parts (nominal
+// rate, 1000/1001 or not, drop-frame or not) and is checked again on this side.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+
+#include "Timecode/Display.h"
+#include "Timecode/FrameRate.h"
+#include "Timecode/MediaHandlers.h"
+#include "Timecode/Notes.h"
+#include "Timecode/Result.h"
+#include "Timecode/Timecode.h"
+
+namespace {
+
+using namespace tavro::timecode;
+
+constexpr std::int64_t kLargestExactNumber = 9'007'199'254'740'991;  // 2^53 - 1
+
+std::vector<char> gInput;
+std::string gOutput;
+Error gError;
+std::int32_t gInts[5];
+std::vector<double> gNumbers(1);  // invariant: never empty
+
+int Fail(Error error) {
+    gError = std::move(error);
+    return static_cast<int>(gError.code);
+}
+
+// The wrapper passes only doubles that hold an integer within ±(2^53 - 1); anything else (from a caller
+// of these functions that bypasses it) becomes 0 rather than an undefined conversion.
+std::int64_t FromNumber(double value) {
+    return std::fabs(value) <= static_cast<double>(kLargestExactNumber) ? static_cast<std::int64_t>(value) : 0;
+}
+
+// A 64-bit answer as a JavaScript number, or kOutOfRange when the number could not hold it exactly.
+// The error's text is the input that led to it, or the answer's digits when there is none.
+int ToNumber(std::int64_t value, double& out, std::string_view input = {}) {
+    if (value < -kLargestExactNumber || value > kLargestExactNumber) {
+        const std::string digits = std::to_string(value);
+        const std::string what = input.empty() ? digits : std::string(input) + " is " + digits + ", which";
+        return Fail({ErrorCode::kOutOfRange,
+                     what + " is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)",
+                     input.empty() ? digits : std::string(input)});
+    }
+    out = static_cast<double>(value);
+    return 0;
+}
+
+std::string_view InputText(std::uint32_t length) { return {gInput.data(), length}; }
+
+Result<FrameRate> MakeRate(int nominal, int fractional, int dropFrame) {
+    return FrameRate::Whole(nominal, fractional != 0, dropFrame != 0);
+}
+
+void PutRate(const FrameRate& rate) {
+    gInts[0] = rate.Nominal();
+    gInts[1] = rate.IsFractional();
+    gInts[2] = rate.IsDropFrame();
+    gInts[3] = static_cast<std::int32_t>(rate.Numerator());  // at most 10^9
+    gInts[4] = static_cast<std::int32_t>(rate.Denominator());
+    gOutput = rate.ToString();
+}
+
+int PutTimecode(const Result<Timecode>& timecode, std::string_view input = {}) {
+    if (!timecode) return Fail(timecode.error());
+    return ToNumber(timecode->Frames(), gNumbers[0], input);
+}
+
+int PutText(const Result<std::string>& text) {
+    if (!text) return Fail(text.error());
+    gOutput = *text;
+    return 0;
+}
+
+const DisplayFormat& FormatOf(const void* handle) { return *static_cast<const DisplayFormat*>(handle); }
+
+Rounding RoundingOf(int rounding) {
+    switch (rounding) {
+    case 1: return Rounding::kDown;
+    case 2: return Rounding::kUp;
+    default: return Rounding::kNearest;
+    }
+}
+
+// A sample rate as the rate of a Timecode whose frames are samples, so that the interface's exact rate
+// conversion carries positions between sample rates, as the tavro command does.
+Result<FrameRate> SampleRateAsFrameRate(const char* option, int sampleRate) {
+    Result<FrameRate> rate = FrameRate::Whole(sampleRate);
+    if (!rate) {
+        const std::string digits = std::to_string(sampleRate);
+        return Error{ErrorCode::kBadSampleRate,
+                     std::string(option) + " " + digits + ": positions convert between sample rates of 1 to " +
+                         std::to_string(FrameRate::kLargestNominal) + " samples per second",
+                     digits};
+    }
+    return rate;
+}
+
+} // namespace
+
+extern "C" {
+
+// Room for `bytes` bytes of input; the pointer stays valid until the next call of this function.
+EMSCRIPTEN_KEEPALIVE char* tavro_input(std::uint32_t bytes) {
+    if (gInput.size() < bytes) gInput.resize(bytes);
+    return gInput.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tavro_output_data() { return gOutput.data(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_output_size() { return static_cast<std::uint32_t>(gOutput.size()); }
+EMSCRIPTEN_KEEPALIVE std::int32_t* tavro_ints() { return gInts; }
+EMSCRIPTEN_KEEPALIVE double* tavro_numbers() { return gNumbers.data(); }
+
+EMSCRIPTEN_KEEPALIVE int tavro_error_code() { return static_cast<int>(gError.code); }
+
+// The last failure's message or refused text, into the output string; returns its length.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_error_message() {
+    gOutput = gError.message;
+    return tavro_output_size();
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_error_text() {
+    gOutput = gError.text;
+    return tavro_output_size();
+}
+
+EMSCRIPTEN_KEEPALIVE void tavro_version() { gOutput = Version(); }
+
+// Frame rates: nominal, fractional, drop-frame, numerator and denominator go to tavro_ints, the
+// rate's own text to the output.
+EMSCRIPTEN_KEEPALIVE int tavro_rate_parse(std::uint32_t length) {
+    const Result<FrameRate> rate = FrameRate::Parse(InputText(length));
+    if (!rate) return Fail(rate.error());
+    PutRate(*rate);
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_rate_from_ratio(double numerator, double denominator, int dropFrame) {
+    const Result<FrameRate> rate = FrameRate::FromRatio(FromNumber(numerator), FromNumber(denominator), dropFrame != 0);
+    if (!rate) return Fail(rate.error());
+    PutRate(*rate);
+    return 0;
+}
+
+// Displays: a checked DisplayFormat lives on the heap until tavro_display_free.
+EMSCRIPTEN_KEEPALIVE int tavro_display_from_text(std::uint32_t length) {
+    const Result<Display> display = DisplayFromText(InputText(length));
+    if (!display) return Fail(display.error());
+    gInts[0] = static_cast<int>(*display);
+    gInts[1] = IsMusical(*display);
+    return 0;
+}
+
+// One "number\tname\tdescription" line for each display.
+EMSCRIPTEN_KEEPALIVE void tavro_displays() {
+    gOutput.clear();
+    for (const DisplayInfo& info : AllDisplays()) {
+        gOutput += std::to_string(static_cast<int>(info.display));
+        (gOutput += '\t') += info.name;
+        (gOutput += '\t') += info.description;
+        gOutput += '\n';
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE DisplayFormat* tavro_display_make(int display, int sampleRate, int nominal, int fractional,
+                                                       int dropFrame, double tempo, int beatsPerBar, int beatUnit,
+                                                       int ticksPerBeat, double offsetMs, int duration,
+                                                       int wrap24Hours, int decimals) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) {
+        Fail(rate.error());
+        return nullptr;
+    }
+    DisplaySettings settings;
+    settings.display = static_cast<Display>(display);
+    settings.sampleRate = sampleRate;
+    settings.frameRate = *rate;
+    settings.meter = {tempo, beatsPerBar, beatUnit, ticksPerBeat, offsetMs};
+    settings.duration = duration != 0;
+    settings.wrap24Hours = wrap24Hours != 0;
+    settings.decimals = decimals;
+    Result<DisplayFormat> format = DisplayFormat::Make(settings);
+    if (!format) {
+        Fail(format.error());
+        return nullptr;
+    }
+    return new DisplayFormat(std::move(format).value());
+}
+
+EMSCRIPTEN_KEEPALIVE void tavro_display_free(DisplayFormat* format) { delete format; }
+
+EMSCRIPTEN_KEEPALIVE int tavro_format(const void* format, double samples) {
+    gOutput.clear();
+    const Status status = FormatOf(format).AppendTo(gOutput, FromNumber(samples));
+    return status ? 0 : Fail(status.error());
+}
+
+// The position goes to tavro_numbers()[0].
+EMSCRIPTEN_KEEPALIVE int tavro_parse(const void* format, std::uint32_t length, int lenient) {
+    const Result<std::int64_t> samples =
+        FormatOf(format).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
+    if (!samples) return Fail(samples.error());
+    return ToNumber(*samples, gNumbers[0], InputText(length));
+}
+
+// Room for `count` positions for tavro_format_many, or for tavro_parse_many's answers.
+EMSCRIPTEN_KEEPALIVE double* tavro_numbers_room(std::uint32_t count) {
+    if (gNumbers.size() < count) gNumbers.resize(count);
+    return gNumbers.data();
+}
+
+// The texts of the first `count` numbers of tavro_numbers, each followed by "\n". On failure
+// tavro_ints()[0] is the index of the position that failed.
+EMSCRIPTEN_KEEPALIVE int tavro_format_many(const void* format, std::uint32_t count) {
+    const DisplayFormat& display = FormatOf(format);
+    gOutput.clear();
+    gOutput.reserve(std::size_t{count} * 12);  // a timecode and its "\n"; longer texts grow it
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Status status = display.AppendTo(gOutput, FromNumber(gNumbers[i]));
+        if (!status) {
+            gInts[0] = static_cast<std::int32_t>(i);
+            return Fail(status.error());
+        }
+        gOutput += '\n';
+    }
+    return 0;
+}
+
+// Reads `count` texts, each followed by "\n", into tavro_numbers. On failure tavro_ints()[0] is the
+// index of the text that failed. Returns -1, having read nothing, when the input holds another number
+// of lines: some text held a "\n" itself, and the wrapper reads the texts one at a time.
+EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t length, std::uint32_t count,
+                                          int lenient) {
+    const DisplayFormat& display = FormatOf(format);
+    const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
+    std::string_view rest = InputText(length);
+    if (static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) != count) return -1;
+    if (gNumbers.size() < count) gNumbers.resize(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view text = rest.substr(0, end);
+        const Result<std::int64_t> samples = display.Parse(text, reading);
+        const int failed = samples ? ToNumber(*samples, gNumbers[index], text) : Fail(samples.error());
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (failed) {
+            gInts[0] = static_cast<std::int32_t>(index);
+            return failed;
+        }
+    }
+    return 0;
+}
+
+// Reads the input with one display and writes the position with another. Between sample rates the
+// position goes to the first sample at the new rate at or after the instant read, so that a frame's
+// first sample stays in its frame.
+EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient) {
+    const int fromRate = FormatOf(from).Settings().sampleRate;
+    const int toRate = FormatOf(to).Settings().sampleRate;
+    const Result<std::int64_t> samples =
+        FormatOf(from).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
+    if (!samples) return Fail(samples.error());
+    std::int64_t position = *samples;
+    if (fromRate != toRate) {
+        const Result<FrameRate> fromSamples = SampleRateAsFrameRate("fromRate", fromRate);
+        if (!fromSamples) return Fail(fromSamples.error());
+        const Result<FrameRate> toSamples = SampleRateAsFrameRate("toRate", toRate);
+        if (!toSamples) return Fail(toSamples.error());
+        const Result<Timecode> moved = Timecode(position, *fromSamples).ConvertTo(*toSamples, Rounding::kUp);
+        if (!moved) return Fail(moved.error());
+        position = moved->Frames();
+    }
+    return PutText(FormatOf(to).Format(position));
+}
+
+// Timecodes: a frame count and a rate in; frames out through tavro_numbers()[0], text through the output.
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_parse(std::uint32_t length, int nominal, int fractional, int dropFrame,
+                                              int lenient) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    return PutTimecode(
+        Timecode::Parse(InputText(length), *rate, lenient ? Reading::kLenient : Reading::kStrict), InputText(length));
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_from_samples(double samples, int sampleRate, int nominal, int fractional,
+                                                     int dropFrame) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    return PutTimecode(Timecode::FromSamples(FromNumber(samples), sampleRate, *rate));
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_first_sample(double frames, int nominal, int fractional, int dropFrame,
+                                                     int sampleRate) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    const Result<std::int64_t> sample = Timecode(FromNumber(frames), *rate).FirstSample(sampleRate);
+    if (!sample) return Fail(sample.error());
+    return ToNumber(*sample, gNumbers[0]);
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_to_string(double frames, int nominal, int fractional, int dropFrame,
+                                                  int wrap24Hours) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    gOutput = Timecode(FromNumber(frames), *rate).ToString(wrap24Hours != 0);
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_format(double frames, int nominal, int fractional, int dropFrame,
+                                               const void* format) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    return PutText(Timecode(FromNumber(frames), *rate).Format(FormatOf(format).Settings()));
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_convert(double frames, int nominal, int fractional, int dropFrame,
+                                                int toNominal, int toFractional, int toDropFrame, int rounding) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    const Result<FrameRate> target = MakeRate(toNominal, toFractional, toDropFrame);
+    if (!target) return Fail(target.error());
+    return PutTimecode(Timecode(FromNumber(frames), *rate).ConvertTo(*target, RoundingOf(rounding)));
+}
+
+// Sums and differences. `otherIsFrames` makes the other operand a bare frame count (its rate unused);
+// `subtract` chooses Minus over Plus.
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_add(double frames, int nominal, int fractional, int dropFrame, double other,
+                                            int otherNominal, int otherFractional, int otherDropFrame,
+                                            int otherIsFrames, int subtract, int wrap24Hours, int allowNegative) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    const Timecode left(FromNumber(frames), *rate);
+    const ArithmeticOptions options{wrap24Hours != 0, allowNegative != 0};
+    if (otherIsFrames) {
+        return PutTimecode(subtract ? left.Minus(FromNumber(other), options) : left.Plus(FromNumber(other), options));
+    }
+    const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
+    if (!otherRate) return Fail(otherRate.error());
+    const Timecode right(FromNumber(other), *otherRate);
+    return PutTimecode(subtract ? left.Minus(right, options) : left.Plus(right, options));
+}
+
+// -1, 0 or 1 into tavro_ints()[0]: the order of two timecodes by instant, then by rate.
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int nominal, int fractional, int dropFrame,
+                                                double other, int otherNominal, int otherFractional,
+                                                int otherDropFrame) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
+    if (!otherRate) return Fail(otherRate.error());
+    const std::strong_ordering order =
+        Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
+    gInts[0] = order < 0 ? -1 : order > 0 ? 1 : 0;
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_frames_between(double frames, int nominal, int fractional, int dropFrame, double other,
+                                              int otherNominal, int otherFractional, int otherDropFrame) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
+    if (!otherRate) return Fail(otherRate.error());
+    const Result<std::int64_t> between =
+        FramesBetween(Timecode(FromNumber(frames), *rate), Timecode(FromNumber(other), *otherRate));
+    if (!between) return Fail(between.error());
+    return ToNumber(*between, gNumbers[0]);
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_evaluate(std::uint32_t length, int nominal, int fractional, int dropFrame,
+                                        int wrap24Hours, int allowNegative, int lenient) {
+    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+    if (!rate) return Fail(rate.error());
+    return PutTimecode(Evaluate(InputText(length), *rate, ArithmeticOptions{wrap24Hours != 0, allowNegative != 0},
+                                lenient ? Reading::kLenient : Reading::kStrict),
+                       InputText(length));
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_note(double hertz, int flatsOnly, int asciiSharp) {
+    return PutText(NoteName(hertz, NoteSpelling{flatsOnly != 0, asciiSharp != 0}));
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_handler(std::uint32_t length) { return PutText(TranslateMediaHandler(InputText(length))); }
+
+// One "GUID\tname" line for each native handler, in the host's index order.
+EMSCRIPTEN_KEEPALIVE void tavro_handlers() {
+    gOutput.clear();
+    for (const MediaHandler& handler : NativeMediaHandlers()) {
+        ((gOutput += handler.guid) += '\t') += handler.name;
+        gOutput += '\n';
+    }
+}
+
+} // extern "C"

@@ -1,0 +1,596 @@
+// The JavaScript face of the module: frame rates, timecodes, displays, notes and media handlers,
+// with the names of the tavro command's subcommands and options in camelCase. This file is linked
+// into the module's factory (emscripten's --post-js), so it sees the module's exports and memory
+// views; the factory's promise resolves to a module whose `tavro` member is the object below.
+//
+// Nothing here computes time: values are checked for their JavaScript type, handed to the C
+// interface (Exports.cpp), and its answers and errors are turned into strings, numbers, FrameRate
+// and Timecode objects, and thrown TavroErrors.
+Module['tavro'] = (() => {
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  // ErrorCode of the C++ interface, by number.
+  const errorCodes = [undefined, 'EMPTY_TEXT', 'STRAY_CHARACTER', 'WRONG_FIELD_COUNT', 'WRONG_SEPARATOR',
+    'FIELD_OUT_OF_RANGE', 'NO_SUCH_DROP_FRAME_LABEL', 'NOT_WHOLE_NUMBER', 'OUT_OF_RANGE', 'BAD_FRAME_RATE',
+    'NO_DROP_FRAME_AT_RATE', 'BAD_SAMPLE_RATE', 'BAD_METER', 'BAD_SETTINGS', 'RATE_MISMATCH',
+    'NEGATIVE_RESULT', 'BAD_EXPRESSION', 'NO_SUCH_NOTE', 'NO_SUCH_HANDLER'];
+
+  class TavroError extends Error {
+    constructor(code, message, text, index) {
+      super(message);
+      this.name = 'TavroError';
+      this.code = code;
+      this.text = text;
+      if (index !== undefined) this.index = index;
+    }
+  }
+
+  // Short texts are read and written a character at a time while they are ASCII, as a call of
+  // TextDecoder or TextEncoder costs more than the whole conversion of a timecode.
+  const shortText = 64;
+
+  function output(length = _tavro_output_size()) {
+    const start = _tavro_output_data();
+    if (length <= shortText) {
+      let text = '';
+      for (let i = start; i < start + length; ++i) {
+        const byte = HEAPU8[i];
+        if (byte >= 0x80) return decoder.decode(HEAPU8.subarray(start, start + length));
+        text += String.fromCharCode(byte);
+      }
+      return text;
+    }
+    return decoder.decode(HEAPU8.subarray(start, start + length));
+  }
+
+  function failure(code, index) {
+    const message = output(_tavro_error_message());
+    return new TavroError(errorCodes[code], message, output(_tavro_error_text()), index);
+  }
+
+  function check(code) {
+    if (code !== 0) throw failure(code);
+  }
+
+  // Copies text into the module's input buffer; returns its length in UTF-8 bytes.
+  function input(text) {
+    const room = text.length * 3;
+    const start = _tavro_input(room);
+    if (text.length <= shortText) {
+      let i = 0;
+      for (; i < text.length; ++i) {
+        const code = text.charCodeAt(i);
+        if (code >= 0x80) break;
+        HEAPU8[start + i] = code;
+      }
+      if (i === text.length) return i;
+    }
+    return encoder.encodeInto(text, HEAPU8.subarray(start, start + room)).written;
+  }
+
+  // Copies texts into the module's input buffer, each followed by "\n", within `room` bytes; returns
+  // their length in UTF-8 bytes. Each is written as input() writes one, which costs less than
+  // joining them first.
+  function inputLines(texts, room) {
+    const start = _tavro_input(room);
+    const bytes = HEAPU8;
+    let at = start;
+    for (let t = 0; t < texts.length; ++t) {
+      const line = texts[t];
+      let i = 0;
+      if (line.length <= shortText) {
+        for (; i < line.length; ++i) {
+          const code = line.charCodeAt(i);
+          if (code >= 0x80) break;
+          bytes[at + i] = code;
+        }
+      }
+      at += i === line.length ? i : encoder.encodeInto(line, bytes.subarray(at, at + line.length * 3)).written;
+      bytes[at++] = 10;
+    }
+    return at - start;
+  }
+
+  // The memory views are read after each call into the module: a call may grow the memory, which
+  // replaces them.
+  function ints() {
+    const start = _tavro_ints() >> 2;
+    return HEAP32.subarray(start, start + 5);
+  }
+
+  function number() {
+    const at = _tavro_numbers() >> 3;
+    return HEAPF64[at];
+  }
+
+  function describe(value) {
+    return typeof value === 'string' ? JSON.stringify(value) : String(value);
+  }
+
+  function text(value, what) {
+    if (typeof value !== 'string') throw new TypeError(`${what} must be a string, not ${typeof value}`);
+    return value;
+  }
+
+  function flag(value, what) {
+    if (value === undefined) return false;
+    if (typeof value !== 'boolean') throw new TypeError(`${what} must be true or false, not ${describe(value)}`);
+    return value;
+  }
+
+  // A position or frame count: a JavaScript number holding a whole number exactly.
+  function position(value, what) {
+    if (typeof value !== 'number') throw new TypeError(`${what} must be a number, not ${typeof value}`);
+    if (!Number.isInteger(value)) {
+      throw new TavroError('NOT_WHOLE_NUMBER', `${what} ${value} is not a whole number`, String(value));
+    }
+    if (!Number.isSafeInteger(value)) {
+      throw new TavroError('OUT_OF_RANGE',
+        `${what} ${value} is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)`,
+        String(value));
+    }
+    return value;
+  }
+
+  // A whole number that the C interface takes as a 32-bit int; the range itself is checked there.
+  function int32(value, code, what) {
+    if (typeof value !== 'number') throw new TypeError(`${what} must be a number, not ${typeof value}`);
+    if (!Number.isInteger(value) || value < -0x80000000 || value > 0x7fffffff) {
+      throw new TavroError(code, `${what} ${value} is not a whole number from -2147483648 to 2147483647`,
+        String(value));
+    }
+    return value;
+  }
+
+  function finite(value, code, what) {
+    if (typeof value !== 'number') throw new TypeError(`${what} must be a number, not ${typeof value}`);
+    if (!Number.isFinite(value)) throw new TavroError(code, `${what} ${value} is not a finite number`, String(value));
+    return value;
+  }
+
+  // The mark of instances made by the constructors below (only these are handed to the C interface),
+  // and where a FrameRate keeps its text. Symbol properties: a WeakMap or WeakSet entry costs more
+  // than the conversion of a timecode.
+  const rateText = Symbol('text');
+  const timecodeMark = Symbol('timecode');
+  // FrameRates by the text or number they were made from, kept for reuse.
+  const ratesByValue = new Map();
+  const ratesKept = 64;
+
+  function isRate(value) {
+    return typeof value === 'object' && value !== null && typeof value[rateText] === 'string';
+  }
+
+  function isTimecode(value) {
+    return typeof value === 'object' && value !== null && value[timecodeMark] === true;
+  }
+
+  // The three int arguments of the C interface for a rate: nominal, fractional, drop-frame.
+  function parts(rate) {
+    return [rate.nominal, rate.fractional, rate.dropFrame];
+  }
+
+  // An exact frame rate; immutable.
+  class FrameRate {
+    // new FrameRate('29.97df'), new FrameRate('24000/1001'), new FrameRate(25),
+    // new FrameRate(30000, 1001, { dropFrame: true }); a number that is not whole is read as its text
+    // (29.97 as '29.97').
+    constructor(rate, denominator, options) {
+      if (typeof rate === 'string') {
+        if (denominator !== undefined) throw new TypeError('a frame rate given as text takes no denominator');
+        check(_tavro_rate_parse(input(rate)));
+      } else if (typeof rate === 'number') {
+        if (typeof denominator === 'object' && options === undefined) [denominator, options] = [undefined, denominator];
+        const dropFrame = flag(optionsOf(options, allowedOptions.frameRate, 'FrameRate').dropFrame, 'dropFrame');
+        if (!Number.isInteger(rate) && denominator === undefined) {
+          check(_tavro_rate_parse(input(String(rate) + (dropFrame ? 'df' : ''))));
+        } else {
+          const numerator = position(rate, 'frame-rate numerator');
+          check(_tavro_rate_from_ratio(numerator, position(denominator ?? 1, 'frame-rate denominator'), dropFrame));
+        }
+      } else {
+        throw new TypeError(`a frame rate is a string or a number, not ${typeof rate}`);
+      }
+      const [nominal, fractional, dropFrame, numerator, rateDenominator] = ints();
+      // Frames per second in lowest terms, frames a second of labels counts, and the two flags.
+      this.numerator = numerator;
+      this.denominator = rateDenominator;
+      this.nominal = nominal;
+      this.fractional = fractional !== 0;
+      this.dropFrame = dropFrame !== 0;
+      Object.defineProperty(this, rateText, { value: output() });
+      Object.freeze(this);
+    }
+
+    // A FrameRate from a FrameRate, its text or a number; the same object for the same text or number.
+    static from(rate) {
+      if (isRate(rate)) return rate;
+      let known = ratesByValue.get(rate);
+      if (known === undefined) {
+        known = new FrameRate(rate);
+        if (ratesByValue.size === ratesKept) ratesByValue.delete(ratesByValue.keys().next().value);
+        ratesByValue.set(rate, known);
+      }
+      return known;
+    }
+
+    equals(other) {
+      return isRate(other) && other.nominal === this.nominal && other.fractional === this.fractional &&
+        other.dropFrame === this.dropFrame;
+    }
+
+    toString() { return this[rateText]; }
+    toJSON() { return this[rateText]; }
+    get [Symbol.toStringTag]() { return 'FrameRate'; }
+  }
+
+  const roundings = { nearest: 0, down: 1, up: 2 };
+
+  function timecodeArgument(value, what) {
+    if (!isTimecode(value)) throw new TypeError(`${what} must be a Timecode`);
+    return value;
+  }
+
+  // A frame position at a frame rate; immutable.
+  class Timecode {
+    // Any frame position (negative too) at a frame rate (30 when left out).
+    //   new Timecode(107892, '29.97df').toString() === '01:00:00;00'
+    constructor(frames = 0, fps = 30) {
+      this.frames = position(frames, 'frames');
+      this.fps = FrameRate.from(fps);
+      Object.defineProperty(this, timecodeMark, { value: true });
+      Object.freeze(this);
+    }
+
+    // 'HH:MM:SS:FF' (';' before the frames at a drop-frame rate) or a frame count.
+    static parse(timecode, fps = 30, options = undefined) {
+      const { lenient = false } = optionsOf(options, allowedOptions.timecodeParse, 'Timecode.parse');
+      const frameRate = FrameRate.from(fps);
+      check(_tavro_timecode_parse(input(text(timecode, 'timecode')), ...parts(frameRate), flag(lenient, 'lenient')));
+      return new Timecode(number(), frameRate);
+    }
+
+    // The frame that holds a sample at a sample rate.
+    static fromSamples(samples, options = undefined) {
+      const { rate = 48000, fps = 30 } = optionsOf(options, allowedOptions.fromSamples, 'Timecode.fromSamples');
+      const frameRate = FrameRate.from(fps);
+      check(_tavro_timecode_from_samples(position(samples, 'samples'), int32(rate, 'BAD_SAMPLE_RATE', 'sample rate'),
+        ...parts(frameRate)));
+      return new Timecode(number(), frameRate);
+    }
+
+    // A sum of timecodes and frame counts at one rate.
+    //   Timecode.evaluate('01:00:00:00 + 00:10:00:00 - 250', 25).toString() === '01:09:50:00'
+    static evaluate(expression, fps = 30, options = undefined) {
+      const { wrap24h = false, allowNegative = true, lenient = false } =
+        optionsOf(options, allowedOptions.evaluate, 'Timecode.evaluate');
+      const frameRate = FrameRate.from(fps);
+      check(_tavro_evaluate(input(text(expression, 'expression')), ...parts(frameRate), flag(wrap24h, 'wrap24h'),
+        flag(allowNegative, 'allowNegative'), flag(lenient, 'lenient')));
+      return new Timecode(number(), frameRate);
+    }
+
+    // Frames from one timecode to another (to - from), at one rate.
+    static framesBetween(from, to) {
+      timecodeArgument(from, 'from');
+      timecodeArgument(to, 'to');
+      check(_tavro_frames_between(from.frames, ...parts(from.fps), to.frames, ...parts(to.fps)));
+      return number();
+    }
+
+    // The earliest sample that shows this frame.
+    firstSample(rate = 48000) {
+      check(_tavro_timecode_first_sample(this.frames, ...parts(this.fps), int32(rate, 'BAD_SAMPLE_RATE', 'sample rate')));
+      return number();
+    }
+
+    toString(options = undefined) {
+      const { wrap24h = false } = optionsOf(options, allowedOptions.toString, 'Timecode.toString');
+      check(_tavro_timecode_to_string(this.frames, ...parts(this.fps), flag(wrap24h, 'wrap24h')));
+      return output();
+    }
+
+    toJSON() { return this.toString(); }
+    get [Symbol.toStringTag]() { return 'Timecode'; }
+
+    // The text of the position in any display, at a sample rate; the timecode's own frame rate is used.
+    format(options = undefined) {
+      const settings = optionsOf(options, allowedOptions.timecodeFormat, 'Timecode.format');
+      const display = displayFormat(settings.format ?? 'smpte', settings.rate ?? 48000, this.fps, settings);
+      check(_tavro_timecode_format(this.frames, ...parts(this.fps), display));
+      return output();
+    }
+
+    convertTo(fps, options = undefined) {
+      const { rounding = 'nearest' } = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertTo');
+      const target = FrameRate.from(fps);
+      if (!Object.hasOwn(roundings, rounding)) {
+        throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
+          String(rounding));
+      }
+      check(_tavro_timecode_convert(this.frames, ...parts(this.fps), ...parts(target), roundings[rounding]));
+      return new Timecode(number(), target);
+    }
+
+    // A sum or difference at one rate; a number is a count of frames.
+    plus(other, options = undefined) { return add(this, other, false, optionsOf(options, allowedOptions.arithmetic, 'plus')); }
+    minus(other, options = undefined) {
+      return add(this, other, true, optionsOf(options, allowedOptions.arithmetic, 'minus'));
+    }
+
+    // -1, 0 or 1: ordered by the instant (exactly, across rates), then by rate.
+    compare(other) {
+      timecodeArgument(other, 'the other');
+      check(_tavro_timecode_compare(this.frames, ...parts(this.fps), other.frames, ...parts(other.fps)));
+      return ints()[0];
+    }
+
+    equals(other) {
+      return isTimecode(other) && other.frames === this.frames && other.fps.equals(this.fps);
+    }
+  }
+
+  function add(timecode, other, subtract, { wrap24h = false, allowNegative = true }) {
+    const isFrames = !isTimecode(other);
+    const frames = isFrames ? position(other, 'frames') : other.frames;
+    const otherParts = parts(isFrames ? timecode.fps : other.fps);
+    check(_tavro_timecode_add(timecode.frames, ...parts(timecode.fps), frames, ...otherParts, isFrames, subtract,
+      flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative')));
+    return new Timecode(number(), timecode.fps);
+  }
+
+  // Displays by name or number, and checked DisplayFormats with their settings (the latest first),
+  // kept for reuse. The settings are compared as they are: a key made of them as text costs more than
+  // the formatting.
+  const displayNumbers = new Map();
+  const displayFormats = [];
+  const displayFormatsKept = 64;
+
+  function displayNumber(name) {
+    if (typeof name !== 'string' && typeof name !== 'number') {
+      throw new TypeError(`a display is a name or a number, not ${typeof name}`);
+    }
+    const key = String(name);
+    let known = displayNumbers.get(key);
+    if (known === undefined) {
+      check(_tavro_display_from_text(input(key)));
+      const [display, musical] = ints();
+      known = { display, musical: musical !== 0 };
+      displayNumbers.set(key, known);
+    }
+    return known;
+  }
+
+  const meters = new Map();
+
+  function meterParts(meter) {
+    const known = meters.get(meter);
+    if (known !== undefined) return known;
+    const match = /^\s*(\d+)\s*\/\s*(\d+)\s*$/.exec(text(meter, 'meter'));
+    if (!match) {
+      throw new TavroError('BAD_METER', `meter ${JSON.stringify(meter)} is not a time signature such as 4/4`, meter);
+    }
+    const beats = [int32(Number(match[1]), 'BAD_METER', 'beats per bar'),
+      int32(Number(match[2]), 'BAD_METER', 'beat unit')];
+    if (meters.size === displayFormatsKept) meters.clear();
+    meters.set(meter, beats);
+    return beats;
+  }
+
+  // The C interface's DisplayFormat for a display and its options (tempo, meter, ticks, offsetMs,
+  // duration, wrap24h, decimals).
+  function displayFormat(name, sampleRate, frameRate, options) {
+    const { display, musical } = displayNumber(name);
+    const rate = int32(sampleRate, 'BAD_SAMPLE_RATE', 'sample rate');
+    let tempo = 120;
+    if (musical) {
+      if (options.tempo === undefined) {
+        throw new TavroError('BAD_METER', `the ${name} display needs a tempo (quarter notes per minute)`, String(name));
+      }
+      tempo = finite(options.tempo, 'BAD_METER', 'tempo');
+    }
+    const [beatsPerBar, beatUnit] = meterParts(options.meter ?? '4/4');
+    const ticks = options.ticks === 'decimal' ? -1 : int32(options.ticks ?? 100, 'BAD_METER', 'ticks');
+    const offsetMs = finite(options.offsetMs ?? 0, 'BAD_METER', 'offsetMs');
+    const duration = flag(options.duration, 'duration');
+    const wrap24h = flag(options.wrap24h, 'wrap24h');
+    const decimals = int32(options.decimals ?? 3, 'BAD_SETTINGS', 'decimals');
+    const settings = [display, rate, frameRate, tempo, beatsPerBar, beatUnit, ticks, offsetMs, duration, wrap24h,
+      decimals];
+    const kept = displayFormats.find((entry) => entry.settings.every((value, i) => value === settings[i]));
+    if (kept !== undefined) return kept.handle;
+    const handle = _tavro_display_make(display, rate, ...parts(frameRate), tempo, beatsPerBar, beatUnit, ticks,
+      offsetMs, duration, wrap24h, decimals);
+    if (handle === 0) throw failure(_tavro_error_code());
+    if (displayFormats.length === displayFormatsKept) _tavro_display_free(displayFormats.pop().handle);
+    displayFormats.unshift({ settings, handle });
+    return handle;
+  }
+
+  // The options each function takes: any other is refused, as the command refuses an unknown option,
+  // so that a misspelt one is not silently left out.
+  const displayKeys = ['format', 'rate', 'fps', 'tempo', 'meter', 'ticks', 'offsetMs', 'duration', 'wrap24h', 'decimals'];
+  const allowedOptions = {
+    format: new Set(displayKeys),
+    parse: new Set([...displayKeys, 'lenient']),
+    convert: new Set([...displayKeys.filter((key) => key !== 'format'), 'from', 'to', 'fromFps', 'toFps', 'fromRate',
+      'toRate', 'lenient']),
+    calc: new Set(['fps', 'diff', 'frames', 'wrap24h', 'noNegative', 'lenient']),
+    note: new Set(['flats', 'ascii']),
+    frameRate: new Set(['dropFrame']),
+    timecodeParse: new Set(['lenient']),
+    fromSamples: new Set(['rate', 'fps']),
+    evaluate: new Set(['wrap24h', 'allowNegative', 'lenient']),
+    toString: new Set(['wrap24h']),
+    timecodeFormat: new Set(displayKeys.filter((key) => key !== 'fps')),
+    convertTo: new Set(['rounding']),
+    arithmetic: new Set(['wrap24h', 'allowNegative']),
+  };
+
+  function optionsOf(options, allowed, what) {
+    if (options === undefined) return {};
+    if (options === null || typeof options !== 'object') throw new TypeError(`the options of ${what} are an object`);
+    for (const key in options) {
+      if (!allowed.has(key)) {
+        throw new TypeError(`${what} has no option ${JSON.stringify(key)} (its options: ${[...allowed].join(', ')})`);
+      }
+    }
+    return options;
+  }
+
+  function formatOf(options) {
+    return displayFormat(options.format ?? 'smpte', options.rate ?? 48000, FrameRate.from(options.fps ?? 30), options);
+  }
+
+  // The text of a sample position.  format(178710400, { format: 'smpte' }) === '01:02:03:04'
+  function format(samples, options = undefined) {
+    const display = formatOf(optionsOf(options, allowedOptions.format, 'format'));
+    check(_tavro_format(display, position(samples, 'samples')));
+    return output();
+  }
+
+  // The sample position of a text, read strictly unless options.lenient.
+  function parse(timecode, options = undefined) {
+    options = optionsOf(options, allowedOptions.parse, 'parse');
+    const display = formatOf(options);
+    check(_tavro_parse(display, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
+    return number();
+  }
+
+  // A text read with options.from (default smpte) and written with options.to (default decimal), as
+  // the tavro command does; fromFps/toFps and fromRate/toRate default to fps and rate.
+  function convert(timecode, options = undefined) {
+    options = optionsOf(options, allowedOptions.convert, 'convert');
+    const fps = options.fps ?? 30;
+    const rate = options.rate ?? 48000;
+    const from = displayFormat(options.from ?? 'smpte', options.fromRate ?? rate,
+      FrameRate.from(options.fromFps ?? fps), options);
+    const to = displayFormat(options.to ?? 'decimal', options.toRate ?? rate, FrameRate.from(options.toFps ?? fps),
+      options);
+    check(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
+    return output();
+  }
+
+  // The answer of `tavro calc`: a sum of timecodes and frame counts at options.fps, or with
+  // options.diff the time from `expression` to `end`; a timecode, or its frame count with
+  // options.frames.
+  //   calc('01:00:00:00 + 00:10:00:00 - 250', { fps: 25 }) === '01:09:50:00'
+  //   calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df', frames: true }) === '1798'
+  function calc(expression, end, options) {
+    if (options === undefined && typeof end === 'object' && end !== null) [end, options] = [undefined, end];
+    options = optionsOf(options, allowedOptions.calc, 'calc');
+    const { fps = 30, frames = false, wrap24h = false, noNegative = false, lenient = false } = options;
+    const diffing = flag(options.diff, 'diff');
+    if (diffing !== (end !== undefined)) {
+      throw new TypeError(diffing ? 'calc with diff takes two timecodes, from and to' : 'calc takes an end only with diff');
+    }
+    const rate = FrameRate.from(fps);
+    const answer = diffing
+      ? new Timecode(Timecode.framesBetween(Timecode.parse(expression, rate, { lenient }),
+        Timecode.parse(text(end, 'end'), rate, { lenient })), rate)
+      : Timecode.evaluate(expression, rate, { wrap24h, allowNegative: !flag(noNegative, 'noNegative'), lenient });
+    return flag(frames, 'frames') ? String(answer.frames) : answer.toString({ wrap24h });
+  }
+
+  // The nearest note of a frequency.  note(466.16) === 'A♯/Bb4'; note(466.16, { flats: true }) === 'Bb4'
+  function note(hertz, options = undefined) {
+    options = optionsOf(options, allowedOptions.note, 'note');
+    if (typeof hertz !== 'number') throw new TypeError(`a frequency must be a number, not ${typeof hertz}`);
+    check(_tavro_note(hertz, flag(options.flats, 'flats'), flag(options.ascii, 'ascii')));
+    return output();
+  }
+
+  // A native media handler's name from its GUID, or its GUID from its name.
+  function handler(nameOrGuid) {
+    check(_tavro_handler(input(text(nameOrGuid, 'handler'))));
+    return output();
+  }
+
+  function handlers() {
+    _tavro_handlers();
+    return output().split('\n').slice(0, -1).map((line, index) => {
+      const [guid, name] = line.split('\t');
+      return { index, guid, name };
+    });
+  }
+
+  // Every display, as `tavro formats` lists them.
+  function formats() {
+    _tavro_displays();
+    return output().split('\n').slice(0, -1).map((line) => {
+      const [display, name, description] = line.split('\t');
+      return { number: Number(display), name, description };
+    });
+  }
+
+  // The texts of many positions in one call: an array of strings.
+  function formatMany(positions, options = undefined) {
+    const display = formatOf(optionsOf(options, allowedOptions.format, 'formatMany'));
+    if (positions === null || typeof positions !== 'object') throw new TypeError('formatMany takes an array of positions');
+    const count = positions.length;
+    if (!Number.isInteger(count)) throw new TypeError('formatMany takes an array of positions');
+    if (count === 0) return [];
+    for (let i = 0; i < count; ++i) {
+      if (!Number.isSafeInteger(positions[i])) {
+        try {
+          position(positions[i], 'samples');
+        } catch (error) {
+          error.index = i;
+          throw error;
+        }
+      }
+    }
+    const room = _tavro_numbers_room(count) >> 3;
+    HEAPF64.set(positions, room);
+    const code = _tavro_format_many(display, count);
+    if (code !== 0) throw failure(code, ints()[0]);
+    const texts = output().split('\n');
+    texts.length = count;
+    return texts;
+  }
+
+  // The sample positions of many texts in one call: a Float64Array.
+  function parseMany(texts, options = undefined) {
+    options = optionsOf(options, allowedOptions.parse, 'parseMany');
+    const display = formatOf(options);
+    const lenient = flag(options.lenient, 'lenient');
+    if (texts === null || typeof texts !== 'object') throw new TypeError('parseMany takes an array of strings');
+    const count = texts.length;
+    if (!Number.isInteger(count)) throw new TypeError('parseMany takes an array of strings');
+    let room = 0;
+    for (let i = 0; i < count; ++i) {
+      if (typeof texts[i] !== 'string') {
+        const error = new TypeError(`text ${i} must be a string, not ${typeof texts[i]}`);
+        error.index = i;
+        throw error;
+      }
+      room += texts[i].length * 3 + 1;
+    }
+    const samples = new Float64Array(count);
+    if (count === 0) return samples;
+    const code = _tavro_parse_many(display, inputLines(texts, room), count, lenient);
+    if (code === -1) {
+      // Some text holds a line break itself: one call each.
+      for (let i = 0; i < count; ++i) {
+        const failed = _tavro_parse(display, input(texts[i]), lenient);
+        if (failed !== 0) throw failure(failed, i);
+        samples[i] = number();
+      }
+      return samples;
+    }
+    if (code !== 0) throw failure(code, ints()[0]);
+    const start = _tavro_numbers() >> 3;
+    samples.set(HEAPF64.subarray(start, start + count));
+    return samples;
+  }
+
+  return {
+    get version() {
+      _tavro_version();
+      return output();
+    },
+    TavroError, FrameRate, Timecode, format, parse, convert, calc, note, handler, handlers, formats, formatMany,
+    parseMany,
+  };
+})();

@@ -1,0 +1,46 @@
+// Compiled with the package's index.d.ts by types.test.js: the calls a user writes type-check, and
+// the misuses marked @ts-expect-error are refused.
+import tavro, {
+  FrameRate, Timecode, TavroError, format, parse, convert, calc, note, handler, handlers, formats,
+  formatMany, parseMany, version, type ErrorCode,
+} from 'tavro';
+
+const rate: FrameRate = new FrameRate('29.97df');
+const ratio: FrameRate = new FrameRate(30000, 1001, { dropFrame: true });
+const dropFrame: boolean = rate.dropFrame && ratio.equals(rate);
+const text: string = format(2882880, { fps: rate, format: 'smpte', rate: 48000 });
+const samples: number = parse('01:00:00:00', { fps: 25, lenient: true });
+const converted: string = convert(text, { from: 'smpte', to: 'decimal', fromFps: '29.97df', toRate: 44100 });
+const sum: Timecode = Timecode.evaluate('01:00:00:00 + 250', 25, { wrap24h: true, lenient: true });
+const answers: string[] = [calc('01:00:00:00 + 250', { fps: 25, noNegative: true }),
+  calc('00:00:00:00', '00:00:01:00', { diff: true, frames: true })];
+const frames: number = Timecode.framesBetween(sum, sum) + Timecode.fromSamples(48000, { rate: 48000 }).frames;
+const later: Timecode = Timecode.parse('00:59:59;29', '29.97df').plus(1).convertTo(25, { rounding: 'down' });
+const order: -1 | 0 | 1 = later.compare(sum);
+const names: string[] = [note(440, { flats: true }), handler('CodecWav'), version, later.format({ format: 'ms' })];
+const texts: string[] = formatMany([0, 48000], { format: 'smpte-drop' });
+const positions: Float64Array = parseMany(texts, { format: 'smpte-drop' });
+const listed: number = handlers()[0].index + formats()[0].number + later.fps.nominal;
+
+try {
+  parse('00:00:00:30');
+} catch (error) {
+  if (error instanceof TavroError) {
+    const code: ErrorCode = error.code;
+    const refused: string = error.text;
+    console.log(code, refused, error.index ?? -1);
+  }
+}
+
+// @ts-expect-error a position is a number
+format('48000');
+// @ts-expect-error rounding is nearest, down or up
+later.convertTo(25, { rounding: 'sideways' });
+// @ts-expect-error the code is one of the listed ones
+const wrong: ErrorCode = 'NO_SUCH_CODE';
+// @ts-expect-error timecodes are immutable
+later.frames = 3;
+// @ts-expect-error calc's second timecode goes with diff
+calc('00:00:00:00', '00:00:01:00', { fps: 25 });
+
+console.log(tavro.version, dropFrame, samples, converted, answers, frames, order, names, positions, listed, wrong);
