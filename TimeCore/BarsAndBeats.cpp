@@ -28,29 +28,55 @@ double OffsetSamples(double inSampleRate, const Meter& inMeter) {
     return std::floor(inSampleRate * inMeter.offsetMs / 1000.0 + 0.5);
 }
 
-} // namespace
+// What the display needs of a meter and a rate that it can show, worked out
+// once for any number of positions.
+struct DisplaySteps {
+    double sampleRate;
+    double beatsPerMinute;
+    // Subtracted from a position; 0 for a duration.
+    double offsetSamples;
+    // Half a thousandth of the finest unit shown, so that the truncations do
+    // not show a beat boundary as the end of the beat before it.
+    double rounding;
+    std::int64_t beatsPerBar;
+    // -1 shows the beat's fraction as a decimal number.
+    std::int64_t ticksPerBeat;
+};
 
-std::optional<BarsAndBeatsFields> BarsAndBeatsOf(double inSamples, double inSampleRate, const Meter& inMeter,
-                                                 bool inDuration) {
+std::optional<DisplaySteps> StepsOf(double inSampleRate, const Meter& inMeter, bool inDuration) {
     const std::int64_t beatsPerBar = inMeter.beatsPerBar;
     const std::int64_t ticksPerBeat = inMeter.ticksPerBeat;
-    // -1 ticks per beat asks for the beat's fraction as a decimal number.
     const bool decimalFraction = ticksPerBeat == -1;
     const double beatsPerMinute = BeatsPerMinute(inMeter);
     if (beatsPerBar <= 0 || (ticksPerBeat <= 0 && !decimalFraction) || !std::isfinite(beatsPerMinute) ||
-        beatsPerMinute <= 0 || !std::isfinite(inSampleRate) || inSampleRate <= 0 || !std::isfinite(inSamples))
+        beatsPerMinute <= 0 || !std::isfinite(inSampleRate) || inSampleRate <= 0 ||
+        (!inDuration && !std::isfinite(inMeter.offsetMs)))
         return std::nullopt;
+    return DisplaySteps{inSampleRate,
+                        beatsPerMinute,
+                        inDuration ? 0.0 : OffsetSamples(inSampleRate, inMeter),
+                        decimalFraction ? 0.5 / 1000.0 : 0.5 / static_cast<double>(ticksPerBeat) / 1000.0,
+                        beatsPerBar,
+                        ticksPerBeat};
+}
 
-    double position = inSamples;
-    if (!inDuration) {
-        if (!std::isfinite(inMeter.offsetMs))
-            return std::nullopt;
-        position -= OffsetSamples(inSampleRate, inMeter);
-    }
-    double beats = beatsPerMinute * position / 60.0 / inSampleRate;
-    // Half a thousandth of the finest unit shown, so that the truncations
-    // below do not show a beat boundary as the end of the beat before it.
-    beats += decimalFraction ? 0.5 / 1000.0 : 0.5 / static_cast<double>(ticksPerBeat) / 1000.0;
+// A position counted as the display counts it: whole beats from the start,
+// moved forward by wrap whole bars before bar 1, and the tick (or
+// thousandth of a beat) and thousandth of a tick it shows.
+struct BeatCount {
+    std::int64_t wholeBeats;
+    std::int64_t wrap;
+    std::int64_t tick;
+    std::int64_t milli;
+};
+
+// Always inlined, so that the reader's checks, which call it with the same
+// steps, keep them in registers.
+[[gnu::always_inline]] inline std::optional<BeatCount> CountBeats(double inSamples, const DisplaySteps& inSteps) {
+    if (!std::isfinite(inSamples))
+        return std::nullopt;
+    const double position = inSamples - inSteps.offsetSamples;
+    double beats = inSteps.beatsPerMinute * position / 60.0 / inSteps.sampleRate + inSteps.rounding;
     if (!(std::fabs(beats) < kBeatPositionLimit))
         return std::nullopt;
 
@@ -59,10 +85,11 @@ std::optional<BarsAndBeatsFields> BarsAndBeatsOf(double inSamples, double inSamp
     // move back.
     std::int64_t wrap = 0;
     if (beats < 0) {
-        wrap = 1 - TruncateToInteger<std::int64_t>(beats / static_cast<double>(beatsPerBar));
-        beats += static_cast<double>(beatsPerBar * wrap);
+        wrap = 1 - TruncateToInteger<std::int64_t>(beats / static_cast<double>(inSteps.beatsPerBar));
+        beats += static_cast<double>(inSteps.beatsPerBar * wrap);
     }
 
+    const std::int64_t ticksPerBeat = inSteps.ticksPerBeat;
     std::int64_t tick = 0;
     std::int64_t milli = 0;
     if (ticksPerBeat > 0) {
@@ -85,10 +112,22 @@ std::optional<BarsAndBeatsFields> BarsAndBeatsOf(double inSamples, double inSamp
         // tick do.
         tick = TruncateToInteger<std::int64_t>(FractionOf(beats) * 1000.0);
     }
-    const std::int64_t wholeBeats = TruncateToInteger<std::int64_t>(beats);
+    return BeatCount{TruncateToInteger<std::int64_t>(beats), wrap, tick, milli};
+}
+
+} // namespace
+
+std::optional<BarsAndBeatsFields> BarsAndBeatsOf(double inSamples, double inSampleRate, const Meter& inMeter,
+                                                 bool inDuration) {
+    const std::optional<DisplaySteps> steps = StepsOf(inSampleRate, inMeter, inDuration);
+    if (!steps)
+        return std::nullopt;
+    const std::optional<BeatCount> count = CountBeats(inSamples, *steps);
+    if (!count)
+        return std::nullopt;
     const std::int64_t firstNumber = inDuration ? 0 : 1;
-    return BarsAndBeatsFields{wholeBeats / beatsPerBar + firstNumber - wrap, wholeBeats % beatsPerBar + firstNumber,
-                              tick, milli};
+    return BarsAndBeatsFields{count->wholeBeats / steps->beatsPerBar + firstNumber - count->wrap,
+                              count->wholeBeats % steps->beatsPerBar + firstNumber, count->tick, count->milli};
 }
 
 namespace {
@@ -105,17 +144,23 @@ struct BeatPosition {
     }
 };
 
-BeatPosition ShownPosition(const BarsAndBeatsFields& inFields, const Meter& inMeter, bool inDuration) {
-    const std::int64_t firstNumber = inDuration ? 0 : 1;
-    const double part = inMeter.ticksPerBeat == -1 ? static_cast<double>(inFields.tick) / 1000.0
-                                                   : static_cast<double>(inFields.tick) / inMeter.ticksPerBeat;
-    return {__int128{inFields.bar - firstNumber} * inMeter.beatsPerBar + (inFields.beat - firstNumber), part};
+// The bar and beat shown add up to the whole beats less the wrap.
+BeatPosition ShownPosition(const BeatCount& inCount, const DisplaySteps& inSteps) {
+    const double part = inSteps.ticksPerBeat == -1 ? static_cast<double>(inCount.tick) / 1000.0
+                                                   : static_cast<double>(inCount.tick) / inSteps.ticksPerBeat;
+    return {__int128{inCount.wholeBeats} - __int128{inCount.wrap} * inSteps.beatsPerBar, part};
 }
 
 // Steps from the estimate to the first sample that shows the text; the
 // estimate is within a sample of it wherever a double holds the position to
 // better than a sample.
 constexpr int kMostSteps = 4;
+// How far from a whole sample an estimate is surely on the same side of it
+// as the exact value: far more than the few units in the last place (about
+// 2^-52 each of the position) that the estimate and the display's count err
+// by.
+constexpr double kSureDistance = 1e-6;
+constexpr double kSureRelativeDistance = 1e-13;
 
 } // namespace
 
@@ -175,19 +220,29 @@ std::int64_t ReadBarsAndBeats(std::basic_string_view<CharT> inText, double inSam
     // truncates, so a text is shown from that much before its value on; the
     // first sample from there is the estimate.
     const double rounding = decimalFraction ? 0.5 / 1000.0 : 0.5 / static_cast<double>(ticksPerBeat) / 1000.0;
-    std::int64_t samples =
-        TruncateToInteger<std::int64_t>(std::ceil((beat - rounding) / beatsPerMinute * 60.0 * inSampleRate));
-    if (!inDuration)
-        samples = AddSaturating(samples, TruncateToInteger<std::int64_t>(OffsetSamples(inSampleRate, inMeter)));
+    const double estimate = (beat - rounding) / beatsPerMinute * 60.0 * inSampleRate;
+    std::int64_t samples = TruncateToInteger<std::int64_t>(std::ceil(estimate));
+    const double offset = inDuration ? 0.0 : OffsetSamples(inSampleRate, inMeter);
+    samples = AddSaturating(samples, TruncateToInteger<std::int64_t>(offset));
+
+    // The estimate and the display's own count of a sample each err by a few
+    // units in the last place of the position; an estimate farther than that
+    // from a whole sample rounds up to the first sample shown, as the display
+    // counts it too.
+    const double margin = kSureDistance + (std::fabs(estimate) + std::fabs(offset)) * kSureRelativeDistance;
+    if (std::fmin(estimate - std::floor(estimate), std::ceil(estimate) - estimate) > margin)
+        return samples;
 
     // The estimate is moved to the first sample whose shown position reaches
     // the text's, as the display computes it, where the display can show it.
+    const std::optional<DisplaySteps> steps = StepsOf(inSampleRate, inMeter, inDuration);
+    if (!steps)
+        return samples;
     const auto shownBefore = [&](std::int64_t inSample) -> std::optional<bool> {
-        const std::optional<BarsAndBeatsFields> fields =
-            BarsAndBeatsOf(static_cast<double>(inSample), inSampleRate, inMeter, inDuration);
-        if (!fields)
+        const std::optional<BeatCount> count = CountBeats(static_cast<double>(inSample), *steps);
+        if (!count)
             return std::nullopt;
-        return ShownPosition(*fields, inMeter, inDuration) < target;
+        return ShownPosition(*count, *steps) < target;
     };
     if (!comparable)
         return samples;

@@ -83,23 +83,31 @@ std::int64_t ReadDecimalTimecode(std::basic_string_view<CharT> inText, int inSam
     if (inSampleRate <= 0)
         return TruncateToInteger<std::int64_t>(ReadClockValue(inText) * inSampleRate + 0.5);
     const TimecodeFields f = ReadTimecodeFields(inText);
-    // invariant: fields below 2^63 keep the whole seconds below 2^75 and
-    // their samples below 2^106; twice the fraction's numerator times the
-    // rate stays below 2^62.
-    using Wide = __int128;
-    const Wide wholeSeconds = Wide{f.minutes} * 3600 + Wide{f.seconds} * 60 + f.frames;
-    const Wide rate = inSampleRate;
-    const Wide twiceFraction = Wide{2} * f.numerator * rate;
-    const Wide twiceDenominator = Wide{2} * f.denominator;
+    // invariant: twice the fraction's numerator times the rate stays below
+    // 2^62, and twice its denominator below 2^31.
+    const std::int64_t twiceFraction = 2 * std::int64_t{f.numerator} * inSampleRate;
+    const std::int64_t twiceDenominator = 2 * std::int64_t{f.denominator};
     // From ten hours on the display truncates the exact hundredths, so the
     // text's first sample is its value rounded up; below, it truncates the
     // milliseconds of the middle of a sample, which moves that first sample
     // half a sample earlier.
-    const Wide numerator = wholeSeconds >= kHundredthsFromSeconds ? twiceFraction : twiceFraction - f.denominator;
-    // Rounded up; the numerator is at least -denominator, so a negative one
-    // rounds to 0.
-    const Wide withinSecond = numerator <= 0 ? 0 : (numerator + twiceDenominator - 1) / twiceDenominator;
-    return SaturateTo64(wholeSeconds * rate + withinSecond);
+    const auto withinSecond = [&](bool inHundredths) -> std::int64_t {
+        const std::int64_t numerator = inHundredths ? twiceFraction : twiceFraction - f.denominator;
+        // Rounded up; the numerator is at least -denominator, so a negative
+        // one rounds to 0.
+        return numerator <= 0 ? 0 : (numerator + twiceDenominator - 1) / twiceDenominator;
+    };
+    // Typed times fit one 64-bit word: fields up to INT32_MAX / 3600 keep the
+    // whole seconds below 2^32 and their samples below 2^63.
+    if ((f.minutes | f.seconds | f.frames) <= INT32_MAX / 3600) {
+        const std::int64_t wholeSeconds = f.minutes * 3600 + f.seconds * 60 + f.frames;
+        return wholeSeconds * inSampleRate + withinSecond(wholeSeconds >= kHundredthsFromSeconds);
+    }
+    // invariant: fields below 2^63 keep the whole seconds below 2^75 and
+    // their samples below 2^106.
+    using Wide = __int128;
+    const Wide wholeSeconds = Wide{f.minutes} * 3600 + Wide{f.seconds} * 60 + f.frames;
+    return SaturateTo64(wholeSeconds * inSampleRate + withinSecond(wholeSeconds >= kHundredthsFromSeconds));
 }
 
 template <class CharT>

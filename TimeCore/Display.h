@@ -77,7 +77,8 @@ inline constexpr TimecodeStyle kFramesStyle{false, false, true, false, false, fa
 inline constexpr TimecodeStyle kDropFrameFramesStyle{true, false, true, false, false, false, false};
 inline constexpr TimecodeStyle kCompactSubframesStyle{false, false, false, false, true, true, false};
 
-// WriteTimecode with the reason for a false answer.
+// WriteTimecode with the reason for a false answer, and the check that the
+// two fractional flags are not both set.
 template <class String>
 DisplayOutcome WriteTimecodeDisplay(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
                                     const TimecodeStyle& inStyle) {

@@ -222,15 +222,14 @@ template <class String, class Write>
 // the exact count of the frames before the position. A sample rate of 0 or
 // below gives "0" and true; a frame rate of 0 or below, and with dropFrame
 // one that is not a multiple of 30 (HasDropFrame), gives an empty text and
-// false. With both dropFrame and fractionalNonDrop set it returns false and
-// leaves outText as it was.
+// false. dropFrame and fractionalNonDrop must not both be set (the check is
+// WriteTimecodeDisplay's, off this hot path); if they are, the text is the
+// drop-frame one.
 // Example: 48048 samples at 48 kHz, 30 fps drop-frame are "00;00;01;00".
 template <class String>
 bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
                    const TimecodeStyle& inStyle) {
     using namespace timecode_detail;
-    if (inStyle.dropFrame && inStyle.fractionalNonDrop)
-        return false;
     // Negative rates are outside the design; they answer as the rate 0 does.
     if (inSampleRate <= 0) {
         AssignChar(outText, '0');
@@ -253,7 +252,8 @@ bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, in
 
     if (inStyle.dropFrame && !inStyle.framesOnly) {
         const DropFrameFields fields = SplitDropFrame(frames, static_cast<std::uint64_t>(inFrameRate / 30));
-        const int framesWidth = CountFieldWidth(inFrameRate);
+        // Drop-frame rates are at least 30: two digits up to 100.
+        const int framesWidth = inFrameRate <= 100 ? 2 : CountFieldWidth(inFrameRate);
         WriteWithSign(outText, negative,
                       [&fields, framesWidth](auto& text) { WriteDropFrameTimecode(text, fields, framesWidth); });
     } else if (inStyle.framesOnly) {

@@ -155,7 +155,8 @@ TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideStri
 // with no number gives 0. Clock time (format 0) reads to the first sample
 // that shows it: from ten hours on, where the display truncates hundredths,
 // the value rounded up to a sample, below that the first sample whose middle
-// reaches the value; milliseconds and beats read to the nearest sample.
+// reaches the value; milliseconds read to the nearest sample, beats to the
+// nearest that shows them.
 // Formats 5 and 6 need inBeatInfo: without it the call is reported as a
 // programmer error and returns false with outSamples unchanged. Every other
 // call returns true.

@@ -31,10 +31,15 @@ bool ReportZeroBeatsPerBar() {
 bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
                               TimecodeFormat inFormat, int inFrameRate, const BeatInfo* inBeatInfo,
                               bool inIsDuration) {
-    const timecore::Meter meter = inBeatInfo != nullptr ? detail::MeterOf(*inBeatInfo) : timecore::Meter{};
-    const auto format = static_cast<timecore::HostFormat>(inFormat);
-    switch (timecore::WriteDisplay(outTimecode, inSamples, inSampleRate, format, inFrameRate,
-                                   inBeatInfo != nullptr ? &meter : nullptr, inIsDuration)) {
+    // Only the musical displays read the meter, so only they copy it.
+    timecore::Meter meter;
+    const timecore::Meter* meterOrNull = nullptr;
+    if (inBeatInfo != nullptr && (inFormat == kTimecodeFormat_Beats || inFormat == kTimecodeFormat_BarsAndBeats)) {
+        meter = detail::MeterOf(*inBeatInfo);
+        meterOrNull = &meter;
+    }
+    switch (timecore::WriteDisplay(outTimecode, inSamples, inSampleRate, static_cast<timecore::HostFormat>(inFormat),
+                                   inFrameRate, meterOrNull, inIsDuration)) {
     case timecore::DisplayOutcome::kWritten:
     case timecore::DisplayOutcome::kNoDisplay:
         return true;
