@@ -160,13 +160,13 @@ std::string_view Utf8Of(PyObject* text) {
 class HeldTexts {
 public:
     HeldTexts() = default;
-    ~HeldTexts() { Release(); }
+    ~HeldTexts() { Clear(); }
     HeldTexts(const HeldTexts&) = delete;
     HeldTexts& operator=(const HeldTexts&) = delete;
 
     // `first` is the index of items[0] in the whole batch, for the error naming a wrong item.
+    // Nothing here runs Python code, so `items` stays valid throughout.
     void Hold(PyObject* const* items, std::size_t count, std::size_t first) {
-        Release();
         for (std::size_t i = 0; i < count; ++i) {
             if (i + kAhead < count) __builtin_prefetch(items[i + kAhead]);
             PyObject* text = items[i];
@@ -180,13 +180,14 @@ public:
     }
     std::span<const std::string_view> Views() const { return mViews; }
 
-private:
-    void Release() {
+    // Letting a text go can run Python code (a str subclass's __del__), which can change the list.
+    void Clear() {
         for (PyObject* text : mTexts) Py_DECREF(text);
         mTexts.clear();
         mViews.clear();
     }
 
+private:
     std::vector<PyObject*> mTexts;
     std::vector<std::string_view> mViews;
 };
@@ -226,6 +227,7 @@ py::object ParseMany(const DisplayFormat& format, py::handle texts, timecode::Re
 
     HeldTexts chunk;
     for (std::size_t first = 0; first < count; first += kChunk) {
+        chunk.Clear();
         // Other threads run while a chunk is read and may change the list; its size must still hold.
         if (static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items.ptr())) != count) {
             PyErr_SetString(PyExc_RuntimeError, "parse_many(): the list of texts changed size during the call");
