@@ -1,6 +1,9 @@
 // Positions are int64 throughout, as the library takes them. A chunk holds
 // at most kChunk items: its texts go into one std::string that is reused,
-// and Python objects are made only with the GIL held, between chunks.
+// and Python objects are made only with the GIL held, between chunks. The
+// chunk is small enough that the str objects it touches are still in the
+// cache when they are read again, and large enough that the GIL changes
+// hands a few dozen times per million items, not thousands.
 
 #include "Batch.h"
 
@@ -25,7 +28,10 @@ using timecode::Error;
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 16;
+constexpr std::size_t kChunk = 1 << 14;
+// How many str objects ahead of the one being read are fetched into the cache: a list's items
+// are scattered, and waiting for each in turn costs more than reading it.
+constexpr std::size_t kAhead = 32;
 
 // An int64 buffer that can be read in place, or nothing.
 class Int64View {
@@ -149,6 +155,43 @@ std::string_view Utf8Of(PyObject* text) {
     return {data, static_cast<std::size_t>(length)};
 }
 
+// The texts of one chunk with a reference held on each, so that they outlive the GIL's release
+// whatever other threads do to the list they came from.
+class HeldTexts {
+public:
+    HeldTexts() = default;
+    ~HeldTexts() { Clear(); }
+    HeldTexts(const HeldTexts&) = delete;
+    HeldTexts& operator=(const HeldTexts&) = delete;
+
+    // `first` is the index of items[0] in the whole batch, for the error naming a wrong item.
+    // Nothing here runs Python code, so `items` stays valid throughout.
+    void Hold(PyObject* const* items, std::size_t count, std::size_t first) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) __builtin_prefetch(items[i + kAhead]);
+            PyObject* text = items[i];
+            if (!PyUnicode_Check(text))
+                throw py::type_error("parse_many(): item " + std::to_string(first + i) + " is " +
+                                     Py_TYPE(text)->tp_name + ", not str");
+            mViews.push_back(Utf8Of(text));
+            mTexts.push_back(text);
+            Py_INCREF(text);
+        }
+    }
+    std::span<const std::string_view> Views() const { return mViews; }
+
+    // Letting a text go can run Python code (a str subclass's __del__), which can change the list.
+    void Clear() {
+        for (PyObject* text : mTexts) Py_DECREF(text);
+        mTexts.clear();
+        mViews.clear();
+    }
+
+private:
+    std::vector<PyObject*> mTexts;
+    std::vector<std::string_view> mViews;
+};
+
 py::array_t<std::int64_t> NewInt64Array(std::size_t count) {
     try {
         return py::array_t<std::int64_t>(static_cast<py::ssize_t>(count));
@@ -172,31 +215,32 @@ py::list FormatMany(const DisplayFormat& format, py::handle positions) {
 py::object ParseMany(const DisplayFormat& format, py::handle texts, timecode::Reading reading) {
     if (PyUnicode_Check(texts.ptr()) || PyBytes_Check(texts.ptr()))
         throw py::type_error(std::string("parse_many() needs an iterable of str, not one ") + Py_TYPE(texts.ptr())->tp_name);
-    // A tuple holds every text alive while the GIL is released, whatever other threads do to a list.
-    py::object items = py::reinterpret_steal<py::object>(PySequence_Tuple(texts.ptr()));
+    // A list or tuple is read in place, a chunk at a time, and anything else is gathered into a
+    // tuple first: copying a long list would touch every str object twice more.
+    py::object items = PyList_CheckExact(texts.ptr()) || PyTuple_CheckExact(texts.ptr())
+                           ? py::reinterpret_borrow<py::object>(texts)
+                           : py::reinterpret_steal<py::object>(PySequence_Tuple(texts.ptr()));
     if (!items) throw py::error_already_set();
-    std::size_t count = static_cast<std::size_t>(PyTuple_GET_SIZE(items.ptr()));
+    const std::size_t count = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items.ptr()));
     py::array_t<std::int64_t> positions = NewInt64Array(count);
     std::int64_t* out = positions.mutable_data();
 
-    std::vector<std::string_view> chunk;
-    chunk.reserve(std::min(kChunk, count));
+    HeldTexts chunk;
     for (std::size_t first = 0; first < count; first += kChunk) {
-        chunk.clear();
-        std::size_t size = std::min(kChunk, count - first);
-        for (std::size_t i = 0; i < size; ++i) {
-            PyObject* text = PyTuple_GET_ITEM(items.ptr(), static_cast<Py_ssize_t>(first + i));
-            if (!PyUnicode_Check(text))
-                throw py::type_error("parse_many(): item " + std::to_string(first + i) + " is " +
-                                     Py_TYPE(text)->tp_name + ", not str");
-            chunk.push_back(Utf8Of(text));
+        chunk.Clear();
+        // Other threads run while a chunk is read and may change the list; its size must still hold.
+        if (static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items.ptr())) != count) {
+            PyErr_SetString(PyExc_RuntimeError, "parse_many(): the list of texts changed size during the call");
+            throw py::error_already_set();
         }
+        chunk.Hold(PySequence_Fast_ITEMS(items.ptr()) + first, std::min(kChunk, count - first), first);
         std::optional<Error> failure;
         std::size_t failed = 0;
         {
             py::gil_scoped_release released;
-            for (std::size_t i = 0; i < chunk.size(); ++i) {
-                timecode::Result<std::int64_t> position = format.Parse(chunk[i], reading);
+            std::span<const std::string_view> views = chunk.Views();
+            for (std::size_t i = 0; i < views.size(); ++i) {
+                timecode::Result<std::int64_t> position = format.Parse(views[i], reading);
                 if (!position) {
                     failure = position.error();
                     failed = first + i;

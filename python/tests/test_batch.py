@@ -134,3 +134,29 @@ def test_batches_let_other_threads_run(batch):
         sys.setswitchinterval(interval)
     start, end = window
     assert any(start < wakeup < end for wakeup in wakeups)
+
+
+def test_parse_many_notices_a_list_changed_by_another_thread():
+    # The main thread can run only while parse_many has let the GIL go between reading its chunks
+    # (see above); emptying the list then frees every str that the list alone held.
+    display = tavro.DisplayFormat(format="smpte-drop", fps="29.97df")
+    texts = display.format_many(np.arange(250_000, dtype=np.int64) * 1601) * 8
+    outcome = []
+
+    def worker():
+        try:
+            outcome.append(display.parse_many(texts))
+        except RuntimeError as error:
+            outcome.append(error)
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(3600)
+    try:
+        thread = threading.Thread(target=worker)
+        thread.start()
+        time.sleep(0.001)
+        texts.clear()
+        thread.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert isinstance(outcome[0], RuntimeError) and "changed size" in str(outcome[0])
