@@ -7,7 +7,7 @@
 // writing straight into the string resized once (TextCursor). Either way the
 // string's capacity is reused and nothing is allocated when it has room.
 // Integers are written exactly up to 128 bits; doubles with six significant
-// digits.
+// digits, or for messages in their shortest form.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -155,6 +155,12 @@ void WriteSigned(Text& ioText, std::int64_t inValue) {
 // included. Returns their count (at most 13 for a finite value). This is the
 // only place that turns a double into text.
 std::size_t FormatGeneral6(char (&outChars)[32], double inValue);
+
+// The characters of the shortest text that reads back as inValue, in fixed or
+// exponent form, whichever is shorter ("-5", "466.16", "1e+20", "inf"), as
+// std::to_chars writes a double without a precision. Returns their count (at
+// most 24). For messages, which show a number as its writer most likely typed it.
+std::size_t FormatShortest(char (&outChars)[32], double inValue);
 
 // FormatGeneral6's text. Callers pass finite values.
 template <class Text>

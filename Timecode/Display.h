@@ -5,6 +5,7 @@
 // are exactly those of the host library for the same settings.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,29 @@ struct Meter {
     int ticksPerBeat = 100;     // -1 shows and reads the part of a beat as three decimals
     double offsetMs = 0.0;      // where bar 1 beat 1 begins, in milliseconds after sample 0
 };
+
+// The tempo and meter of a display from what people write, as the tavro command's --tempo, --meter
+// and --ticks and the bindings' tempo, meter and ticks take them:
+// - meter: a time signature, beats per bar "/" beat unit, both positive whole numbers, with blanks
+//   allowed around each: "4/4", "6/8", " 7 / 8 ";
+// - ticks: ticks per beat, a positive whole number ("100", "960"), or "decimal" for the part of a
+//   beat in thousandths (ticksPerBeat -1); blanks allowed around it;
+// - tempo: quarter notes per minute. The musical displays (IsMusical) need it given, as a beat
+//   position at a tempo nobody chose would be a guess; the others take Meter's 120 when it is not.
+// The texts are read whatever the display, so that a mistyped one is never silently passed over;
+// offsetMs is left at 0. Whether the tempo is usable (finite, positive) is DisplayFormat::Make's
+// check. Errors are kBadMeter, their text the offending text (the display's name for a tempo).
+//   ReadMeter(Display::kBarsAndBeats, 140, "6/8", "100") → tempo 140, 6 beats of eighths, 100 ticks
+//   ReadMeter(Display::kBarsAndBeats, 120, "4/4", "decimal") → ticksPerBeat -1
+//   ReadMeter(Display::kSmpte, std::nullopt) → Meter{}
+//   ReadMeter(Display::kBeats, std::nullopt)
+//     → "the beats display needs a tempo: quarter notes per minute, such as 120"
+//   ReadMeter(Display::kBarsAndBeats, 120, "4:4"), and "0/4" alike
+//     → "meter 4:4 is not a time signature: beats per bar and beat unit, 1 to 2147483647, such as 4/4 or 6/8"
+//   ReadMeter(Display::kBarsAndBeats, 120, "4/4", "0")
+//     → "ticks 0 is not a number of ticks per beat: give 1 to 2147483647, or decimal for thousandths"
+TAVRO_TIMECODE_API Result<Meter> ReadMeter(Display display, std::optional<double> tempo,
+                                           std::string_view meter = "4/4", std::string_view ticks = "100");
 
 // Everything a display needs; options that travel together.
 struct DisplaySettings {

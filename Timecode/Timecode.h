@@ -94,6 +94,19 @@ private:
 //   FramesBetween(Parse("00:59:00;02", 29.97df), Parse("01:00:00;00", 29.97df)) → 1798
 TAVRO_TIMECODE_API Result<std::int64_t> FramesBetween(const Timecode& from, const Timecode& to);
 
+// A sample position at another sample rate: samples × toRate / fromRate, exact (in 128 bits, no
+// floating point), rounded as asked, negative positions alike. kUp gives the first sample at the new
+// rate at or after the instant, so that the first sample of a frame stays in that frame, as the
+// tavro command's convert --from-rate/--to-rate does; kDown the sample that holds the instant.
+//   ConvertSampleRate(48000, 48000, 44100) → 44100
+//   ConvertSampleRate(1, 44100, 48000, Rounding::kUp) → 2 (1.088 rounded up); kDown and kNearest → 1
+//   ConvertSampleRate(-1, 44100, 48000, Rounding::kUp) → -1; kDown → -2
+//   ConvertSampleRate(3, 48000, 32000) → 2 (exactly);  ConvertSampleRate(3, 48000, 8000) → 1 (a half: the later)
+// Rates must be positive (kBadSampleRate); a result beyond 64 bits is kOutOfRange.
+//   ConvertSampleRate(INT64_MAX, 44100, 48000) → kOutOfRange
+TAVRO_TIMECODE_API Result<std::int64_t> ConvertSampleRate(std::int64_t samples, int fromRate, int toRate,
+                                                          Rounding rounding = Rounding::kNearest);
+
 // Evaluates a sum of timecodes and frame counts at one rate: terms joined by "+" and "-", with
 // blanks anywhere between them, and a leading "-" allowed. Each term is read as Timecode::Parse
 // reads it.

@@ -66,22 +66,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The meter options as the interface's Meter; the problem, if any.
-std::optional<std::string> ResolveMeter(const TimeOptions& options, tc::Meter& meter) {
-    meter.tempo = *options.tempo;
-    const std::string_view text = options.meter;
-    const std::size_t slash = text.find('/');
-    if (slash == std::string_view::npos || !ReadWhole(text.substr(0, slash), meter.beatsPerBar) ||
-        !ReadWhole(text.substr(slash + 1), meter.beatUnit))
-        return "--meter must be beats per bar and beat unit, such as 4/4 or 6/8, not " + Quoted(text);
-    if (options.ticks == "decimal")
-        meter.ticksPerBeat = -1;
-    else if (!ReadWhole(std::string_view(options.ticks), meter.ticksPerBeat) || meter.ticksPerBeat <= 0)
-        return "--ticks must be a positive whole number or \"decimal\", not " + Quoted(options.ticks);
-    meter.offsetMs = options.offsetMs;
-    return std::nullopt;
-}
-
 // The display of one side, checked by the interface; the problem, if any.
 std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& side,
                                        std::optional<tc::DisplayFormat>& format) {
@@ -98,12 +82,11 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     settings.duration = options.duration;
     settings.wrap24Hours = options.wrap24Hours;
     settings.decimals = options.decimals;
-    if (tc::IsMusical(*display)) {
-        if (!options.tempo)
-            return "--tempo is needed for the " + std::string(tc::DisplayName(*display)) + " format";
-        if (auto problem = ResolveMeter(options, settings.meter))
-            return problem;
-    }
+    const tc::Result<tc::Meter> meter = tc::ReadMeter(*display, options.tempo, options.meter, options.ticks);
+    if (!meter)
+        return Describe(meter.error());
+    settings.meter = *meter;
+    settings.meter.offsetMs = options.offsetMs;
     tc::Result<tc::DisplayFormat> made = tc::DisplayFormat::Make(settings);
     if (!made)
         return std::string(side.formatOption) + " " + std::string(tc::DisplayName(*display)) + ": " +
@@ -156,19 +139,6 @@ int RunParse(const TimeOptions& options) {
     });
 }
 
-// A sample rate as the rate of a Timecode whose frames are samples, so that
-// the interface's exact rate conversion carries positions between sample rates.
-std::optional<std::string> SampleRateAsFrameRate(const char* option, int sampleRate,
-                                                 std::optional<tc::FrameRate>& rate) {
-    tc::Result<tc::FrameRate> whole = tc::FrameRate::Whole(sampleRate);
-    if (!whole)
-        return std::string(option) + " " + std::to_string(sampleRate) +
-               ": positions convert between sample rates of 1 to " + std::to_string(tc::FrameRate::kLargestNominal) +
-               " samples per second";
-    rate = *whole;
-    return std::nullopt;
-}
-
 // With --rounding a text is a timecode moved to a frame at the new rate as asked, not an instant
 // shown in the frame that holds it.
 int ConvertTimecodes(const TimeOptions& options, const tc::DisplayFormat& from, const tc::DisplayFormat& to) {
@@ -214,14 +184,6 @@ int RunConvert(const TimeOptions& options) {
                                     options.toFrameRate.value_or(options.frameRate), toSampleRate},
                                    to))
         return UsageError(*problem);
-    std::optional<tc::FrameRate> fromSamples;
-    std::optional<tc::FrameRate> toSamples;
-    if (fromSampleRate != toSampleRate) {
-        if (auto problem = SampleRateAsFrameRate("--from-rate", fromSampleRate, fromSamples))
-            return UsageError(*problem);
-        if (auto problem = SampleRateAsFrameRate("--to-rate", toSampleRate, toSamples))
-            return UsageError(*problem);
-    }
     const tc::Reading reading = ReadingOf(options);
     if (options.rounding)
         return ConvertTimecodes(options, *from, *to);
@@ -231,18 +193,15 @@ int RunConvert(const TimeOptions& options) {
             error = Describe(position.error());
             return false;
         }
-        std::int64_t shown = *position;
-        if (fromSamples) {
-            // The first sample at the new rate that starts at or after the instant read, so that a
-            // frame's first sample stays in its frame.
-            const tc::Result<tc::Timecode> moved = tc::Timecode(shown, *fromSamples).ConvertTo(*toSamples, tc::Rounding::kUp);
-            if (!moved) {
-                error = Describe(moved.error());
-                return false;
-            }
-            shown = moved->Frames();
+        // The first sample at the new rate at or after the instant read, so that a frame's first
+        // sample stays in its frame.
+        const tc::Result<std::int64_t> shown =
+            tc::ConvertSampleRate(*position, fromSampleRate, toSampleRate, tc::Rounding::kUp);
+        if (!shown) {
+            error = Describe(shown.error());
+            return false;
         }
-        const tc::Status written = to->AppendTo(output, shown);
+        const tc::Status written = to->AppendTo(output, *shown);
         if (!written)
             error = Describe(written.error());
         return written.ok();

@@ -94,7 +94,7 @@ Status CheckSettings(DisplaySettings& settings) {
     case Display::kBarsAndBeats: {
         const Meter& m = settings.meter;
         if (!std::isfinite(m.tempo) || m.tempo <= 0)
-            return BadSettings(ErrorCode::kBadMeter, std::to_string(m.tempo) + " is not a tempo: it must be a "
+            return BadSettings(ErrorCode::kBadMeter, detail::ShortestText(m.tempo) + " is not a tempo: it must be a "
                                                                               "positive number of beats a minute");
         if (settings.display == Display::kBeats)
             break;
@@ -107,9 +107,9 @@ Status CheckSettings(DisplaySettings& settings) {
                                std::to_string(m.ticksPerBeat) +
                                    " ticks a beat: give a positive number, or -1 for thousandths of a beat");
         if (!std::isfinite(m.offsetMs))
-            return BadSettings(ErrorCode::kBadMeter, std::to_string(m.offsetMs) + " ms is not an offset");
+            return BadSettings(ErrorCode::kBadMeter, detail::ShortestText(m.offsetMs) + " ms is not an offset");
         if (!std::isfinite(m.tempo * m.beatUnit))
-            return BadSettings(ErrorCode::kBadMeter, std::to_string(m.tempo) + " is too fast a tempo");
+            return BadSettings(ErrorCode::kBadMeter, detail::ShortestText(m.tempo) + " is too fast a tempo");
         break;
     }
     default:

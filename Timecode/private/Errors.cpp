@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "TimeCore/TextWriter.h"
+
 namespace tavro::timecode::detail {
 
 std::string Quote(std::string_view text) {
@@ -24,6 +26,11 @@ std::string Quote(std::string_view text) {
     if (cut)
         quoted += "...";
     return quoted;
+}
+
+std::string ShortestText(double value) {
+    char chars[32];
+    return std::string(chars, timecore::FormatShortest(chars, value));
 }
 
 Error MakeError(ErrorCode code, std::string message, std::string_view text) {

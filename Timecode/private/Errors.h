@@ -18,6 +18,10 @@ inline constexpr std::size_t kQuotedLength = 40;
 // bytes below 0x20 and 0x7F as \xNN.
 std::string Quote(std::string_view text);
 
+// A number as a message shows it: the shortest text that reads back as the
+// same double, as its writer most likely typed it ("-5", "466.16", "0.1").
+std::string ShortestText(double value);
+
 Error MakeError(ErrorCode code, std::string message, std::string_view text);
 
 } // namespace tavro::timecode::detail

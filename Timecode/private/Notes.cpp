@@ -15,7 +15,7 @@ constexpr double kHighestFrequency = 28160.0;  // the A above the highest octave
 constexpr std::string_view kSharpSign = "\xE2\x99\xAF";  // U+266F in UTF-8
 
 Error NoSuchNote(double hertz) {
-    const std::string text = std::to_string(hertz);
+    const std::string text = detail::ShortestText(hertz);
     return detail::MakeError(ErrorCode::kNoSuchNote,
                              text + " Hz has no note: a frequency must be positive, finite and below 28160 Hz", text);
 }

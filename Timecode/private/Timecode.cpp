@@ -1,7 +1,8 @@
 // Frame positions are int64 at a rate of N or N × 1000/1001 frames a second.
 // Instants are compared and converted as frames × denominator / numerator in
-// 128 bits (below 2^104); sums are checked for 64-bit overflow. Nothing
-// saturates: a result that does not fit is kOutOfRange.
+// 128 bits (below 2^104), sample positions between sample rates as
+// samples × toRate / fromRate (below 2^94); sums are checked for 64-bit
+// overflow. Nothing saturates: a result that does not fit is kOutOfRange.
 #include "Timecode/Timecode.h"
 
 #include "Timecode/private/Errors.h"
@@ -44,6 +45,24 @@ Result<Timecode> Finish(Int128 frames, FrameRate rate, const ArithmeticOptions& 
     return Timecode(*narrow, rate);
 }
 
+Error BadSampleRate(int sampleRate) {
+    return MakeError(ErrorCode::kBadSampleRate,
+                     "sample rate " + std::to_string(sampleRate) + " is not a positive number of samples a second",
+                     std::to_string(sampleRate));
+}
+
+Int128 Divide(Int128 dividend, Int128 divisor, Rounding rounding) {
+    switch (rounding) {
+    case Rounding::kDown:
+        return detail::FloorDivide(dividend, divisor);
+    case Rounding::kUp:
+        return detail::CeilDivide(dividend, divisor);
+    case Rounding::kNearest:
+    default:
+        return detail::NearestDivide(dividend, divisor);
+    }
+}
+
 Error RateMismatch(const Timecode& left, const Timecode& right) {
     const std::string what = left.ToString() + " at " + detail::RateName(left.Rate()) + " and " + right.ToString() +
                              " at " + detail::RateName(right.Rate());
@@ -78,9 +97,7 @@ Result<Timecode> Timecode::Parse(std::string_view text, FrameRate rate, Reading 
 
 Result<Timecode> Timecode::FromSamples(std::int64_t samples, int sampleRate, FrameRate rate) {
     if (sampleRate <= 0)
-        return MakeError(ErrorCode::kBadSampleRate,
-                         "sample rate " + std::to_string(sampleRate) + " is not a positive number of samples a second",
-                         std::to_string(sampleRate));
+        return BadSampleRate(sampleRate);
     const std::optional<std::int64_t> frames = detail::To64(detail::FrameOfSample(samples, sampleRate, rate));
     if (!frames)
         return OutOfRange(std::to_string(samples));
@@ -89,9 +106,7 @@ Result<Timecode> Timecode::FromSamples(std::int64_t samples, int sampleRate, Fra
 
 Result<std::int64_t> Timecode::FirstSample(int sampleRate) const {
     if (sampleRate <= 0)
-        return MakeError(ErrorCode::kBadSampleRate,
-                         "sample rate " + std::to_string(sampleRate) + " is not a positive number of samples a second",
-                         std::to_string(sampleRate));
+        return BadSampleRate(sampleRate);
     const std::optional<std::int64_t> first = detail::To64(detail::FirstSampleOfFrame(mFrames, sampleRate, mRate));
     if (!first)
         return MakeError(ErrorCode::kOutOfRange,
@@ -130,20 +145,7 @@ Result<Timecode> Timecode::ConvertTo(FrameRate rate, Rounding rounding) const {
     // frames × (den₁ / num₁) seconds × (num₂ / den₂) frames a second.
     const Int128 dividend = Int128{mFrames} * mRate.Denominator() * rate.Numerator();
     const Int128 divisor = Int128{mRate.Numerator()} * rate.Denominator();
-    Int128 frames;
-    switch (rounding) {
-    case Rounding::kDown:
-        frames = detail::FloorDivide(dividend, divisor);
-        break;
-    case Rounding::kUp:
-        frames = detail::CeilDivide(dividend, divisor);
-        break;
-    case Rounding::kNearest:
-    default:
-        frames = detail::NearestDivide(dividend, divisor);
-        break;
-    }
-    const std::optional<std::int64_t> narrow = detail::To64(frames);
+    const std::optional<std::int64_t> narrow = detail::To64(Divide(dividend, divisor, rounding));
     if (!narrow)
         return OutOfRange(ToString());
     return Timecode(*narrow, rate);
@@ -190,6 +192,21 @@ Result<std::int64_t> FramesBetween(const Timecode& from, const Timecode& to) {
     if (__builtin_sub_overflow(to.Frames(), from.Frames(), &difference))
         return OutOfRange(to.ToString() + " - " + from.ToString());
     return difference;
+}
+
+Result<std::int64_t> ConvertSampleRate(std::int64_t samples, int fromRate, int toRate, Rounding rounding) {
+    if (fromRate <= 0)
+        return BadSampleRate(fromRate);
+    if (toRate <= 0)
+        return BadSampleRate(toRate);
+    // invariant: |samples × toRate| < 2^94.
+    const std::optional<std::int64_t> converted = detail::To64(Divide(Int128{samples} * toRate, fromRate, rounding));
+    if (!converted)
+        return MakeError(ErrorCode::kOutOfRange,
+                         std::to_string(samples) + " samples at " + std::to_string(fromRate) +
+                             " Hz are beyond the range of a 64-bit sample position at " + std::to_string(toRate) + " Hz",
+                         std::to_string(samples));
+    return *converted;
 }
 
 } // namespace tavro::timecode

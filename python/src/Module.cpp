@@ -67,19 +67,6 @@ DisplaySettings SideSettings(Keywords& keywords, const char* display, const char
     return ToSettings(keywords, displayValue ? displayValue : fallback, own ? own : shared, ownFps ? ownFps : sharedFps);
 }
 
-// A sample rate as the rate of a Timecode whose frames are samples, so that the library's exact rate
-// conversion carries positions between sample rates, as the tavro command does.
-FrameRate SamplesAsFrames(const char* name, int sampleRate) {
-    Result<FrameRate> rate = FrameRate::Whole(sampleRate);
-    if (!rate)
-        tavro::python::Raise({ErrorCode::kBadSampleRate,
-                              std::string(name) + "=" + std::to_string(sampleRate) +
-                                  ": positions convert between sample rates of 1 to " +
-                                  std::to_string(FrameRate::kLargestNominal) + " samples per second",
-                              std::to_string(sampleRate)});
-    return *rate;
-}
-
 std::string Convert(std::string_view text, const py::kwargs& kwargs) {
     Keywords keywords("convert", kwargs);
     Reading reading = ReadingOf(keywords);
@@ -88,13 +75,10 @@ std::string Convert(std::string_view text, const py::kwargs& kwargs) {
     keywords.Finish();
     DisplayFormat reader = Take(DisplayFormat::Make(from));
     DisplayFormat writer = Take(DisplayFormat::Make(to));
-    std::int64_t samples = Take(reader.Parse(text, reading));
-    if (from.sampleRate != to.sampleRate) {
-        // The first sample at the new rate at or after the instant read, so that a frame's first sample
-        // stays in its frame.
-        Timecode moved(samples, SamplesAsFrames("from_rate", from.sampleRate));
-        samples = Take(moved.ConvertTo(SamplesAsFrames("to_rate", to.sampleRate), Rounding::kUp)).Frames();
-    }
+    // The first sample at the new rate at or after the instant read, so that a frame's first sample
+    // stays in its frame.
+    const std::int64_t samples =
+        Take(ConvertSampleRate(Take(reader.Parse(text, reading)), from.sampleRate, to.sampleRate, Rounding::kUp));
     return Take(writer.Format(samples));
 }
 

@@ -4,8 +4,8 @@
 
 #include "Options.h"
 
-#include <charconv>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "Errors.h"
@@ -63,41 +63,12 @@ Display ToDisplay(const Keywords& keywords, std::string_view name, py::handle va
     WrongType(keywords, name, "a display name such as 'smpte' or its number", value);
 }
 
-// "3/4", as the command's --meter reads it.
-bool ReadMeterText(std::string_view text, int& beatsPerBar, int& beatUnit) {
-    std::size_t slash = text.find('/');
-    if (slash == std::string_view::npos) return false;
-    auto whole = [](std::string_view digits, int& number) {
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        return error == std::errc{} && end == digits.data() + digits.size() && !digits.empty();
-    };
-    return whole(text.substr(0, slash), beatsPerBar) && whole(text.substr(slash + 1), beatUnit);
-}
-
-void ReadMeter(const Keywords& keywords, py::handle value, Meter& meter) {
-    if (PyUnicode_Check(value.ptr())) {
-        std::string_view text = Utf8(value);
-        if (!ReadMeterText(text, meter.beatsPerBar, meter.beatUnit))
-            Raise({ErrorCode::kBadMeter, "meter '" + std::string(text) + "' is not beats/unit such as 4/4",
-                   std::string(text)});
-        return;
-    }
-    if (PyTuple_Check(value.ptr()) && PyTuple_GET_SIZE(value.ptr()) == 2) {
-        meter.beatsPerBar = ToInt(keywords, "meter[0]", PyTuple_GET_ITEM(value.ptr(), 0));
-        meter.beatUnit = ToInt(keywords, "meter[1]", PyTuple_GET_ITEM(value.ptr(), 1));
-        return;
-    }
-    WrongType(keywords, "meter", "a text such as '3/4' or a pair (3, 4)", value);
-}
-
-int ToTicks(const Keywords& keywords, py::handle value) {
-    if (PyUnicode_Check(value.ptr())) {
-        std::string_view text = Utf8(value);
-        if (text == "decimal") return -1;
-        Raise({ErrorCode::kBadMeter, "ticks '" + std::string(text) + "' is neither a number nor 'decimal'",
-               std::string(text)});
-    }
-    return ToInt(keywords, "ticks", value);
+// meter=(3, 4): the pair's numbers, checked with the rest of the settings by the library.
+void ReadMeterPair(const Keywords& keywords, py::handle value, Meter& meter) {
+    if (!PyTuple_Check(value.ptr()) || PyTuple_GET_SIZE(value.ptr()) != 2)
+        WrongType(keywords, "meter", "a text such as '3/4' or a pair (3, 4)", value);
+    meter.beatsPerBar = ToInt(keywords, "meter[0]", PyTuple_GET_ITEM(value.ptr(), 0));
+    meter.beatUnit = ToInt(keywords, "meter[1]", PyTuple_GET_ITEM(value.ptr(), 1));
 }
 
 } // namespace
@@ -169,17 +140,18 @@ DisplaySettings ToSettings(Keywords& keywords, py::handle display, py::handle ra
     if (rate) settings.sampleRate = ToInt(keywords, "rate", rate);
     if (fps) settings.frameRate = ToFrameRate(fps);
 
-    py::handle tempo = keywords.Take("tempo");
-    if (tempo && !tempo.is_none()) {
-        settings.meter.tempo = ToDouble(keywords, "tempo", tempo);
-    } else if (IsMusical(settings.display)) {
-        // As the command does: a beat position without a tempo would be a guess.
-        std::string name(DisplayName(settings.display));
-        Raise({ErrorCode::kBadMeter, "the " + name + " display needs a tempo (tempo=120 for 120 quarter notes a minute)",
-               name});
-    }
-    if (py::handle meter = keywords.Take("meter")) ReadMeter(keywords, meter, settings.meter);
-    if (py::handle ticks = keywords.Take("ticks")) settings.meter.ticksPerBeat = ToTicks(keywords, ticks);
+    std::optional<double> tempo;
+    if (py::handle given = keywords.Take("tempo"); given && !given.is_none())
+        tempo = ToDouble(keywords, "tempo", given);
+    // Texts are the library's to read; a pair (3, 4) and a whole number of ticks need no reading.
+    py::handle meter = keywords.Take("meter");
+    py::handle ticks = keywords.Take("ticks");
+    const bool meterText = meter && PyUnicode_Check(meter.ptr());
+    const bool ticksText = ticks && PyUnicode_Check(ticks.ptr());
+    settings.meter = Take(ReadMeter(settings.display, tempo, meterText ? Utf8(meter) : "4/4",
+                                    ticksText ? Utf8(ticks) : "100"));
+    if (meter && !meterText) ReadMeterPair(keywords, meter, settings.meter);
+    if (ticks && !ticksText) settings.meter.ticksPerBeat = ToInt(keywords, "ticks", ticks);
     if (py::handle offset = keywords.Take("offset_ms")) settings.meter.offsetMs = ToDouble(keywords, "offset_ms", offset);
     settings.duration = keywords.TakeFlag("duration", false);
     settings.wrap24Hours = keywords.TakeFlag("wrap_24h", false);

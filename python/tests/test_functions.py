@@ -21,6 +21,9 @@ HOUR = 3600 * 48000
     (HOUR, {"format": "ms"}, "3.6e+06"),
     (300345, {"format": "bars-beats", "tempo": 120, "meter": "4/4"}, "4:1.51"),
     (300345, {"format": "bars-beats", "tempo": 120, "meter": (4, 4)}, "4:1.51"),
+    (300345, {"format": "bars-beats", "tempo": 120, "meter": " 6 / 8 "}, "5:2.02"),
+    (300345, {"format": "bars-beats", "tempo": 120, "ticks": "960"}, "4:1.493"),
+    (300345, {"format": "bars-beats", "tempo": 120, "ticks": 960}, "4:1.493"),
     (48000, {"format": "smpte-compact"}, "1:00.00"),
     (178710400, {"format": "samples"}, "178710400"),
     (172799828, {"format": "frames", "fps": "29.97df"}, "107892"),
@@ -97,7 +100,10 @@ def test_strict_rejections(text, options, code, reason):
     (lambda: tavro.format(0, format="bars-beats", tempo=120, ticks=0), ErrorCode.BAD_METER),
     (lambda: tavro.format(0, format="seconds", decimals=10), ErrorCode.BAD_SETTINGS),
     (lambda: tavro.parse("01:00:00:00", rate=0), ErrorCode.BAD_SAMPLE_RATE),
-    (lambda: tavro.convert("0", from_="samples", to_rate=2_000_000), ErrorCode.BAD_SAMPLE_RATE),
+    (lambda: tavro.convert("0", from_="samples", to_rate=0), ErrorCode.BAD_SAMPLE_RATE),
+    (lambda: tavro.convert(str(2**62), from_="samples", to="samples", to_rate=96000), ErrorCode.OUT_OF_RANGE),
+    # A mistyped meter is refused whatever the display.
+    (lambda: tavro.format(0, meter="4-4"), ErrorCode.BAD_METER),
     (lambda: tavro.convert("00:00:00:30"), ErrorCode.FIELD_OUT_OF_RANGE),
     (lambda: tavro.calc("00:00:10:00 -", fps=25), ErrorCode.BAD_EXPRESSION),
     (lambda: tavro.calc("00:00:01:00 - 00:00:02:00", fps=25, no_negative=True), ErrorCode.NEGATIVE_RESULT),
@@ -113,6 +119,21 @@ def test_setting_errors(call, code):
         call()
     assert caught.value.code is code
     assert str(caught.value)
+
+
+# The library's messages, with numbers as they were written.
+@pytest.mark.parametrize("call, message", [
+    (lambda: tavro.note(-5), "-5 Hz has no note"),
+    (lambda: tavro.note(46616.5), "46616.5 Hz has no note"),
+    (lambda: tavro.format(0, format="beats", tempo=-2.5), "-2.5 is not a tempo"),
+    (lambda: tavro.format(0, format="beats"), "the beats display needs a tempo"),
+    (lambda: tavro.format(0, format="bars-beats", tempo=120, meter="4-4"), "meter 4-4 is not a time signature"),
+    (lambda: tavro.format(0, format="bars-beats", tempo=120, ticks="lots"), "ticks lots is not"),
+])
+def test_setting_messages(call, message):
+    with pytest.raises(tavro.TimecodeError) as caught:
+        call()
+    assert str(caught.value).startswith(message)
 
 
 @pytest.mark.parametrize("call, error, words", [
@@ -145,6 +166,9 @@ def test_type_errors(call, error, words):
     ("00:00:00:23", {"to": "smpte", "from_fps": 24, "to_fps": 25}, "00:00:00:23"),
     ("1", {"from_": "samples", "to": "samples", "from_rate": 48000, "to_rate": 44100}, "1"),
     ("48001", {"from_": "samples", "to": "samples", "to_rate": 44100}, "44101"),
+    # Any positive sample rate converts: 1/48000 s is 41.7 samples at 2 MHz.
+    ("1", {"from_": "samples", "to": "samples", "to_rate": 2_000_000}, "42"),
+    ("-1", {"from_": "samples", "to": "samples", "to_rate": 2_000_000}, "-41"),
     ("01 02 03 04", {"to": "smpte", "fps": 25, "lenient": True}, "01:02:03:04"),
 ])
 def test_convert(text, options, result):

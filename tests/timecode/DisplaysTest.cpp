@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "Timecode/Display.h"
@@ -64,6 +65,111 @@ TEST(DisplaySettingsCheck, RefusesWhatNoDisplayCanShow) {
     EXPECT_TRUE(DisplayFormat::Make(settings).ok());
     EXPECT_TRUE(DisplayFormat::Make(Settings(Display::kFrames, "29.97df")).ok());
     EXPECT_TRUE(DisplayFormat::Make(Settings(Display::kFeetAndFrames, "29.97df")).ok());
+}
+
+// Numbers in messages are written as their writer typed them, not as printf's "%f" would.
+TEST(DisplaySettingsCheck, WritesNumbersInShortestForm) {
+    static const struct {
+        Display display;
+        void (*change)(Meter&);
+        const char* message;
+    } cases[] = {
+        {Display::kBeats, [](Meter& m) { m.tempo = -5; }, "-5 is not a tempo"},
+        {Display::kBeats, [](Meter& m) { m.tempo = -0.125; }, "-0.125 is not a tempo"},
+        {Display::kBeats, [](Meter& m) { m.tempo = -1e300; }, "-1e+300 is not a tempo"},
+        {Display::kBeats, [](Meter& m) { m.tempo = std::numeric_limits<double>::infinity(); }, "inf is not a tempo"},
+        {Display::kBarsAndBeats, [](Meter& m) { m.tempo = 1.7e308; }, "1.7e+308 is too fast a tempo"},
+        {Display::kBarsAndBeats, [](Meter& m) { m.offsetMs = -std::numeric_limits<double>::infinity(); },
+         "-inf ms is not an offset"},
+    };
+    for (const auto& c : cases) {
+        DisplaySettings settings = Settings(c.display);
+        c.change(settings.meter);
+        const Result<DisplayFormat> format = DisplayFormat::Make(settings);
+        ASSERT_FALSE(format.ok()) << c.message;
+        EXPECT_EQ(format.error().message.rfind(c.message, 0), 0u) << format.error().message;
+    }
+}
+
+TEST(MeterText, ReadsTimeSignaturesTicksAndTheTempo) {
+    static const struct {
+        Display display;
+        std::optional<double> tempo;
+        const char* meter;
+        const char* ticks;
+        double tempoRead;
+        int beatsPerBar, beatUnit, ticksPerBeat;
+    } cases[] = {
+        {Display::kBarsAndBeats, 140, "6/8", "100", 140, 6, 8, 100},
+        {Display::kBarsAndBeats, 97.5, "7/8", "960", 97.5, 7, 8, 960},
+        {Display::kBarsAndBeats, 120, "4/4", "decimal", 120, 4, 4, -1},
+        {Display::kBeats, 60, " 3 / 4\t", " decimal ", 60, 3, 4, -1},
+        {Display::kBarsAndBeats, 120, "004/0016", "0100", 120, 4, 16, 100},
+        {Display::kBarsAndBeats, 120, "2147483647/1", "2147483647", 120, INT32_MAX, 1, INT32_MAX},
+        // The other displays take the default tempo when none is given.
+        {Display::kSmpte, std::nullopt, "4/4", "100", 120, 4, 4, 100},
+        {Display::kSamples, 90, "5/4", "4", 90, 5, 4, 4},
+    };
+    for (const auto& c : cases) {
+        const Result<Meter> meter = ReadMeter(c.display, c.tempo, c.meter, c.ticks);
+        ASSERT_TRUE(meter.ok()) << c.meter << " " << c.ticks << ": " << meter.error().message;
+        EXPECT_EQ(meter->tempo, c.tempoRead) << c.meter;
+        EXPECT_EQ(meter->beatsPerBar, c.beatsPerBar) << c.meter;
+        EXPECT_EQ(meter->beatUnit, c.beatUnit) << c.meter;
+        EXPECT_EQ(meter->ticksPerBeat, c.ticksPerBeat) << c.ticks;
+        EXPECT_EQ(meter->offsetMs, 0.0);
+    }
+    const Result<Meter> defaults = ReadMeter(Display::kSmpte, std::nullopt);
+    ASSERT_TRUE(defaults.ok());
+    EXPECT_EQ(defaults->beatsPerBar, Meter{}.beatsPerBar);
+    EXPECT_EQ(defaults->ticksPerBeat, Meter{}.ticksPerBeat);
+}
+
+TEST(MeterText, RefusesWithTheReason) {
+    static const struct {
+        Display display;
+        std::optional<double> tempo;
+        const char* meter;
+        const char* ticks;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {Display::kBeats, std::nullopt, "4/4", "100", "beats",
+         "the beats display needs a tempo: quarter notes per minute, such as 120"},
+        {Display::kBarsAndBeats, std::nullopt, "4/4", "100", "bars-beats", "the bars-beats display needs a tempo"},
+        {Display::kBarsAndBeats, 120, "4:4", "100", "4:4",
+         "meter 4:4 is not a time signature: beats per bar and beat unit, 1 to 2147483647, such as 4/4 or 6/8"},
+        {Display::kBarsAndBeats, 120, "4", "100", "4", "meter 4 is not a time signature"},
+        {Display::kBarsAndBeats, 120, "", "100", "", "meter  is not a time signature"},
+        {Display::kBarsAndBeats, 120, "4/", "100", "4/", "meter 4/ is not"},
+        {Display::kBarsAndBeats, 120, "/4", "100", "/4", "meter /4 is not"},
+        {Display::kBarsAndBeats, 120, "4/4/4", "100", "4/4/4", "meter 4/4/4 is not"},
+        {Display::kBarsAndBeats, 120, "0/4", "100", "0/4", "meter 0/4 is not"},
+        {Display::kBarsAndBeats, 120, "4/0", "100", "4/0", "meter 4/0 is not"},
+        {Display::kBarsAndBeats, 120, "-4/4", "100", "-4/4", "meter -4/4 is not"},
+        {Display::kBarsAndBeats, 120, "+4/4", "100", "+4/4", "meter +4/4 is not"},
+        {Display::kBarsAndBeats, 120, "4.5/4", "100", "4.5/4", "meter 4.5/4 is not"},
+        {Display::kBarsAndBeats, 120, "2147483648/4", "100", "2147483648/4", "meter 2147483648/4 is not"},
+        {Display::kBarsAndBeats, 120, "4/99999999999999999999999", "100", "4/99999999999999999999999",
+         "meter 4/99999999999999999999999 is not"},
+        {Display::kBarsAndBeats, 120, "4\x1b[2J/4", "100", "4\x1b[2J/4", "meter 4\\x1B[2J/4 is not"},
+        // A mistyped meter is refused whatever the display.
+        {Display::kSmpte, std::nullopt, "four", "100", "four", "meter four is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "0", "0",
+         "ticks 0 is not a number of ticks per beat: give 1 to 2147483647, or decimal for thousandths"},
+        {Display::kBarsAndBeats, 120, "4/4", "-1", "-1", "ticks -1 is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "", "", "ticks  is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "Decimal", "Decimal", "ticks Decimal is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "2147483648", "2147483648", "ticks 2147483648 is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "1e3", "1e3", "ticks 1e3 is not"},
+    };
+    for (const auto& c : cases) {
+        const Result<Meter> meter = ReadMeter(c.display, c.tempo, c.meter, c.ticks);
+        ASSERT_FALSE(meter.ok()) << c.meter << " " << c.ticks;
+        EXPECT_EQ(meter.error().code, ErrorCode::kBadMeter) << meter.error().message;
+        EXPECT_EQ(meter.error().text, c.text);
+        EXPECT_EQ(meter.error().message.rfind(c.message, 0), 0u) << meter.error().message;
+    }
 }
 
 TEST(DisplayNames, ByNameAndByNumber) {

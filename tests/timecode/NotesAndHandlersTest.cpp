@@ -40,6 +40,24 @@ TEST(Notes, RefusesFrequenciesWithoutANote) {
                                std::numeric_limits<double>::quiet_NaN(), 28159.9999999})
         EXPECT_EQ(NoteOfFrequency(hertz).error().code, ErrorCode::kNoSuchNote) << hertz;
     EXPECT_EQ(NoteName(-5).error().code, ErrorCode::kNoSuchNote);
+    // The frequency as it was written, not "-5.000000".
+    static const struct {
+        double hertz;
+        const char* message;
+    } cases[] = {
+        {-5, "-5 Hz has no note: a frequency must be positive, finite and below 28160 Hz"},
+        {-466.16, "-466.16 Hz has no note"},
+        {0.0, "0 Hz has no note"},
+        {28160.5, "28160.5 Hz has no note"},
+        {-1e-320, "-1e-320 Hz has no note"},
+        {1e21, "1e+21 Hz has no note"},
+        {-std::numeric_limits<double>::infinity(), "-inf Hz has no note"},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> name = NoteName(c.hertz);
+        ASSERT_FALSE(name.ok()) << c.hertz;
+        EXPECT_EQ(name.error().message.rfind(c.message, 0), 0u) << name.error().message;
+    }
 }
 
 TEST(MediaHandlers, TranslatesBothWays) {

@@ -114,6 +114,85 @@ TEST(TimecodeConversion, RoundsAsAsked) {
     EXPECT_EQ(Timecode(INT64_MAX, Rate("1")).ConvertTo(Rate("2")).error().code, ErrorCode::kOutOfRange);
 }
 
+TEST(SampleRateConversion, IsExactAndRoundsAsAsked) {
+    static const struct {
+        std::int64_t samples;
+        int from, to;
+        std::int64_t down, nearest, up;
+    } cases[] = {
+        {0, 44100, 48000, 0, 0, 0},
+        {48000, 48000, 44100, 44100, 44100, 44100},
+        {1, 44100, 48000, 1, 1, 2},       // 1.088
+        {-1, 44100, 48000, -2, -1, -1},   // -1.088
+        {3, 48000, 8000, 0, 1, 1},        // 0.5: halves go to the later sample
+        {-3, 48000, 8000, -1, 0, 0},      // -0.5
+        {1000000007, 44100, 48000, 1088435381, 1088435382, 1088435382},
+        {-1000000007, 44100, 48000, -1088435382, -1088435382, -1088435381},
+        {INT64_MAX, 48000, 48000, INT64_MAX, INT64_MAX, INT64_MAX},
+        {INT64_MIN, 48000, 48000, INT64_MIN, INT64_MIN, INT64_MIN},
+        {INT64_MAX, 96000, 48000, 4611686018427387903, 4611686018427387904, 4611686018427387904},
+        {INT64_MIN, 96000, 48000, -4611686018427387904, -4611686018427387904, -4611686018427387904},
+        {INT64_MAX, 48000, 44100, 8473973058860325272, 8473973058860325273, 8473973058860325273},
+        {INT64_MIN, 48000, 44100, -8473973058860325274, -8473973058860325274, -8473973058860325273},
+        // Rates beyond any frame rate: the 32-bit extremes.
+        {INT64_MAX, INT32_MAX, 1, 4294967298, 4294967298, 4294967299},
+        {INT64_MIN, INT32_MAX, 1, -4294967299, -4294967298, -4294967298},
+        {INT64_MAX, INT32_MAX, INT32_MAX - 1, 9223372032559808508, 9223372032559808509, 9223372032559808509},
+        {-1, 1, INT32_MAX, -INT32_MAX, -INT32_MAX, -INT32_MAX},
+        // The last positions whose conversion fits 64 bits.
+        {INT64_MAX / 2, 1, 2, INT64_MAX - 1, INT64_MAX - 1, INT64_MAX - 1},
+        {INT64_MIN / 2, 1, 2, INT64_MIN, INT64_MIN, INT64_MIN},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.samples) + " from " + std::to_string(c.from) + " to " +
+                                 std::to_string(c.to);
+        EXPECT_EQ(*ConvertSampleRate(c.samples, c.from, c.to, Rounding::kDown), c.down) << what;
+        EXPECT_EQ(*ConvertSampleRate(c.samples, c.from, c.to, Rounding::kNearest), c.nearest) << what;
+        EXPECT_EQ(*ConvertSampleRate(c.samples, c.from, c.to, Rounding::kUp), c.up) << what;
+    }
+}
+
+TEST(SampleRateConversion, RefusesWhatItCannotAnswer) {
+    static const struct {
+        std::int64_t samples;
+        int from, to;
+        ErrorCode code;
+        const char* message;
+    } cases[] = {
+        {INT64_MAX / 2 + 1, 1, 2, ErrorCode::kOutOfRange,
+         "4611686018427387904 samples at 1 Hz are beyond the range of a 64-bit sample position at 2 Hz"},
+        {INT64_MIN / 2 - 1, 1, 2, ErrorCode::kOutOfRange, "beyond the range of a 64-bit sample position"},
+        {INT64_MAX, 44100, 48000, ErrorCode::kOutOfRange, "beyond the range"},
+        {INT64_MIN, 1, INT32_MAX, ErrorCode::kOutOfRange, "beyond the range"},
+        {1, 0, 48000, ErrorCode::kBadSampleRate, "sample rate 0 is not a positive number of samples a second"},
+        {1, 48000, -44100, ErrorCode::kBadSampleRate, "sample rate -44100 is not"},
+        {1, INT32_MIN, INT32_MIN, ErrorCode::kBadSampleRate, "is not a positive number"},
+    };
+    for (const auto& c : cases)
+        for (const Rounding rounding : {Rounding::kDown, Rounding::kNearest, Rounding::kUp}) {
+            const Result<std::int64_t> converted = ConvertSampleRate(c.samples, c.from, c.to, rounding);
+            ASSERT_FALSE(converted.ok()) << c.message;
+            EXPECT_EQ(converted.error().code, c.code) << converted.error().message;
+            EXPECT_NE(converted.error().message.find(c.message), std::string::npos) << converted.error().message;
+        }
+}
+
+// Sample rates were once converted as frame rates whose frames are samples; every rate that
+// could be one keeps its answers.
+TEST(SampleRateConversion, AgreesWithConversionBetweenWholeFrameRates) {
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<int> rates(1, FrameRate::kLargestNominal);
+    std::uniform_int_distribution<std::int64_t> positions(-(std::int64_t{1} << 50), std::int64_t{1} << 50);
+    for (int i = 0; i < 20000; ++i) {
+        const int from = i % 4 == 0 ? 44100 : rates(random), to = i % 4 == 1 ? 48000 : rates(random);
+        const std::int64_t samples = positions(random) >> (i % 40);
+        for (const Rounding rounding : {Rounding::kDown, Rounding::kNearest, Rounding::kUp})
+            ASSERT_EQ(*ConvertSampleRate(samples, from, to, rounding),
+                      Timecode(samples, *FrameRate::Whole(from)).ConvertTo(*FrameRate::Whole(to), rounding)->Frames())
+                << samples << " from " << from << " to " << to;
+    }
+}
+
 TEST(TimecodeArithmetic, SumsAndDifferencesAreExact) {
     const FrameRate rate = Rate("25");
     const Timecode hour = *Timecode::Parse("01:00:00:00", rate);

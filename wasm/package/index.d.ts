@@ -154,7 +154,7 @@ export interface ConvertOptions extends Omit<DisplayOptions, 'format'>, ReadOpti
   toFps?: FrameRateLike;
   /**
    * Sample rates of the input and output; default rate. Between sample rates the position goes to the first sample
-   * at toRate at or after the instant read (both rates at most 1000000 samples per second).
+   * at toRate at or after the instant read, exactly.
    */
   fromRate?: number;
   toRate?: number;

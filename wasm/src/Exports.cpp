@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,20 +105,6 @@ Rounding RoundingOf(int rounding) {
     }
 }
 
-// A sample rate as the rate of a Timecode whose frames are samples, so that the interface's exact rate
-// conversion carries positions between sample rates, as the tavro command does.
-Result<FrameRate> SampleRateAsFrameRate(const char* option, int sampleRate) {
-    Result<FrameRate> rate = FrameRate::Whole(sampleRate);
-    if (!rate) {
-        const std::string digits = std::to_string(sampleRate);
-        return Error{ErrorCode::kBadSampleRate,
-                     std::string(option) + " " + digits + ": positions convert between sample rates of 1 to " +
-                         std::to_string(FrameRate::kLargestNominal) + " samples per second",
-                     digits};
-    }
-    return rate;
-}
-
 } // namespace
 
 extern "C" {
@@ -181,6 +168,22 @@ EMSCRIPTEN_KEEPALIVE void tavro_displays() {
         (gOutput += '\t') += info.description;
         gOutput += '\n';
     }
+}
+
+// The meter of a display as ReadMeter reads it, with a tempo or none (tempoGiven 0): the meter's text
+// is the input's first `meterLength` bytes, the ticks' text the `ticksLength` bytes after them. Beats
+// per bar, beat unit and ticks per beat go to tavro_ints.
+EMSCRIPTEN_KEEPALIVE int tavro_read_meter(int display, int tempoGiven, double tempo, std::uint32_t meterLength,
+                                          std::uint32_t ticksLength) {
+    const std::string_view texts = InputText(meterLength + ticksLength);
+    const Result<Meter> meter =
+        ReadMeter(static_cast<Display>(display), tempoGiven ? std::optional<double>(tempo) : std::nullopt,
+                  texts.substr(0, meterLength), texts.substr(meterLength));
+    if (!meter) return Fail(meter.error());
+    gInts[0] = meter->beatsPerBar;
+    gInts[1] = meter->beatUnit;
+    gInts[2] = meter->ticksPerBeat;
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE DisplayFormat* tavro_display_make(int display, int sampleRate, int nominal, int fractional,
@@ -280,22 +283,13 @@ EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t coun
 // position goes to the first sample at the new rate at or after the instant read, so that a frame's
 // first sample stays in its frame.
 EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient) {
-    const int fromRate = FormatOf(from).Settings().sampleRate;
-    const int toRate = FormatOf(to).Settings().sampleRate;
     const Result<std::int64_t> samples =
         FormatOf(from).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
     if (!samples) return Fail(samples.error());
-    std::int64_t position = *samples;
-    if (fromRate != toRate) {
-        const Result<FrameRate> fromSamples = SampleRateAsFrameRate("fromRate", fromRate);
-        if (!fromSamples) return Fail(fromSamples.error());
-        const Result<FrameRate> toSamples = SampleRateAsFrameRate("toRate", toRate);
-        if (!toSamples) return Fail(toSamples.error());
-        const Result<Timecode> moved = Timecode(position, *fromSamples).ConvertTo(*toSamples, Rounding::kUp);
-        if (!moved) return Fail(moved.error());
-        position = moved->Frames();
-    }
-    return PutText(FormatOf(to).Format(position));
+    const Result<std::int64_t> moved = ConvertSampleRate(*samples, FormatOf(from).Settings().sampleRate,
+                                                         FormatOf(to).Settings().sampleRate, Rounding::kUp);
+    if (!moved) return Fail(moved.error());
+    return PutText(FormatOf(to).Format(*moved));
 }
 
 // Timecodes: a frame count and a rate in; frames out through tavro_numbers()[0], text through the output.

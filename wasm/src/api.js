@@ -363,20 +363,29 @@ Module['tavro'] = (() => {
     return known;
   }
 
+  // Beats per bar, beat unit and ticks per beat of a meter and ticks text, read by the C interface
+  // with its rule for a display's tempo; kept by what they were read from, for reuse.
   const meters = new Map();
 
-  function meterParts(meter) {
-    const known = meters.get(meter);
+  // Copies two texts one after the other into the module's input buffer; returns their lengths in UTF-8 bytes.
+  function inputPair(first, second) {
+    const firstBytes = encoder.encode(first);
+    const room = firstBytes.length + second.length * 3;
+    const start = _tavro_input(room);
+    HEAPU8.set(firstBytes, start);
+    return [firstBytes.length,
+      encoder.encodeInto(second, HEAPU8.subarray(start + firstBytes.length, start + room)).written];
+  }
+
+  function meterParts(display, tempoGiven, tempo, meter, ticks) {
+    const key = `${display} ${tempoGiven} ${meter}\n${ticks}`;
+    const known = meters.get(key);
     if (known !== undefined) return known;
-    const match = /^\s*(\d+)\s*\/\s*(\d+)\s*$/.exec(text(meter, 'meter'));
-    if (!match) {
-      throw new TavroError('BAD_METER', `meter ${JSON.stringify(meter)} is not a time signature such as 4/4`, meter);
-    }
-    const beats = [int32(Number(match[1]), 'BAD_METER', 'beats per bar'),
-      int32(Number(match[2]), 'BAD_METER', 'beat unit')];
+    check(_tavro_read_meter(display, tempoGiven, tempo, ...inputPair(meter, ticks)));
+    const parts = [...ints().subarray(0, 3)];
     if (meters.size === displayFormatsKept) meters.clear();
-    meters.set(meter, beats);
-    return beats;
+    meters.set(key, parts);
+    return parts;
   }
 
   // The C interface's DisplayFormat for a display and its options (tempo, meter, ticks, offsetMs,
@@ -384,15 +393,14 @@ Module['tavro'] = (() => {
   function displayFormat(name, sampleRate, frameRate, options) {
     const { display, musical } = displayNumber(name);
     const rate = int32(sampleRate, 'BAD_SAMPLE_RATE', 'sample rate');
-    let tempo = 120;
-    if (musical) {
-      if (options.tempo === undefined) {
-        throw new TavroError('BAD_METER', `the ${name} display needs a tempo (quarter notes per minute)`, String(name));
-      }
-      tempo = finite(options.tempo, 'BAD_METER', 'tempo');
-    }
-    const [beatsPerBar, beatUnit] = meterParts(options.meter ?? '4/4');
-    const ticks = options.ticks === 'decimal' ? -1 : int32(options.ticks ?? 100, 'BAD_METER', 'ticks');
+    const tempoGiven = options.tempo !== undefined;
+    const tempo = musical && tempoGiven ? finite(options.tempo, 'BAD_METER', 'tempo') : 120;
+    // Texts are the C interface's to read; a number of ticks needs no reading.
+    const ticksOption = options.ticks ?? 100;
+    const ticksText = typeof ticksOption === 'string';
+    const [beatsPerBar, beatUnit, ticksRead] = meterParts(display, tempoGiven, tempo,
+      text(options.meter ?? '4/4', 'meter'), ticksText ? ticksOption : '100');
+    const ticks = ticksText ? ticksRead : int32(ticksOption, 'BAD_METER', 'ticks');
     const offsetMs = finite(options.offsetMs ?? 0, 'BAD_METER', 'offsetMs');
     const duration = flag(options.duration, 'duration');
     const wrap24h = flag(options.wrap24h, 'wrap24h');

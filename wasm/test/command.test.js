@@ -149,6 +149,12 @@ describe('agreement with the tavro command', { skip }, () => {
       [['--from-rate', '48000', '--to-rate', '44100', '--to', 'samples'], { fromRate: 48000, toRate: 44100, to: 'samples' }],
     ];
     for (const [args, options] of cases) agree(['convert', ...args], texts, (text) => convert(text, options));
+    // Sample positions between sample rates, up to rates far beyond any frame rate.
+    const samples = ['0', '1', '-1', '1601', '-48001', '9007199254740991', '4503599627370496'];
+    for (const [fromRate, toRate] of [[48000, 44100], [44100, 48000], [8000, 2000000], [2147483647, 1], [1, 7]]) {
+      agree(['convert', '--from', 'samples', '--to', 'samples', '--from-rate', String(fromRate), '--to-rate',
+        String(toRate)], samples, (text) => convert(text, { from: 'samples', to: 'samples', fromRate, toRate }));
+    }
   });
 
   it('calc', () => {
@@ -170,6 +176,11 @@ describe('agreement with the tavro command', { skip }, () => {
     const frequencies = ['440', '466.16', '261.63', '27.5', '28159', '20000'];
     agree(['note'], frequencies, (hertz) => note(Number(hertz)));
     agree(['note', '--flats', '--ascii'], frequencies, (hertz) => note(Number(hertz), { flats: true, ascii: true }));
+    // Refused frequencies in their messages, each written in its shortest form by both double writers:
+    // fixed, exponent, and the ties and edges between them.
+    const refused = ['-5', '0', '30000.5', '-466.16', '28160', '1e21', '-0.000001', '-1e-7', '1.7976931348623157e308',
+      '-5e-324', '123456789012345680000', '-0.1', '-100000000000000000000', '-1e-5'];
+    agree(['note'], refused, (hertz) => note(Number(hertz)));
     const names = tavro.handlers().flatMap(({ guid, name }) => [guid, guid.toLowerCase(), name]);
     agree(['handler'], [...names, 'CodecNone'], handler);
   });
