@@ -8,6 +8,7 @@
 // sample nearest the negative value (for milliseconds, whose display rounds
 // negative values a tenth up, the value a tenth below the one shown).
 #include <cmath>
+#include <span>
 
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
@@ -186,6 +187,56 @@ Result<std::int64_t> ReadSmpte(std::string_view text, const DisplaySettings& set
                   s);
 }
 
+// The colon-separated digit runs at the start of the body, at most
+// fields.size() of them; `at` ends just after the last run. Returns how many
+// were read.
+Result<std::size_t> ReadColonFields(std::string_view text, const SignedText& s, std::span<std::uint64_t> fields,
+                                    std::size_t& at, std::string_view form) {
+    std::size_t count = 0;
+    const std::string_view body = s.body;
+    while (true) {
+        const std::size_t start = at;
+        const DigitRun run = ReadDigitRun(body, at);
+        if (at == start)
+            return at < body.size() ? Stray(text, s, at, form)
+                                    : MakeError(ErrorCode::kWrongFieldCount,
+                                                Quote(s.trimmed) + " has an empty field: expected " +
+                                                    std::string(form),
+                                                text);
+        if (count == fields.size())
+            return MakeError(ErrorCode::kWrongFieldCount,
+                             Quote(s.trimmed) + " has more than " + std::to_string(fields.size()) +
+                                 " fields: expected " + std::string(form),
+                             text);
+        if (run.length > 18)
+            return BeyondRange(text, s);
+        fields[count++] = run.value;
+        if (at == body.size() || body[at] != ':')
+            return count;
+        ++at;
+    }
+}
+
+// An optional "." and one to `places` digits that must end the body, as a
+// count of 10^-places (".5" with two places is 50); 0 without a '.'.
+Result<std::uint64_t> ReadFraction(std::string_view text, const SignedText& s, std::size_t& at, std::size_t places,
+                                   std::string_view form, std::string_view tooLong) {
+    const std::string_view body = s.body;
+    std::uint64_t value = 0;
+    if (at < body.size() && body[at] == '.') {
+        const std::size_t start = ++at;
+        const DigitRun run = ReadDigitRun(body, at);
+        if (at == start || at - start > places)
+            return MakeError(ErrorCode::kFieldOutOfRange, Quote(s.trimmed) + ": " + std::string(tooLong), text);
+        value = run.value;
+        for (std::size_t digits = at - start; digits < places; ++digits)
+            value *= 10;
+    }
+    if (at < body.size())
+        return Stray(text, s, at, form);
+    return value;
+}
+
 // [[[H:]M:]S:]F[.hh]: the trimmed timecode with hundredths of a frame.
 Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& settings) {
     const Result<SignedText> s = SplitSign(text, "timecode");
@@ -194,39 +245,15 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
     constexpr std::string_view kForm = "[[[H:]M:]S:]F.hh";
     const FrameRate rate = settings.frameRate;
     std::uint64_t fields[4] = {};
-    std::size_t count = 0;
     std::size_t at = 0;
-    const std::string_view body = s->body;
-    while (true) {
-        const std::size_t start = at;
-        const DigitRun run = ReadDigitRun(body, at);
-        if (at == start)
-            return at < body.size() ? Stray(text, *s, at, kForm)
-                                    : MakeError(ErrorCode::kWrongFieldCount,
-                                                Quote(s->trimmed) + " has an empty field: expected " +
-                                                    std::string(kForm),
-                                                text);
-        if (count == 4)
-            return MakeError(ErrorCode::kWrongFieldCount,
-                             Quote(s->trimmed) + " has more than 4 fields: expected " + std::string(kForm), text);
-        if (run.length > 18)
-            return BeyondRange(text, *s);
-        fields[count++] = run.value;
-        if (at == body.size() || body[at] != ':')
-            break;
-        ++at;
-    }
-    std::uint64_t hundredths = 0;
-    if (at < body.size() && body[at] == '.') {
-        const std::size_t start = ++at;
-        const DigitRun run = ReadDigitRun(body, at);
-        if (at == start || at - start > 2)
-            return MakeError(ErrorCode::kFieldOutOfRange,
-                             Quote(s->trimmed) + ": hundredths of a frame take one or two digits", text);
-        hundredths = at - start == 1 ? run.value * 10 : run.value;
-    }
-    if (at < body.size())
-        return Stray(text, *s, at, kForm);
+    const Result<std::size_t> read = ReadColonFields(text, *s, fields, at, kForm);
+    if (!read)
+        return read.error();
+    const std::size_t count = *read;
+    const Result<std::uint64_t> hundredths =
+        ReadFraction(text, *s, at, 2, kForm, "hundredths of a frame take one or two digits");
+    if (!hundredths)
+        return hundredths.error();
 
     // From the right: frames, seconds, minutes, hours.
     std::uint64_t hms[3] = {};  // hours, minutes, seconds
@@ -251,7 +278,7 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
     // The display shows hundredths h when samples × num reaches
     // frames × den + h × den / 100, den = sampleRate × the rate's denominator.
     const Int128 den = Int128{settings.sampleRate} * rate.Denominator();
-    const Int128 reach = total * den + CeilDivide(Int128{hundredths} * den, 100);
+    const Int128 reach = total * den + CeilDivide(Int128{*hundredths} * den, 100);
     return Signed(CeilDivide(reach, rate.Numerator()), true, text, *s);
 }
 
@@ -263,39 +290,16 @@ Result<std::int64_t> ReadClock(std::string_view text, const DisplaySettings& set
         return s.error();
     constexpr std::string_view kForm = "M:SS.mmm or H:MM:SS.mmm";
     std::uint64_t fields[3] = {};
-    std::size_t count = 0;
     std::size_t at = 0;
-    const std::string_view body = s->body;
-    while (true) {
-        const std::size_t start = at;
-        const DigitRun run = ReadDigitRun(body, at);
-        if (at == start)
-            return at < body.size() ? Stray(text, *s, at, kForm)
-                                    : MakeError(ErrorCode::kWrongFieldCount,
-                                                Quote(s->trimmed) + " has an empty field: expected " +
-                                                    std::string(kForm),
-                                                text);
-        if (count == 3)
-            return MakeError(ErrorCode::kWrongFieldCount,
-                             Quote(s->trimmed) + " has more than 3 fields: expected " + std::string(kForm), text);
-        if (run.length > 18)
-            return BeyondRange(text, *s);
-        fields[count++] = run.value;
-        if (at == body.size() || body[at] != ':')
-            break;
-        ++at;
-    }
-    std::uint64_t thousandths = 0;
-    if (at < body.size() && body[at] == '.') {
-        const std::size_t start = ++at;
-        const DigitRun run = ReadDigitRun(body, at);
-        if (at == start || at - start > 3)
-            return MakeError(ErrorCode::kFieldOutOfRange,
-                             Quote(s->trimmed) + ": the fraction of a second takes one to three digits", text);
-        thousandths = run.value * (at - start == 1 ? 100 : at - start == 2 ? 10 : 1);
-    }
-    if (at < body.size())
-        return Stray(text, *s, at, kForm);
+    const Result<std::size_t> read = ReadColonFields(text, *s, fields, at, kForm);
+    if (!read)
+        return read.error();
+    const std::size_t count = *read;
+    const Result<std::uint64_t> fraction =
+        ReadFraction(text, *s, at, 3, kForm, "the fraction of a second takes one to three digits");
+    if (!fraction)
+        return fraction.error();
+    const std::uint64_t thousandths = *fraction;
     if (count < 2)
         return MakeError(ErrorCode::kWrongFieldCount,
                          Quote(s->trimmed) + " has 1 field: expected " + std::string(kForm), text);
