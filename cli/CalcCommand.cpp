@@ -1,7 +1,6 @@
 // calc: the interface's timecode arithmetic on the command line. Sums are
 // evaluated and differences taken by the library; this file only splits a
 // line into its two timecodes and chooses how to show the answer.
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -57,12 +56,10 @@ int RunCalc(const CalcOptions& options) {
     const tc::ArithmeticOptions arithmetic{options.wrap24Hours, !options.noNegative};
     const tc::Reading reading = options.lenient ? tc::Reading::kLenient : tc::Reading::kStrict;
     auto show = [&](const tc::Timecode& answer, std::string& output) {
-        if (options.frames) {
-            char digits[24];
-            output.append(digits, std::to_chars(digits, digits + sizeof digits, answer.Frames()).ptr);
-        } else {
+        if (options.frames)
+            AppendNumber(output, answer.Frames());
+        else
             output += answer.ToString(options.wrap24Hours);
-        }
     };
 
     if (!options.diff)

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstring>
 
 #include "LineIO.h"
@@ -88,6 +89,11 @@ int WriteOut(std::string_view text) {
 }
 
 std::string Describe(const timecode::Error& error) { return Printable(error.message); }
+
+void AppendNumber(std::string& output, std::int64_t number) {
+    char digits[24];
+    output.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
 
 int UsageError(const std::string& message) {
     Output out(STDOUT_FILENO, STDERR_FILENO, false);

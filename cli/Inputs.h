@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ int WriteOut(std::string_view text);
 
 // The interface's message for an error, made printable.
 std::string Describe(const timecode::Error& error);
+
+// Appends a whole number in decimal to output.
+void AppendNumber(std::string& output, std::int64_t number);
 
 // Reports a usage problem (a printable message) and returns kExitUsage.
 int UsageError(const std::string& message);

@@ -89,22 +89,26 @@ LineReader::Got LineReader::SkipRestOfLine(std::string_view& line) {
     return Got::kTooLong;
 }
 
+LineReader::Got LineReader::Whole(const char* start, std::size_t length, std::string_view& line) {
+    length = WithoutCarriageReturn(start, length);
+    if (length > kLongestLine) {
+        mTooLongStart.assign(start, kTooLongStartKept);
+        mTooLongLength = length;
+        line = mTooLongStart;
+        return Got::kTooLong;
+    }
+    line = std::string_view(start, length);
+    return Got::kLine;
+}
+
 LineReader::Got LineReader::Next(std::string_view& line) {
     std::size_t scanned = mBegin;
     for (;;) {
         const auto* newline = static_cast<const char*>(std::memchr(mBuffer.data() + scanned, '\n', mEnd - scanned));
         if (newline != nullptr) {
             const char* start = mBuffer.data() + mBegin;
-            const std::size_t length = WithoutCarriageReturn(start, static_cast<std::size_t>(newline - start));
             mBegin = static_cast<std::size_t>(newline - mBuffer.data()) + 1;
-            if (length > kLongestLine) {
-                mTooLongStart.assign(start, kTooLongStartKept);
-                mTooLongLength = length;
-                line = mTooLongStart;
-                return Got::kTooLong;
-            }
-            line = std::string_view(start, length);
-            return Got::kLine;
+            return Whole(start, static_cast<std::size_t>(newline - start), line);
         }
         if (mEnd - mBegin > kLongestLine + 1)
             return SkipRestOfLine(line);
@@ -116,16 +120,9 @@ LineReader::Got LineReader::Next(std::string_view& line) {
                 return Got::kEnd;
             // A last line without a line end.
             const char* start = mBuffer.data() + mBegin;
-            const std::size_t length = WithoutCarriageReturn(start, mEnd - mBegin);
+            const std::size_t length = mEnd - mBegin;
             mBegin = mEnd;
-            if (length > kLongestLine) {
-                mTooLongStart.assign(start, kTooLongStartKept);
-                mTooLongLength = length;
-                line = mTooLongStart;
-                return Got::kTooLong;
-            }
-            line = std::string_view(start, length);
-            return Got::kLine;
+            return Whole(start, length, line);
         }
         scanned = mBegin + scannedFromBegin;
     }

@@ -38,6 +38,8 @@ private:
     bool Refill();
     // Discards the rest of a line that has outgrown kLongestLine, counting its bytes.
     Got SkipRestOfLine(std::string_view& line);
+    // A line found whole in the buffer, its line end left out.
+    Got Whole(const char* start, std::size_t length, std::string_view& line);
 
     int mFd;
     std::vector<char> mBuffer;

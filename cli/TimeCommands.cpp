@@ -99,11 +99,6 @@ tc::Reading ReadingOf(const TimeOptions& options) {
     return options.lenient ? tc::Reading::kLenient : tc::Reading::kStrict;
 }
 
-void AppendNumber(std::string& output, std::int64_t number) {
-    char digits[24];
-    output.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
 int RunFormat(const TimeOptions& options) {
     std::optional<tc::DisplayFormat> format;
     if (auto problem = ResolveSide(options, {"--format", options.format, "--fps", options.frameRate, options.sampleRate},
