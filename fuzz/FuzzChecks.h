@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "Core/Debug.h"
 #include "Core/WideString.h"
 
 // A failed property prints what was wrong, then aborts, so that libFuzzer
@@ -29,10 +28,4 @@ inline std::size_t Count(const vantrel::utility::WideString& inText, wchar_t inC
     for (wchar_t c : inText)
         n += c == inChar;
     return n;
-}
-
-// Precondition reports are part of what is fuzzed, but printing each one
-// would slow the run to a crawl.
-inline void SilenceReportOutput() {
-    vantrel::debug::SetAssertHandler([](const vantrel::debug::AssertReport&, bool&) { return false; });
 }

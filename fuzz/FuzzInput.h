@@ -1,25 +1,12 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-
 #include "Core/WideString.h"
+#include "FuzzBytes.h"
 
-// Splits a fuzzer's bytes into fixed-size values and a trailing text.
-class FuzzInput {
+// A fuzzer's bytes, with the rest read as the library's wide texts.
+class FuzzInput : public FuzzBytes {
 public:
-    FuzzInput(const std::uint8_t* inData, std::size_t inSize) : mData(inData), mSize(inSize) {}
-
-    template <class T>
-    T Take() {
-        T value{};
-        const std::size_t n = mSize < sizeof(T) ? mSize : sizeof(T);
-        std::memcpy(&value, mData, n);
-        mData += n;
-        mSize -= n;
-        return value;
-    }
+    using FuzzBytes::FuzzBytes;
 
     // The rest as UTF-16 code units, two bytes each (any value, surrogates
     // and NUL included).
@@ -37,8 +24,4 @@ public:
             text += static_cast<wchar_t>(*mData);
         return text;
     }
-
-private:
-    const std::uint8_t* mData;
-    std::size_t mSize;
 };

@@ -141,11 +141,6 @@ void CheckReader(const WideString& inText, double inSampleRate, const BeatInfo& 
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SilenceReportOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
     const auto mode = input.Take<std::uint8_t>();

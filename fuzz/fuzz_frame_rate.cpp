@@ -2,27 +2,16 @@
 // keeps its invariants, its text reads back to it, and errors carry the
 // input and a printable message.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "TimecodeFuzzChecks.h"
 #include "Timecode/FrameRate.h"
 
 using namespace tavro::timecode;
 
 namespace {
-
-void Require(bool holds, const char* what, std::string_view text) {
-    if (holds)
-        return;
-    std::string shown;
-    for (const char c : text)
-        shown += c >= 0x20 && c < 0x7F ? c : '?';
-    std::fprintf(stderr, "property failed: %s \"%s\"\n", what, shown.c_str());
-    std::abort();
-}
 
 void RequireGoodRate(const FrameRate& rate, std::string_view text) {
     Require(rate.Nominal() >= 1 && rate.Nominal() <= FrameRate::kLargestNominal, "the nominal rate is in range", text);
@@ -30,13 +19,6 @@ void RequireGoodRate(const FrameRate& rate, std::string_view text) {
             "drop-frame only at multiples of 29.97", text);
     const Result<FrameRate> back = FrameRate::Parse(rate.ToString());
     Require(back.ok() && *back == rate, "a rate's text reads back to it", text);
-}
-
-void RequireGoodError(const Error& error, std::string_view text, bool sameText) {
-    Require(!error.message.empty(), "an error has a message", text);
-    Require(!sameText || error.text == text, "an error keeps the input", text);
-    for (const char c : error.message)
-        Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "messages hold no control characters", text);
 }
 
 } // namespace
@@ -50,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string what = std::to_string(numerator) + "/" + std::to_string(denominator);
         const Result<FrameRate> rate = FrameRate::FromRatio(numerator, denominator, dropFrame);
         if (!rate) {
-            RequireGoodError(rate.error(), what, false);
+            RequireGoodMessage(rate.error(), what);
             return 0;
         }
         RequireGoodRate(*rate, what);
@@ -63,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Result<FrameRate> rate = FrameRate::Parse(text);
     if (!rate) {
-        RequireGoodError(rate.error(), text, true);
+        RequireGoodMessage(rate.error(), text);
+        Require(rate.error().text == text, "an error keeps the input", text);
         return 0;
     }
     RequireGoodRate(*rate, text);

@@ -7,35 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 #include <vector>
 
+#include "FuzzBytes.h"
 #include "Timecode/Ltc.h"
 
 using namespace tavro::timecode;
 
 namespace {
-
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : mData(data), mSize(size) {}
-
-    template <class T>
-    T Take() {
-        T value{};
-        const std::size_t n = mSize < sizeof(T) ? mSize : sizeof(T);
-        std::memcpy(&value, mData, n);
-        mData += n;
-        mSize -= n;
-        return value;
-    }
-    std::size_t Left() const { return mSize; }
-
-private:
-    const std::uint8_t* mData;
-    std::size_t mSize;
-};
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -43,14 +23,14 @@ void Check(bool condition) {
 
 const int kSampleRates[] = {8000, 22050, 44100, 48000, 96000};
 
-FrameRate AnyRate(Bytes& in) {
+FrameRate AnyRate(FuzzBytes& in) {
     const auto nominal = in.Take<std::uint8_t>();
     const auto flags = in.Take<std::uint8_t>();
     Result<FrameRate> rate = FrameRate::Whole(nominal == 0 ? 30 : nominal, flags & 1, flags & 2);
     return rate ? *rate : FrameRate();
 }
 
-void Read(Bytes& in) {
+void Read(FuzzBytes& in) {
     LtcReadSettings settings;
     settings.sampleRate = kSampleRates[in.Take<std::uint8_t>() % 5];
     if (in.Take<std::uint8_t>() & 1) settings.frameRate = AnyRate(in);
@@ -91,7 +71,7 @@ void Read(Bytes& in) {
     Check(frames == static_cast<std::int64_t>(recording->Frames().size()));
 }
 
-void Write(Bytes& in) {
+void Write(FuzzBytes& in) {
     LtcWriteSettings settings;
     settings.sampleRate = in.Take<std::int32_t>();
     settings.frameRate = AnyRate(in);
@@ -113,7 +93,7 @@ void Write(Bytes& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Bytes in(data, size);
+    FuzzBytes in(data, size);
     if (in.Take<std::uint8_t>() & 1) {
         Write(in);
     } else {

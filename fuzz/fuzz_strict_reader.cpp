@@ -3,12 +3,11 @@
 // the input and a printable message; an accepted text gives a position whose
 // own text reads back strictly to a position showing that same text.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "FuzzBytes.h"
+#include "TimecodeFuzzChecks.h"
 #include "Timecode/Display.h"
 #include "Timecode/Timecode.h"
 
@@ -16,34 +15,12 @@ using namespace tavro::timecode;
 
 namespace {
 
-void Require(bool holds, const char* what, std::string_view text) {
-    if (holds)
-        return;
-    std::string shown;
-    for (const char c : text)
-        shown += c >= 0x20 && c < 0x7F ? c : '?';
-    std::fprintf(stderr, "property failed: %s \"%s\"\n", what, shown.c_str());
-    std::abort();
-}
-
 // An error keeps the refused input: the whole text, or for an expression
 // the term that was refused.
 void RequireGoodError(const Error& error, std::string_view text, bool whole = true) {
-    Require(!error.message.empty(), "an error has a message", text);
+    RequireGoodMessage(error, text);
     Require(whole ? error.text == text : text.find(error.text) != std::string_view::npos, "an error keeps the input",
             text);
-    for (const char c : error.message)
-        Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "messages hold no control characters", text);
-}
-
-template <class T>
-T Take(const std::uint8_t*& data, std::size_t& size) {
-    T value{};
-    const std::size_t n = size < sizeof(T) ? size : sizeof(T);
-    std::memcpy(&value, data, n);
-    data += n;
-    size -= n;
-    return value;
 }
 
 // Where Display.h promises the read-back law: sample rates of 8 kHz and more,
@@ -67,10 +44,11 @@ constexpr int kTicks[] = {-1, 1, 100, 960};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto displayIndex = Take<std::uint8_t>(data, size);
-    const auto rates = Take<std::uint8_t>(data, size);
-    const auto flags = Take<std::uint8_t>(data, size);
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    FuzzBytes input(data, size);
+    const auto displayIndex = input.Take<std::uint8_t>();
+    const auto rates = input.Take<std::uint8_t>();
+    const auto flags = input.Take<std::uint8_t>();
+    const std::string_view text = input.RestAsText();
 
     const auto displays = AllDisplays();
     DisplaySettings settings;

@@ -315,11 +315,6 @@ void CheckDispatcher(std::int64_t inSamples, int inSampleRate, int inFormat, int
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SilenceReportOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
     const auto mode = input.Take<std::uint8_t>();

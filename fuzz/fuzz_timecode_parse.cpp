@@ -216,11 +216,6 @@ void CheckDispatcher(const WideString& inText, int inFormat, int inSampleRate, i
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SilenceReportOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
     const auto mode = input.Take<std::uint8_t>();
