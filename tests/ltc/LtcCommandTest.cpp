@@ -1,77 +1,39 @@
 // tavro ltc as a user runs it: its output lines, messages and exit statuses.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../CliRun.h"
+
 namespace {
 
-struct Outcome {
-    std::string out;
-    std::string err;
-    int status;
-};
+using cli_test::Result;
 
-std::string Quote(const std::string& argument) {
-    std::string quoted = "'";
-    for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Contents(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-class LtcCommand : public ::testing::Test {
+class LtcCommand : public cli_test::Cli {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavro-ltc-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(mDir); }
-
-    std::string Path(const std::string& name) const { return (mDir / name).string(); }
-
-    Outcome Tavro(const std::vector<std::string>& arguments) const {
-        std::string command = Quote(TAVRO_CLI_PATH);
-        for (const std::string& argument : arguments) {
-            command += ' ';
-            command += Quote(argument);
-        }
-        command += " >" + Quote(Path("out")) + " 2>" + Quote(Path("err")) + " </dev/null";
-        const int status = std::system(command.c_str());
-        return {Contents(mDir / "out"), Contents(mDir / "err"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    }
-
-    std::filesystem::path mDir;
+    std::string Path(const std::string& name) const { return mDir + "/" + name; }
 };
 
 TEST_F(LtcCommand, WritesReadsAndMapsAMinute) {
     const std::string file = Path("minute.wav");
-    Outcome write = Tavro({"ltc", "write", "--start", "01:00:00;00", "--fps", "29.97df", "--frames", "1798", "--rate",
-                       "48000", "--sample-type", "pcm16", file});
+    Result write = Run({"ltc", "write", "--start", "01:00:00;00", "--fps", "29.97df", "--frames", "1798", "--rate",
+                        "48000", "--sample-type", "pcm16", file});
     ASSERT_EQ(write.status, 0) << write.err;
     EXPECT_EQ(write.out, "");
     EXPECT_EQ(write.err, "") << "no progress bar off a terminal";
 
-    Outcome read = Tavro({"ltc", "read", file});
+    Result read = Run({"ltc", "read", file});
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_EQ(read.out, "# 29.97df LTC at 48000 Hz: 1798 frames in 1 run\n"
                         "# first-sample first-timecode last-timecode speed\n"
                         "0 01:00:00;00 01:00:59;27 1.0000\n");
 
-    Outcome frames = Tavro({"ltc", "read", "--frames", file});
+    Result frames = Run({"ltc", "read", "--frames", file});
     EXPECT_EQ(frames.status, 0);
     EXPECT_NE(frames.out.find("\n0 1600 01:00:00;00 00000000 df forward\n1601 3202 01:00:00;01 00000000 df forward\n"),
               std::string::npos)
@@ -79,14 +41,14 @@ TEST_F(LtcCommand, WritesReadsAndMapsAMinute) {
 
     // Frames begin where their timecodes say: 01:00:00;00 at sample 172799828 (107892 × 1601.6, rounded
     // up) of the day, so the first frame here is 1601 samples long.
-    Outcome at = Tavro({"ltc", "at", file, "0", "1600", "1601", "01:00:30;00", "01:00:59;27"});
+    Result at = Run({"ltc", "at", file, "0", "1600", "1601", "01:00:30;00", "01:00:59;27"});
     EXPECT_EQ(at.status, 0) << at.err;
     EXPECT_EQ(at.out, "01:00:00;00\n01:00:00;00\n01:00:00;01\n1441440\n2878075\n");
 }
 
 TEST_F(LtcCommand, ErrorsSayWhatWentWrong) {
     const std::string file = Path("short.wav");
-    ASSERT_EQ(Tavro({"ltc", "write", "--fps", "25", "--duration", "00:00:01:00", file}).status, 0);
+    ASSERT_EQ(Run({"ltc", "write", "--fps", "25", "--duration", "00:00:01:00", file}).status, 0);
     std::ofstream(Path("silence.wav")) << "";
     const struct {
         std::vector<std::string> arguments;
@@ -108,7 +70,7 @@ TEST_F(LtcCommand, ErrorsSayWhatWentWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[1] + " " + c.arguments.back());
-        Outcome run = Tavro(c.arguments);
+        Result run = Run(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_TRUE(std::regex_search(run.err, std::regex(c.message))) << run.err;
     }
@@ -116,8 +78,8 @@ TEST_F(LtcCommand, ErrorsSayWhatWentWrong) {
 
     // A file with no LTC: said so, status 1.
     const std::string tone = Path("tone.wav");
-    ASSERT_EQ(Tavro({"ltc", "write", "--fps", "25", "--frames", "0", tone}).status, 0);
-    Outcome none = Tavro({"ltc", "read", tone});
+    ASSERT_EQ(Run({"ltc", "write", "--fps", "25", "--frames", "0", tone}).status, 0);
+    Result none = Run({"ltc", "read", tone});
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("no LTC found"), std::string::npos) << none.err;
 }
