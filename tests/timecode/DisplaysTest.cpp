@@ -5,18 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "DisplaySettingsAt.h"
 #include "Timecode/Display.h"
 
 using namespace tavro::timecode;
 
 namespace {
 
-DisplaySettings Settings(Display display, const char* rate = "30") {
-    DisplaySettings settings;
-    settings.display = display;
-    settings.frameRate = *FrameRate::Parse(rate);
-    return settings;
-}
+using timecode_test::Settings;
 
 TEST(DisplaySettingsCheck, RefusesWhatNoDisplayCanShow) {
     static constexpr double nan = std::numeric_limits<double>::quiet_NaN();

@@ -2,18 +2,14 @@
 
 #include <string>
 
+#include "DisplaySettingsAt.h"
 #include "Timecode/Display.h"
 
 using namespace tavro::timecode;
 
 namespace {
 
-DisplaySettings Settings(Display display, const char* rate = "30") {
-    DisplaySettings settings;
-    settings.display = display;
-    settings.frameRate = *FrameRate::Parse(rate);
-    return settings;
-}
+using timecode_test::Settings;
 
 struct Rejection {
     Display display;
