@@ -8,6 +8,7 @@
 // sample nearest the negative value (for milliseconds, whose display rounds
 // negative values a tenth up, the value a tenth below the one shown).
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "Timecode/private/Displays.h"
@@ -187,13 +188,19 @@ Result<std::int64_t> ReadSmpte(std::string_view text, const DisplaySettings& set
                   s);
 }
 
-// The colon-separated digit runs at the start of the body, at most
-// fields.size() of them; `at` ends just after the last run. Returns how many
-// were read.
-Result<std::size_t> ReadColonFields(std::string_view text, const SignedText& s, std::span<std::uint64_t> fields,
-                                    std::size_t& at, std::string_view form) {
-    std::size_t count = 0;
+struct ColonFields {
+    std::size_t count = 0;       // digit runs read into the caller's fields
+    std::uint64_t fraction = 0;  // in 10^-places; 0 without a '.'
+};
+
+// The whole body: colon-separated digit runs, at most fields.size() of them,
+// then an optional "." and one to `places` digits (".5" with two places is
+// 50); tooLong says why more digits are refused.
+Result<ColonFields> ReadColonFields(std::string_view text, const SignedText& s, std::span<std::uint64_t> fields,
+                                    std::size_t places, std::string_view form, std::string_view tooLong) {
+    ColonFields read;
     const std::string_view body = s.body;
+    std::size_t at = 0;
     while (true) {
         const std::size_t start = at;
         const DigitRun run = ReadDigitRun(body, at);
@@ -203,38 +210,41 @@ Result<std::size_t> ReadColonFields(std::string_view text, const SignedText& s, 
                                                 Quote(s.trimmed) + " has an empty field: expected " +
                                                     std::string(form),
                                                 text);
-        if (count == fields.size())
+        if (read.count == fields.size())
             return MakeError(ErrorCode::kWrongFieldCount,
                              Quote(s.trimmed) + " has more than " + std::to_string(fields.size()) +
                                  " fields: expected " + std::string(form),
                              text);
         if (run.length > 18)
             return BeyondRange(text, s);
-        fields[count++] = run.value;
+        fields[read.count++] = run.value;
         if (at == body.size() || body[at] != ':')
-            return count;
+            break;
         ++at;
     }
-}
-
-// An optional "." and one to `places` digits that must end the body, as a
-// count of 10^-places (".5" with two places is 50); 0 without a '.'.
-Result<std::uint64_t> ReadFraction(std::string_view text, const SignedText& s, std::size_t& at, std::size_t places,
-                                   std::string_view form, std::string_view tooLong) {
-    const std::string_view body = s.body;
-    std::uint64_t value = 0;
     if (at < body.size() && body[at] == '.') {
         const std::size_t start = ++at;
         const DigitRun run = ReadDigitRun(body, at);
         if (at == start || at - start > places)
             return MakeError(ErrorCode::kFieldOutOfRange, Quote(s.trimmed) + ": " + std::string(tooLong), text);
-        value = run.value;
+        read.fraction = run.value;
         for (std::size_t digits = at - start; digits < places; ++digits)
-            value *= 10;
+            read.fraction *= 10;
     }
     if (at < body.size())
         return Stray(text, s, at, form);
-    return value;
+    return read;
+}
+
+// Minutes and seconds of a time of day run 0 to 59.
+std::optional<Error> MinuteOrSecondOutOfRange(std::uint64_t minutes, std::uint64_t seconds, std::string_view text) {
+    if (minutes >= 60)
+        return MakeError(ErrorCode::kFieldOutOfRange,
+                         "minute " + std::to_string(minutes) + " does not exist (minutes run 0 to 59)", text);
+    if (seconds >= 60)
+        return MakeError(ErrorCode::kFieldOutOfRange,
+                         "second " + std::to_string(seconds) + " does not exist (seconds run 0 to 59)", text);
+    return std::nullopt;
 }
 
 // [[[H:]M:]S:]F[.hh]: the trimmed timecode with hundredths of a frame.
@@ -245,15 +255,11 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
     constexpr std::string_view kForm = "[[[H:]M:]S:]F.hh";
     const FrameRate rate = settings.frameRate;
     std::uint64_t fields[4] = {};
-    std::size_t at = 0;
-    const Result<std::size_t> read = ReadColonFields(text, *s, fields, at, kForm);
+    const Result<ColonFields> read =
+        ReadColonFields(text, *s, fields, 2, kForm, "hundredths of a frame take one or two digits");
     if (!read)
         return read.error();
-    const std::size_t count = *read;
-    const Result<std::uint64_t> hundredths =
-        ReadFraction(text, *s, at, 2, kForm, "hundredths of a frame take one or two digits");
-    if (!hundredths)
-        return hundredths.error();
+    const std::size_t count = read->count;
 
     // From the right: frames, seconds, minutes, hours.
     std::uint64_t hms[3] = {};  // hours, minutes, seconds
@@ -261,12 +267,8 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
         hms[3 - (count - 1) + i] = fields[i];
     const std::uint64_t frames = fields[count - 1];
     const auto nominal = static_cast<std::uint64_t>(rate.Nominal());
-    if (hms[1] >= 60)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "minute " + std::to_string(hms[1]) + " does not exist (minutes run 0 to 59)", text);
-    if (hms[2] >= 60)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "second " + std::to_string(hms[2]) + " does not exist (seconds run 0 to 59)", text);
+    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(hms[1], hms[2], text))
+        return *wrong;
     if (frames >= nominal)
         return MakeError(ErrorCode::kFieldOutOfRange,
                          "frame " + std::to_string(frames) + " does not exist at " + RateName(rate) +
@@ -278,7 +280,7 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
     // The display shows hundredths h when samples × num reaches
     // frames × den + h × den / 100, den = sampleRate × the rate's denominator.
     const Int128 den = Int128{settings.sampleRate} * rate.Denominator();
-    const Int128 reach = total * den + CeilDivide(Int128{*hundredths} * den, 100);
+    const Int128 reach = total * den + CeilDivide(Int128{read->fraction} * den, 100);
     return Signed(CeilDivide(reach, rate.Numerator()), true, text, *s);
 }
 
@@ -290,28 +292,20 @@ Result<std::int64_t> ReadClock(std::string_view text, const DisplaySettings& set
         return s.error();
     constexpr std::string_view kForm = "M:SS.mmm or H:MM:SS.mmm";
     std::uint64_t fields[3] = {};
-    std::size_t at = 0;
-    const Result<std::size_t> read = ReadColonFields(text, *s, fields, at, kForm);
+    const Result<ColonFields> read =
+        ReadColonFields(text, *s, fields, 3, kForm, "the fraction of a second takes one to three digits");
     if (!read)
         return read.error();
-    const std::size_t count = *read;
-    const Result<std::uint64_t> fraction =
-        ReadFraction(text, *s, at, 3, kForm, "the fraction of a second takes one to three digits");
-    if (!fraction)
-        return fraction.error();
-    const std::uint64_t thousandths = *fraction;
+    const std::size_t count = read->count;
+    const std::uint64_t thousandths = read->fraction;
     if (count < 2)
         return MakeError(ErrorCode::kWrongFieldCount,
                          Quote(s->trimmed) + " has 1 field: expected " + std::string(kForm), text);
     const std::uint64_t hours = count == 3 ? fields[0] : 0;
     const std::uint64_t minutes = fields[count - 2];
     const std::uint64_t seconds = fields[count - 1];
-    if (minutes >= 60)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "minute " + std::to_string(minutes) + " does not exist (minutes run 0 to 59)", text);
-    if (seconds >= 60)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "second " + std::to_string(seconds) + " does not exist (seconds run 0 to 59)", text);
+    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(minutes, seconds, text))
+        return *wrong;
     const Int128 sampleRate = settings.sampleRate;
     const Int128 wholeSeconds = (Int128{hours} * 60 + minutes) * 60 + seconds;
     Int128 within;
