@@ -51,17 +51,23 @@ void MakeRoom(std::string& buffer, std::vector<std::size_t>& ends, std::size_t c
 }
 
 // Each text into one buffer, and its end recorded, as format_many does before making str objects.
+void AppendEach(const DisplayFormat& format, const py::array_t<std::int64_t, py::array::c_style>& positions,
+                std::string& buffer, std::vector<std::size_t>& ends) {
+    const std::int64_t* items = positions.data();
+    for (py::ssize_t i = 0; i < positions.size(); ++i) {
+        if (!format.AppendTo(buffer, items[i])) throw std::runtime_error("format failed");
+        ends.push_back(buffer.size());
+    }
+}
+
+// The one-buffer batch alone.
 double FormatBatch(py::array_t<std::int64_t, py::array::c_style> positions) {
     const DisplayFormat format = DropFrame();
     std::string buffer;
     std::vector<std::size_t> ends;
     MakeRoom(buffer, ends, static_cast<std::size_t>(positions.size()));
-    const std::int64_t* items = positions.data();
     const double start = ThreadSeconds();
-    for (py::ssize_t i = 0; i < positions.size(); ++i) {
-        if (!format.AppendTo(buffer, items[i])) throw std::runtime_error("format failed");
-        ends.push_back(buffer.size());
-    }
+    AppendEach(format, positions, buffer, ends);
     return Seconds(start);
 }
 
@@ -72,12 +78,8 @@ double FormatBatchTexts(py::array_t<std::int64_t, py::array::c_style> positions)
     std::string buffer;
     std::vector<std::size_t> ends;
     MakeRoom(buffer, ends, static_cast<std::size_t>(positions.size()));
-    const std::int64_t* items = positions.data();
     const double start = ThreadSeconds();
-    for (py::ssize_t i = 0; i < positions.size(); ++i) {
-        if (!format.AppendTo(buffer, items[i])) throw std::runtime_error("format failed");
-        ends.push_back(buffer.size());
-    }
+    AppendEach(format, positions, buffer, ends);
     py::list texts(positions.size());
     std::size_t begin = 0;
     for (std::size_t i = 0; i < ends.size(); ++i) {
