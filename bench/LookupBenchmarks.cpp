@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <iomanip>
 #include <sstream>
 #include <vector>
 

@@ -2,9 +2,9 @@
 // time against exact 128-bit references built on an independent reading of
 // the fields, the dispatcher against the reading each format routes to, and
 // a missing BeatInfo that fails without touching the result.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "FuzzChecks.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
-#include <limits>
 
 #include "Core/WideString.h"
 #include "TimeCore/TextWriter.h"
