@@ -9,8 +9,6 @@ import sys
 
 import pytest
 
-import tavro
-
 
 def test_install_gives_a_working_package(build_dir, tmp_path):
     subprocess.run(["cmake", "--install", str(build_dir), "--component", "python"],
