@@ -95,14 +95,18 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     return std::nullopt;
 }
 
+// The display of format and parse: --format at --fps and --rate.
+std::optional<std::string> ResolveFormat(const TimeOptions& options, std::optional<tc::DisplayFormat>& format) {
+    return ResolveSide(options, {"--format", options.format, "--fps", options.frameRate, options.sampleRate}, format);
+}
+
 tc::Reading ReadingOf(const TimeOptions& options) {
     return options.lenient ? tc::Reading::kLenient : tc::Reading::kStrict;
 }
 
 int RunFormat(const TimeOptions& options) {
     std::optional<tc::DisplayFormat> format;
-    if (auto problem = ResolveSide(options, {"--format", options.format, "--fps", options.frameRate, options.sampleRate},
-                                   format))
+    if (auto problem = ResolveFormat(options, format))
         return UsageError(*problem);
     return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
         std::int64_t position = 0;
@@ -119,8 +123,7 @@ int RunFormat(const TimeOptions& options) {
 
 int RunParse(const TimeOptions& options) {
     std::optional<tc::DisplayFormat> format;
-    if (auto problem = ResolveSide(options, {"--format", options.format, "--fps", options.frameRate, options.sampleRate},
-                                   format))
+    if (auto problem = ResolveFormat(options, format))
         return UsageError(*problem);
     const tc::Reading reading = ReadingOf(options);
     return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
