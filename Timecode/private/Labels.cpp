@@ -47,6 +47,9 @@ DropFrameShape ShapeOf(int nominal) {
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
 
+// Hosts and people write any of these between the fields of a label.
+bool IsLabelSeparator(char c) { return c == ':' || c == ';' || c == ',' || c == '.'; }
+
 } // namespace
 
 LabelFields SplitLabel(Int128 frames, int nominal, bool dropFrame) {
@@ -114,13 +117,16 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
     char separators[3] = {};
     std::size_t count = 0;
     std::size_t at = 0;
+    const auto stray = [&] {
+        return MakeError(ErrorCode::kStrayCharacter,
+                         "stray character '" + Quote(body.substr(at, 1)) + "' in " + Quote(trimmed) +
+                             ": a timecode is HH:MM:SS:FF",
+                         text);
+    };
     while (true) {
         if (at == body.size() || !IsDigit(body[at])) {
-            if (at < body.size() && body[at] != ':' && body[at] != ';' && body[at] != ',' && body[at] != '.')
-                return MakeError(ErrorCode::kStrayCharacter,
-                                 "stray character '" + Quote(body.substr(at, 1)) + "' in " + Quote(trimmed) +
-                                     ": a timecode is HH:MM:SS:FF",
-                                 text);
+            if (at < body.size() && !IsLabelSeparator(body[at]))
+                return stray();
             return MakeError(ErrorCode::kWrongFieldCount,
                              Quote(trimmed) + " has an empty field: a timecode is HH:MM:SS:FF", text);
         }
@@ -136,11 +142,8 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
         if (at == body.size())
             break;
         const char c = body[at];
-        if (c != ':' && c != ';' && c != ',' && c != '.')
-            return MakeError(ErrorCode::kStrayCharacter,
-                             "stray character '" + Quote(body.substr(at, 1)) + "' in " + Quote(trimmed) +
-                                 ": a timecode is HH:MM:SS:FF",
-                             text);
+        if (!IsLabelSeparator(c))
+            return stray();
         if (count <= 3)
             separators[count - 1] = c;
         ++at;
