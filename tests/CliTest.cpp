@@ -145,7 +145,7 @@ TEST_F(Cli, StrictReadingRefusesWithTheReason) {
         {{"parse", "00:00:01;00", "--fps", "25"}, "", "\n",
          "00:00:01;00: ';' marks a drop-frame timecode, and 25 fps has no drop-frame", 2},
         {{"parse", "00;00:00:00", "--fps", "29.97df"}, "", "\n", "00;00:00:00 mixes separators", 2},
-        {{"parse", "01.02.03.04"}, "", "\n", "01\\.02\\.03\\.04 mixes separators", 2},
+        {{"parse", "01.02.03.04"}, "", "\n", "01\\.02\\.03\\.04 separates its fields with '\\.'", 2},
         {{"parse", "00:00:01"}, "", "\n", "00:00:01 has 3 fields: a timecode is HH:MM:SS:FF", 2},
         {{"parse", "00:00:00:00;"}, "", "\n", "00:00:00:00; has an empty field", 2},
         {{"parse", "00:00:01:0x"}, "", "\n", "stray character 'x' in 00:00:01:0x", 2},

@@ -157,10 +157,15 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
     const std::string_view seps(separators, 3);
     const bool plain = seps == ":::";
     const bool dropFrameForm = seps == "::;" || seps == "::," || seps == "::." || seps == ";;;";
-    if (!plain && !dropFrameForm)
+    if (!plain && !dropFrameForm) {
+        // "01.02.03.04" mixes nothing: say which separator is wrong.
+        const std::string what = seps[0] == seps[1] && seps[1] == seps[2]
+                                     ? " separates its fields with '" + std::string(1, seps[0]) + "'"
+                                     : " mixes separators";
         return MakeError(ErrorCode::kWrongSeparator,
-                         Quote(trimmed) + " mixes separators: HH:MM:SS:FF, or for drop-frame HH:MM:SS;FF or HH;MM;SS;FF",
+                         Quote(trimmed) + what + ": HH:MM:SS:FF, or for drop-frame HH:MM:SS;FF or HH;MM;SS;FF",
                          text);
+    }
     if (dropFrameForm && !options.rate.IsDropFrame())
         return MakeError(ErrorCode::kWrongSeparator,
                          Quote(trimmed) + ": '" + std::string(1, separators[2]) + "' marks a drop-frame timecode, and " +

@@ -62,7 +62,7 @@ def test_parse(text, options, position):
     ("00:00:01;00", {}, ErrorCode.WRONG_SEPARATOR, ""),
     ("01:00:00", {}, ErrorCode.WRONG_FIELD_COUNT, ""),
     ("01:00:00:0x", {}, ErrorCode.STRAY_CHARACTER, "'x'"),
-    ("01.02.03.04", {}, ErrorCode.WRONG_SEPARATOR, "mixes separators"),
+    ("01.02.03.04", {}, ErrorCode.WRONG_SEPARATOR, "separates its fields with '.'"),
     ("   ", {}, ErrorCode.EMPTY_TEXT, ""),
     ("1.5", {"format": "samples"}, ErrorCode.NOT_WHOLE_NUMBER, ""),
     ("99999999999999999999", {"format": "samples"}, ErrorCode.OUT_OF_RANGE, ""),
