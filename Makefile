@@ -102,7 +102,7 @@ FUZZERS := fuzz_string_to_number fuzz_guid fuzz_timecode_format fuzz_timecode_pa
 
 fuzz-build: test-deps
 	cmake --preset fuzz
-	cmake --build --preset fuzz
+	cmake --build --preset fuzz --target $(FUZZERS)
 
 # The committed seeds stay small: what a run finds goes to a copy. A failing
 # input is kept as build/fuzz/<fuzzer>-crash-*, and the run's log is printed.
