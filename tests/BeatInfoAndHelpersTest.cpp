@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "Utility/TimeConversionUtils.h"
-#include "TimeCore/Saturate.h"
+#include "TimeMath/Saturate.h"
 
 using namespace tavro::utility;
 
@@ -33,7 +33,7 @@ TEST(BeatInfo, EqualOnlyWhenEveryFieldIsEqual) {
 }
 
 TEST(TruncateToInteger, TruncatesTowardZeroAndClampsTheRest) {
-    using tavro::timecore::TruncateToInteger;
+    using tavro::timemath::TruncateToInteger;
     constexpr double kInf = std::numeric_limits<double>::infinity();
     static const struct {
         double value;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "TimeCore/TextWriter.h"
+#include "TimeMath/TextWriter.h"
 
 namespace tavro::timecode::detail {
 
@@ -30,7 +30,7 @@ std::string Quote(std::string_view text) {
 
 std::string ShortestText(double value) {
     char chars[32];
-    return std::string(chars, timecore::FormatShortest(chars, value));
+    return std::string(chars, timemath::FormatShortest(chars, value));
 }
 
 Error MakeError(ErrorCode code, std::string message, std::string_view text) {

@@ -8,12 +8,12 @@
 
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Exact.h"
-#include "TimeCore/Display.h"
-#include "TimeCore/DropFrame.h"
-#include "TimeCore/LeadingNumber.h"
-#include "TimeCore/Saturate.h"
-#include "TimeCore/TimecodeFields.h"
-#include "TimeCore/Timecode.h"
+#include "TimeMath/HostDisplays.h"
+#include "TimeMath/DropFrame.h"
+#include "TimeMath/LeadingNumber.h"
+#include "TimeMath/Saturate.h"
+#include "TimeMath/TimecodeFields.h"
+#include "TimeMath/Smpte.h"
 
 namespace tavro::timecode::detail {
 
@@ -30,15 +30,15 @@ std::int64_t Negated(std::int64_t value) {
 }
 
 std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings) {
-    using timecore::HostFormat;
+    using timemath::HostFormat;
     const FrameRate rate = settings.frameRate;
     const int sampleRate = settings.sampleRate;
     const int nominal = rate.Nominal();
-    const timecore::Meter meter{settings.meter.ticksPerBeat, settings.meter.tempo, settings.meter.beatsPerBar,
+    const timemath::Meter meter{settings.meter.ticksPerBeat, settings.meter.tempo, settings.meter.beatsPerBar,
                                 settings.meter.beatUnit, settings.meter.offsetMs};
     const auto host = [&](HostFormat format) {
         std::int64_t samples = 0;
-        timecore::ReadDisplay(samples, text, format, sampleRate, nominal, &meter, settings.duration);
+        timemath::ReadDisplay(samples, text, format, sampleRate, nominal, &meter, settings.duration);
         return samples;
     };
     switch (settings.display) {
@@ -49,7 +49,7 @@ std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings
     case Display::kSmpte:
     case Display::kFrames:
     case Display::kSmpteCompact:
-        return timecore::ReadTimecode(text, sampleRate, nominal, rate.IsFractional(), rate.IsDropFrame());
+        return timemath::ReadTimecode(text, sampleRate, nominal, rate.IsFractional(), rate.IsDropFrame());
     case Display::kSmpteFractional:
         return host(HostFormat::kSmpteFractionalNonDrop);
     case Display::kSmpteDropFrame:
@@ -63,13 +63,13 @@ std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings
         return host(HostFormat::kMilliseconds);
     case Display::kFeetAndFrames: {
         // The last two numbers are feet and frames.
-        const timecore::TimecodeFields fields = timecore::ReadTimecodeFields(text);
+        const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(text);
         const Int128 frames = Int128{fields.seconds} * 16 + fields.frames;
-        return timecore::SaturateTo64(FirstSampleOfFrame(static_cast<std::int64_t>(frames), sampleRate, rate));
+        return timemath::SaturateTo64(FirstSampleOfFrame(static_cast<std::int64_t>(frames), sampleRate, rate));
     }
     case Display::kSeconds: {
-        const double seconds = timecore::ReadLeadingNumber<double>(text);
-        return timecore::TruncateToInteger<std::int64_t>(std::floor(seconds * sampleRate + 0.5));
+        const double seconds = timemath::ReadLeadingNumber<double>(text);
+        return timemath::TruncateToInteger<std::int64_t>(std::floor(seconds * sampleRate + 0.5));
     }
     case Display::kReserved:
     default:
@@ -89,18 +89,18 @@ Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& s
 
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate) {
     const bool negative = !text.empty() && text.front() == '-';
-    const timecore::TimecodeFields f = timecore::ReadTimecodeFields(negative ? text.substr(1) : text);
+    const timemath::TimecodeFields f = timemath::ReadTimecodeFields(negative ? text.substr(1) : text);
     Int128 frames;
     if (rate.IsDropFrame()) {
         // The host's numbering carries fields beyond their range into the next.
-        frames = static_cast<Int128>(timecore::FramesOfDropFrameLabel(
+        frames = static_cast<Int128>(timemath::FramesOfDropFrameLabel(
             static_cast<std::uint64_t>(f.hours), static_cast<std::uint64_t>(f.minutes),
             static_cast<std::uint64_t>(f.seconds), static_cast<std::uint64_t>(f.frames),
             static_cast<std::uint64_t>(rate.Nominal() / 30)));
     } else {
         frames = ((Int128{f.hours} * 60 + f.minutes) * 60 + f.seconds) * rate.Nominal() + f.frames;
     }
-    const std::int64_t count = timecore::SaturateTo64(frames);
+    const std::int64_t count = timemath::SaturateTo64(frames);
     return negative ? Negated(count) : count;
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "Timecode/private/Errors.h"
-#include "TimeCore/MediaHandlers.h"
+#include "TimeMath/HandlerTable.h"
 
 namespace tavro::timecode {
 
@@ -15,17 +15,17 @@ constexpr std::size_t kGuidLength = 36;
 
 // The core's table with its GUIDs in upper case, as the host writes them.
 struct Table {
-    std::array<std::array<char, kGuidLength>, timecore::kMediaHandlerCount> guids{};
-    std::array<MediaHandler, timecore::kMediaHandlerCount> handlers{};
+    std::array<std::array<char, kGuidLength>, timemath::kMediaHandlerCount> guids{};
+    std::array<MediaHandler, timemath::kMediaHandlerCount> handlers{};
 
     Table() {
-        for (int i = 0; i < timecore::kMediaHandlerCount; ++i) {
-            const std::string_view guid = timecore::MediaHandlerGuidText(i);
+        for (int i = 0; i < timemath::kMediaHandlerCount; ++i) {
+            const std::string_view guid = timemath::MediaHandlerGuidText(i);
             auto& upper = guids[static_cast<std::size_t>(i)];
             for (std::size_t c = 0; c < kGuidLength; ++c)
                 upper[c] = guid[c] >= 'a' && guid[c] <= 'f' ? static_cast<char>(guid[c] - 'a' + 'A') : guid[c];
             handlers[static_cast<std::size_t>(i)] = {std::string_view(upper.data(), kGuidLength),
-                                                     timecore::MediaHandlerName(i)};
+                                                     timemath::MediaHandlerName(i)};
         }
     }
 };
@@ -41,9 +41,9 @@ std::span<const MediaHandler> NativeMediaHandlers() { return TheTable().handlers
 
 Result<std::string> TranslateMediaHandler(std::string_view nameOrGuid) {
     const auto& handlers = TheTable().handlers;
-    if (const std::optional<int> index = timecore::MediaHandlerOfGuidText(nameOrGuid))
+    if (const std::optional<int> index = timemath::MediaHandlerOfGuidText(nameOrGuid))
         return std::string(handlers[static_cast<std::size_t>(*index)].name);
-    if (const std::optional<int> index = timecore::MediaHandlerOfName(nameOrGuid))
+    if (const std::optional<int> index = timemath::MediaHandlerOfName(nameOrGuid))
         return std::string(handlers[static_cast<std::size_t>(*index)].guid);
     return detail::MakeError(ErrorCode::kNoSuchHandler,
                              detail::Quote(nameOrGuid) + " is neither a native media handler's GUID nor its name",

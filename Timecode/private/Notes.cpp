@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Timecode/private/Errors.h"
-#include "TimeCore/Notes.h"
+#include "TimeMath/Pitch.h"
 
 namespace tavro::timecode {
 
@@ -26,7 +26,7 @@ Result<Note> NoteOfFrequency(double hertz) {
     if (!std::isfinite(hertz) || hertz <= 0 || static_cast<float>(hertz) >= static_cast<float>(kHighestFrequency))
         return NoSuchNote(hertz);
     int octave = 0;
-    const int semitone = timecore::NoteOfFrequency(static_cast<float>(hertz), &octave);
+    const int semitone = timemath::NoteOfFrequency(static_cast<float>(hertz), &octave);
     return Note{semitone, octave};
 }
 
@@ -37,9 +37,9 @@ Result<std::string> NoteName(double hertz, const NoteSpelling& spelling) {
     static constexpr std::string_view kLetters[] = {"A", "B", "C", "D", "E", "F", "G"};
     std::string text;
     // The core takes a one-character sharp: "#", widened to U+266F after.
-    timecore::WriteNoteName(
+    timemath::WriteNoteName(
         text, note->semitone, note->octave, spelling.flatsOnly,
-        [](timecore::NoteLetter letter) { return std::string(kLetters[static_cast<int>(letter)]); }, '#');
+        [](timemath::NoteLetter letter) { return std::string(kLetters[static_cast<int>(letter)]); }, '#');
     if (!spelling.asciiSharp)
         if (const std::size_t sharp = text.find('#'); sharp != std::string::npos)
             text.replace(sharp, 1, kSharpSign);

@@ -14,26 +14,26 @@
 #include "Timecode/private/Exact.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
-#include "TimeCore/BarsAndBeats.h"
-#include "TimeCore/Clock.h"
-#include "TimeCore/Display.h"
-#include "TimeCore/Saturate.h"
-#include "TimeCore/TextWriter.h"
-#include "TimeCore/Timecode.h"
+#include "TimeMath/BarsAndBeats.h"
+#include "TimeMath/Clock.h"
+#include "TimeMath/HostDisplays.h"
+#include "TimeMath/Saturate.h"
+#include "TimeMath/TextWriter.h"
+#include "TimeMath/Smpte.h"
 
 namespace tavro::timecode::detail {
 
 namespace {
 
-timecore::Meter CoreMeter(const Meter& meter) {
+timemath::Meter CoreMeter(const Meter& meter) {
     return {meter.ticksPerBeat, meter.tempo, meter.beatsPerBar, meter.beatUnit, meter.offsetMs};
 }
 
 // The layouts at N × 1000/1001 that the host's displays lack.
 // dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
 // showSubframes, foldHoursIntoMinutes:
-constexpr timecore::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false};
-constexpr timecore::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false};
+constexpr timemath::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false};
+constexpr timemath::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false};
 
 // A position moved by whole days of labels into the first day, keeping its
 // offset within its frame (cut to the target frame's length, which may be a
@@ -64,13 +64,13 @@ template <class String>
 void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
     const Int128 frames =
         FloorDivide(Int128{Magnitude(samples)} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
-    timecore::TextBuffer<char> text;
+    timemath::TextBuffer<char> text;
     if (samples < 0)
-        timecore::WriteChar(text, '-');
-    timecore::WriteWideZeroPadded(text, static_cast<unsigned __int128>(frames / 16));
-    timecore::WriteChar(text, '+');
-    timecore::WriteZeroPadded(text, static_cast<std::uint64_t>(frames % 16), 2);
-    timecore::AssignTo(out, text);
+        timemath::WriteChar(text, '-');
+    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(frames / 16));
+    timemath::WriteChar(text, '+');
+    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(frames % 16), 2);
+    timemath::AssignTo(out, text);
 }
 
 template <class String>
@@ -79,21 +79,21 @@ void WriteSeconds(String& out, std::int64_t samples, int sampleRate, int decimal
     for (int i = 0; i < decimals; ++i)
         unit *= 10;
     const Int128 units = NearestDivide(Int128{Magnitude(samples)} * unit, sampleRate);
-    timecore::TextBuffer<char> text;
+    timemath::TextBuffer<char> text;
     if (samples < 0 && units != 0)
-        timecore::WriteChar(text, '-');
-    timecore::WriteWideZeroPadded(text, static_cast<unsigned __int128>(units / unit));
+        timemath::WriteChar(text, '-');
+    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(units / unit));
     if (decimals > 0) {
-        timecore::WriteChar(text, '.');
-        timecore::WriteZeroPadded(text, static_cast<std::uint64_t>(units % unit), decimals);
+        timemath::WriteChar(text, '.');
+        timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(units % unit), decimals);
     }
-    timecore::AssignTo(out, text);
+    timemath::AssignTo(out, text);
 }
 
 // The timecode writer with its layout as a constant.
-template <const timecore::TimecodeStyle& Style, class String>
+template <const timemath::TimecodeStyle& Style, class String>
 void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int frameRate) {
-    timecore::WriteTimecode(out, samples, sampleRate, frameRate, Style);
+    timemath::WriteTimecode(out, samples, sampleRate, frameRate, Style);
 }
 
 // The display's text of a position, replacing out's content; settings are
@@ -101,7 +101,7 @@ void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int fram
 // for the position.
 template <class String>
 bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
-    using namespace timecore;
+    using namespace timemath;
     const FrameRate rate = settings.frameRate;
     const int sampleRate = settings.sampleRate;
     const int nominal = rate.Nominal();
@@ -240,16 +240,16 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
 
     // The text as the display writes it; the reader's first sample is checked
     // against it and moved to the first sample that shows it.
-    timecore::TextBuffer<char> canonical;
-    timecore::WriteSigned(canonical, negative ? -static_cast<std::int64_t>(bar.value)
+    timemath::TextBuffer<char> canonical;
+    timemath::WriteSigned(canonical, negative ? -static_cast<std::int64_t>(bar.value)
                                               : static_cast<std::int64_t>(bar.value));
-    timecore::WriteChar(canonical, ':');
-    timecore::WriteZeroPadded(canonical, beat.value);
-    timecore::WriteChar(canonical, '.');
-    timecore::WriteZeroPadded(canonical, ticks.value,
-                              decimalFraction ? 3 : timecore::CountFieldWidth(meter.ticksPerBeat));
+    timemath::WriteChar(canonical, ':');
+    timemath::WriteZeroPadded(canonical, beat.value);
+    timemath::WriteChar(canonical, '.');
+    timemath::WriteZeroPadded(canonical, ticks.value,
+                              decimalFraction ? 3 : timemath::CountFieldWidth(meter.ticksPerBeat));
     const std::string_view wanted(canonical.chars, canonical.length);
-    const timecore::Meter coreMeter = CoreMeter(meter);
+    const timemath::Meter coreMeter = CoreMeter(meter);
     // The start of the text as the host's reader computes it, with the bar in
     // 64 bits: the nearest sample to the beat position, then the offset.
     const double beatsPerMinute = meter.beatUnit * meter.tempo * 0.25;
@@ -259,11 +259,11 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
                          static_cast<double>(ticks.value) / static_cast<double>(tickLimit);
     const double sampleRate = settings.sampleRate;
     const double offset = settings.duration ? 0.0 : std::floor(sampleRate * meter.offsetMs / 1000.0 + 0.5);
-    const std::int64_t guess = timecore::TruncateToInteger<std::int64_t>(
+    const std::int64_t guess = timemath::TruncateToInteger<std::int64_t>(
         std::floor(beats / beatsPerMinute * 60.0 * sampleRate + 0.5) + offset);
     StackText shown;
     const auto shows = [&](std::int64_t position) {
-        return timecore::WriteBarsAndBeats(shown, static_cast<double>(position),
+        return timemath::WriteBarsAndBeats(shown, static_cast<double>(position),
                                            static_cast<double>(settings.sampleRate), coreMeter, settings.duration,
                                            2) &&
                shown.view() == wanted;

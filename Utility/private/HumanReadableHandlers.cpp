@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "TimeCore/MediaHandlers.h"
+#include "TimeMath/HandlerTable.h"
 
 namespace tavro::utility {
 
@@ -18,7 +18,7 @@ using vantrel::utility::Guid;
 // Names are the time core's, shared with the host's media handlers and
 // matched exactly, letter case included.
 WideString NameOf(int inIndex) {
-    const std::string_view name = timecore::MediaHandlerName(inIndex);
+    const std::string_view name = timemath::MediaHandlerName(inIndex);
     return vantrel::utility::AsciiToUTF16(name.data(), name.size());
 }
 
@@ -29,7 +29,7 @@ WideString NameOf(int inIndex) {
 const std::map<Guid, WideString>& HumanReadableByHandler() {
     static const std::map<Guid, WideString> sHumanReadableByHandler = [] {
         std::map<Guid, WideString> names;
-        for (int index = 0; index < timecore::kMediaHandlerCount; ++index)
+        for (int index = 0; index < timemath::kMediaHandlerCount; ++index)
             names.insert_or_assign(GetNativeHandlerID(static_cast<NativePluginIndex>(index)), NameOf(index));
         return names;
     }();
@@ -39,7 +39,7 @@ const std::map<Guid, WideString>& HumanReadableByHandler() {
 const std::map<WideString, Guid>& HandlerByHumanReadable() {
     static const std::map<WideString, Guid> sHandlerByHumanReadable = [] {
         std::map<WideString, Guid> handlers;
-        for (int index = 0; index < timecore::kMediaHandlerCount; ++index)
+        for (int index = 0; index < timemath::kMediaHandlerCount; ++index)
             handlers.insert_or_assign(NameOf(index), GetNativeHandlerID(static_cast<NativePluginIndex>(index)));
         return handlers;
     }();

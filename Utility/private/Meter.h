@@ -1,12 +1,12 @@
 #pragma once
 
-#include "TimeCore/BarsAndBeats.h"
+#include "TimeMath/BarsAndBeats.h"
 #include "Utility/TimeConversionUtils.h"
 
 namespace tavro::utility::detail {
 
 // The host's BeatInfo in the time core's terms; the fields mean the same.
-inline timecore::Meter MeterOf(const BeatInfo& inBeatInfo) {
+inline timemath::Meter MeterOf(const BeatInfo& inBeatInfo) {
     return {inBeatInfo.iTicksPerBeat, inBeatInfo.dTempo, inBeatInfo.iBeatsPerBar, inBeatInfo.iBeatUnit,
             inBeatInfo.dOffsetMs};
 }

@@ -6,7 +6,7 @@
 
 #include "Core/Localizer.h"
 #include "Core/OSVersion.h"
-#include "TimeCore/Notes.h"
+#include "TimeMath/Pitch.h"
 
 namespace tavro::utility {
 
@@ -23,14 +23,14 @@ constexpr wchar_t kNumberSign = L'#';
 
 } // namespace
 
-int GetNoteFromFrequency(float inFrequency, int* outOctave) { return timecore::NoteOfFrequency(inFrequency, outOctave); }
+int GetNoteFromFrequency(float inFrequency, int* outOctave) { return timemath::NoteOfFrequency(inFrequency, outOctave); }
 
 void GetNoteString(WideString& outNoteString, int inNote, int inOctave, bool inFlatsOnly) {
     const vantrel::config::Localizer& localizer = *vantrel::config::Localizer::Get();
     const wchar_t sharp = SupportsSharpSymbol() ? kSharpSign : kNumberSign;
-    timecore::WriteNoteName(
+    timemath::WriteNoteName(
         outNoteString, inNote, inOctave, inFlatsOnly,
-        [&localizer](timecore::NoteLetter inLetter) {
+        [&localizer](timemath::NoteLetter inLetter) {
             return localizer.GetLocalizedString(kLetterKeys[static_cast<int>(inLetter)]);
         },
         sharp);

@@ -4,12 +4,12 @@
 
 #include <string_view>
 
-#include "TimeCore/MediaHandlers.h"
+#include "TimeMath/HandlerTable.h"
 
 namespace tavro::utility {
 
 vantrel::utility::Guid GetNativeHandlerID(NativePluginIndex inPluginIndex) {
-    const std::string_view text = timecore::MediaHandlerGuidText(inPluginIndex);
+    const std::string_view text = timemath::MediaHandlerGuidText(inPluginIndex);
     if (text.empty())
         return vantrel::utility::Guid();
     return vantrel::utility::Guid::StringToGUID(text.data(), text.size());

@@ -1,9 +1,9 @@
 // The host's time displays over the time core: each export keeps the host's
 // signature, precondition reports and answers, and leaves the arithmetic and
 // the text to the core, which writes straight into the host's WideString.
-#include "TimeCore/Display.h"
-#include "TimeCore/DropFrame.h"
-#include "TimeCore/Timecode.h"
+#include "TimeMath/HostDisplays.h"
+#include "TimeMath/DropFrame.h"
+#include "TimeMath/Smpte.h"
 #include "Utility/TimeConversionUtils.h"
 #include "Utility/private/Meter.h"
 #include "Utility/private/PreconditionReport.h"
@@ -32,18 +32,18 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
                               TimecodeFormat inFormat, int inFrameRate, const BeatInfo* inBeatInfo,
                               bool inIsDuration) {
     // Only the musical displays read the meter, so only they copy it.
-    timecore::Meter meter;
-    const timecore::Meter* meterOrNull = nullptr;
+    timemath::Meter meter;
+    const timemath::Meter* meterOrNull = nullptr;
     if (inBeatInfo != nullptr && (inFormat == kTimecodeFormat_Beats || inFormat == kTimecodeFormat_BarsAndBeats)) {
         meter = detail::MeterOf(*inBeatInfo);
         meterOrNull = &meter;
     }
-    switch (timecore::WriteDisplay(outTimecode, inSamples, inSampleRate, static_cast<timecore::HostFormat>(inFormat),
+    switch (timemath::WriteDisplay(outTimecode, inSamples, inSampleRate, static_cast<timemath::HostFormat>(inFormat),
                                    inFrameRate, meterOrNull, inIsDuration)) {
-    case timecore::DisplayOutcome::kWritten:
-    case timecore::DisplayOutcome::kNoDisplay:
+    case timemath::DisplayOutcome::kWritten:
+    case timemath::DisplayOutcome::kNoDisplay:
         return true;
-    case timecore::DisplayOutcome::kMissingMeter:
+    case timemath::DisplayOutcome::kMissingMeter:
         if (inFormat == kTimecodeFormat_Beats) {
             static bool sBeatsWithoutBeatInfoSilenced = false;
             return ReportMissingBeatInfo(sBeatsWithoutBeatInfoSilenced, 561);
@@ -51,11 +51,11 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
             static bool sBarsWithoutBeatInfoSilenced = false;
             return ReportMissingBeatInfo(sBarsWithoutBeatInfoSilenced, 551);
         }
-    case timecore::DisplayOutcome::kNoBeatsPerBar:
+    case timemath::DisplayOutcome::kNoBeatsPerBar:
         return ReportZeroBeatsPerBar();
-    case timecore::DisplayOutcome::kNoFrames:
-    case timecore::DisplayOutcome::kMeterRefused:
-    case timecore::DisplayOutcome::kBothFractionalFlags:
+    case timemath::DisplayOutcome::kNoFrames:
+    case timemath::DisplayOutcome::kMeterRefused:
+    case timemath::DisplayOutcome::kBothFractionalFlags:
         break;
     }
     return false;
@@ -70,21 +70,21 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
                                    755, "tavro::utility::ConvertSamplesToTimecode");
         return false;
     }
-    const timecore::TimecodeStyle style{inDropFrame,           inFractionalNonDrop,     inFramesOnly,
+    const timemath::TimecodeStyle style{inDropFrame,           inFractionalNonDrop,     inFramesOnly,
                                         inOmitFrames,          inTrimLeadingZeroFields, inShowSubframes,
                                         inFoldHoursIntoMinutes};
-    return timecore::WriteTimecode(outTimecode, inSamples, inSampleRate, inFrameRate, style);
+    return timemath::WriteTimecode(outTimecode, inSamples, inSampleRate, inFrameRate, style);
 }
 
 void DropFrameToHMSF(std::int64_t inFrames, int inFrameRate, unsigned int& outHours, unsigned int& outMinutes,
                      unsigned int& outSeconds, unsigned int& outFrames) {
-    if (!timecore::HasDropFrame(inFrameRate)) {
+    if (!timemath::HasDropFrame(inFrameRate)) {
         outHours = outMinutes = outSeconds = outFrames = 0;
         return;
     }
     // Each field is cut to the 32 bits of its output.
-    const timecore::DropFrameFields fields =
-        timecore::SplitDropFrame(timecore::Magnitude(inFrames), static_cast<std::uint64_t>(inFrameRate / 30));
+    const timemath::DropFrameFields fields =
+        timemath::SplitDropFrame(timemath::Magnitude(inFrames), static_cast<std::uint64_t>(inFrameRate / 30));
     outHours = static_cast<unsigned int>(fields.hours);
     outMinutes = static_cast<unsigned int>(fields.minutes);
     outSeconds = static_cast<unsigned int>(fields.seconds);
@@ -93,18 +93,18 @@ void DropFrameToHMSF(std::int64_t inFrames, int inFrameRate, unsigned int& outHo
 
 void ConvertSamplesToDecimalTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
                                      bool inOmitFraction) {
-    timecore::WriteDecimalTimecode(outTimecode, inSamples, inSampleRate, inOmitFraction);
+    timemath::WriteDecimalTimecode(outTimecode, inSamples, inSampleRate, inOmitFraction);
 }
 
 void ConvertSamplesToBeats(WideString& outTimecode, std::int64_t inSamples, int inSampleRate, double inTempo) {
-    timecore::WriteBeats(outTimecode, inSamples, inSampleRate, inTempo);
+    timemath::WriteBeats(outTimecode, inSamples, inSampleRate, inTempo);
 }
 
 bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSamples, double inSampleRate,
                                   const BeatInfo& inBeatInfo, bool inIsDuration, int inPrecision) {
     if (inBeatInfo.iBeatsPerBar == 0)
         return ReportZeroBeatsPerBar();
-    return timecore::WriteBarsAndBeats(outTimecode, inSamples, inSampleRate, detail::MeterOf(inBeatInfo),
+    return timemath::WriteBarsAndBeats(outTimecode, inSamples, inSampleRate, detail::MeterOf(inBeatInfo),
                                        inIsDuration, inPrecision);
 }
 

@@ -3,7 +3,7 @@
 // display, and leaves the reading to the core.
 #include <string_view>
 
-#include "TimeCore/Display.h"
+#include "TimeMath/HostDisplays.h"
 #include "Utility/TimeConversionUtils.h"
 #include "Utility/private/Meter.h"
 #include "Utility/private/PreconditionReport.h"
@@ -16,26 +16,26 @@ bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTime
         outSamples = -1;
         return true;
     }
-    outSamples = timecore::ReadTimecode(std::wstring_view(inTimecode), inSampleRate, inFrameRate, inFractionalRate,
+    outSamples = timemath::ReadTimecode(std::wstring_view(inTimecode), inSampleRate, inFrameRate, inFractionalRate,
                                         inDropFrame);
     return true;
 }
 
 bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode, TimecodeFormat inFormat,
                               int inSampleRate, int inFrameRate, BeatInfo* inBeatInfo, bool inIsDuration) {
-    const timecore::Meter meter = inBeatInfo != nullptr ? detail::MeterOf(*inBeatInfo) : timecore::Meter{};
-    switch (timecore::ReadDisplay(outSamples, std::wstring_view(inTimecode), static_cast<timecore::HostFormat>(inFormat),
+    const timemath::Meter meter = inBeatInfo != nullptr ? detail::MeterOf(*inBeatInfo) : timemath::Meter{};
+    switch (timemath::ReadDisplay(outSamples, std::wstring_view(inTimecode), static_cast<timemath::HostFormat>(inFormat),
                                   inSampleRate, inFrameRate, inBeatInfo != nullptr ? &meter : nullptr,
                                   inIsDuration)) {
-    case timecore::ReadOutcome::kRead:
+    case timemath::ReadOutcome::kRead:
         return true;
-    case timecore::ReadOutcome::kEmptyText:
+    case timemath::ReadOutcome::kEmptyText:
         outSamples = -1;
         return true;
-    case timecore::ReadOutcome::kNoDisplay:
+    case timemath::ReadOutcome::kNoDisplay:
         outSamples = 0;
         return true;
-    case timecore::ReadOutcome::kMissingMeter:
+    case timemath::ReadOutcome::kMissingMeter:
         break;
     }
     constexpr const char* kFunctionName = "tavro::utility::ConvertTimecodeToSamples";
@@ -52,7 +52,7 @@ bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTime
 
 std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double inSampleRate,
                                           const BeatInfo& inBeatInfo, bool inIsDuration) {
-    return timecore::ReadBarsAndBeats(std::wstring_view(inTimecode), inSampleRate, detail::MeterOf(inBeatInfo),
+    return timemath::ReadBarsAndBeats(std::wstring_view(inTimecode), inSampleRate, detail::MeterOf(inBeatInfo),
                                       inIsDuration);
 }
 

@@ -7,7 +7,7 @@
 #include "Core/testing/TestHooks.h"
 #include "HeapCounter.h"
 #include "Utility/TimeConversionUtils.h"
-#include "TimeCore/TimecodeFields.h"
+#include "TimeMath/TimecodeFields.h"
 
 using namespace tavro::utility;
 
@@ -38,7 +38,7 @@ TEST(Parsing, AllocatesNothing) {
     // Unsigned, so that saturated results wrap instead of overflowing.
     std::uint64_t sink = 0;
     for (const WideString& text : texts) {
-        const tavro::timecore::TimecodeFields f = tavro::timecore::ReadTimecodeFields(std::wstring_view(text));
+        const tavro::timemath::TimecodeFields f = tavro::timemath::ReadTimecodeFields(std::wstring_view(text));
         for (const std::int64_t field : {f.hours, f.minutes, f.seconds, f.frames, std::int64_t{f.numerator},
                                          std::int64_t{f.denominator}})
             sink += static_cast<std::uint64_t>(field);

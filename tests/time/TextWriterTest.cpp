@@ -6,9 +6,9 @@
 #include <iomanip>
 
 #include "Core/WideString.h"
-#include "TimeCore/TextWriter.h"
+#include "TimeMath/TextWriter.h"
 
-using namespace tavro::timecore;
+using namespace tavro::timemath;
 
 namespace {
 

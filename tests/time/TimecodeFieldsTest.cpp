@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "TimeCore/TimecodeFields.h"
+#include "TimeMath/TimecodeFields.h"
 
-using tavro::timecore::ReadTimecodeFields;
-using tavro::timecore::TimecodeFields;
+using tavro::timemath::ReadTimecodeFields;
+using tavro::timemath::TimecodeFields;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // The longest display text is a timecode whose hours come from a 104-bit frame
 // count (at most 31 digits once folded into minutes) with its separators, a
@@ -201,4 +201,4 @@ void AssignChar(String& outText, char inChar) {
     outText.assign(1, static_cast<typename String::value_type>(inChar));
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

@@ -2,7 +2,7 @@
 // (emscripten's) has no floating-point std::to_chars; there snprintf writes
 // the same text, which std::to_chars defines as printf's in the "C" locale,
 // and emscripten's libc (musl) writes "." in every locale and rounds exactly.
-#include "TimeCore/TextWriter.h"
+#include "TimeMath/TextWriter.h"
 
 #ifdef __EMSCRIPTEN__
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include <charconv>
 #endif
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 std::size_t FormatGeneral6(char (&outChars)[32], double inValue) {
 #ifdef __EMSCRIPTEN__
@@ -56,4 +56,4 @@ std::size_t FormatShortest(char (&outChars)[32], double inValue) {
 #endif
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

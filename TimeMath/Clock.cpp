@@ -3,16 +3,16 @@
 // plus the fraction's share, in 128 bits, saturated to 64. Milliseconds and
 // beats are doubles built from the 64-bit fields of the field reader; each
 // becomes an int64 through the saturating conversion.
-#include "TimeCore/Clock.h"
+#include "TimeMath/Clock.h"
 
 #include <cmath>
 #include <cstddef>
 #include <optional>
 
-#include "TimeCore/LeadingNumber.h"
-#include "TimeCore/TimecodeFields.h"
+#include "TimeMath/LeadingNumber.h"
+#include "TimeMath/TimecodeFields.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 namespace {
 
@@ -155,4 +155,4 @@ template std::int64_t ReadMilliseconds(std::basic_string_view<wchar_t>, int);
 template std::int64_t ReadBeats(std::basic_string_view<char>, int, double);
 template std::int64_t ReadBeats(std::basic_string_view<wchar_t>, int, double);
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

@@ -4,15 +4,15 @@
 // total 128-bit, which holds any product of a bar count and a 32-bit meter;
 // the estimate of the sample is a double, saturated to 64 bits, and then
 // checked against the display's own fields.
-#include "TimeCore/BarsAndBeats.h"
+#include "TimeMath/BarsAndBeats.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "TimeCore/LeadingNumber.h"
-#include "TimeCore/Saturate.h"
+#include "TimeMath/LeadingNumber.h"
+#include "TimeMath/Saturate.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 namespace {
 
@@ -256,4 +256,4 @@ std::int64_t ReadBarsAndBeats(std::basic_string_view<CharT> inText, double inSam
 template std::int64_t ReadBarsAndBeats(std::basic_string_view<char>, double, const Meter&, bool);
 template std::int64_t ReadBarsAndBeats(std::basic_string_view<wchar_t>, double, const Meter&, bool);
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

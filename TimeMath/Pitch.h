@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "TimeCore/TextWriter.h"
+#include "TimeMath/TextWriter.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // The nearest note to inFrequency (Hz), 0 to 12: 12 is the next A, for
 // frequencies in the last quarter tone below it, and keeps the lower A's
@@ -86,4 +86,4 @@ void WriteNoteName(String& ioText, int inNote, int inOctave, bool inFlatsOnly, c
     ioText = std::move(text);
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

@@ -1,11 +1,11 @@
 // Frequencies are floats throughout; note numbers (0 to 12) and A-based
 // octaves (-1 to 10) are ints far from their limits.
-#include "TimeCore/Notes.h"
+#include "TimeMath/Pitch.h"
 
 #include <cmath>
 #include <iterator>
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 namespace {
 
@@ -55,4 +55,4 @@ int NoteOfFrequency(float inFrequency, int* outOctave) {
 
 NoteSpelling SpellingOfNote(int inNote) { return kSpellings[inNote]; }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

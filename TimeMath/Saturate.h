@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // Truncates toward zero; a NaN becomes 0, and values beyond the integer's
 // range (infinities included) become its nearest limit.
@@ -48,4 +48,4 @@ constexpr std::int64_t SaturateTo64(__int128 inValue) {
     return static_cast<std::int64_t>(inValue);
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

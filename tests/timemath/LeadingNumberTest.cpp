@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "Core/StringToNumber.h"
-#include "TimeCore/LeadingNumber.h"
+#include "TimeMath/LeadingNumber.h"
 
-using tavro::timecore::ReadLeadingNumber;
+using tavro::timemath::ReadLeadingNumber;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Handler indices are ints, tested as unsigned so that negative values fall
 // outside the table with the too-large ones. GUID texts are compared as
 // characters, letter case folded for the ASCII hexadecimal letters only.
-#include "TimeCore/MediaHandlers.h"
+#include "TimeMath/HandlerTable.h"
 
 #include <iterator>
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 namespace {
 
@@ -127,4 +127,4 @@ template std::optional<int> MediaHandlerOfGuidText(std::basic_string_view<wchar_
 template std::optional<int> MediaHandlerOfName(std::basic_string_view<char>);
 template std::optional<int> MediaHandlerOfName(std::basic_string_view<wchar_t>);
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

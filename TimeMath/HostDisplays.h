@@ -21,11 +21,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "TimeCore/BarsAndBeats.h"
-#include "TimeCore/Clock.h"
-#include "TimeCore/Timecode.h"
+#include "TimeMath/BarsAndBeats.h"
+#include "TimeMath/Clock.h"
+#include "TimeMath/Smpte.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // The host's display numbers. 12 to 14 are the host's own names for displays
 // written and read exactly as 3, 4 and 3; 7 is no display.
@@ -208,4 +208,4 @@ ReadOutcome ReadDisplay(std::int64_t& outSamples, std::basic_string_view<CharT> 
     return ReadOutcome::kNoDisplay;
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

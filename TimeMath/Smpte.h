@@ -19,12 +19,12 @@
 #include <string_view>
 #include <type_traits>
 
-#include "TimeCore/DropFrame.h"
-#include "TimeCore/TextWriter.h"
-#include "TimeCore/TimecodeFields.h"
-#include "TimeCore/WideArithmetic.h"
+#include "TimeMath/DropFrame.h"
+#include "TimeMath/TextWriter.h"
+#include "TimeMath/TimecodeFields.h"
+#include "TimeMath/WideArithmetic.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // The layout flags of the SMPTE, drop-frame and frame-count displays.
 struct TimecodeStyle {
@@ -293,4 +293,4 @@ std::int64_t ReadTimecode(std::basic_string_view<CharT> inText, int inSampleRate
     return SamplesOfTimecodeFields(ReadTimecodeFields(inText), inSampleRate, inFrameRate, inFractional, inDropFrame);
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

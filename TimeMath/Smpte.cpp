@@ -8,14 +8,14 @@
 // samples fit 64 bits is exact at non-negative rates; results beyond the
 // 64-bit range saturate, and at negative rates a product beyond 128 bits
 // takes its value from a double estimate.
-#include "TimeCore/Timecode.h"
+#include "TimeMath/Smpte.h"
 
 #include <cstdlib>
 #include <limits>
 
-#include "TimeCore/Saturate.h"
+#include "TimeMath/Saturate.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampl
     return SaturateTo64(sum / den);
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

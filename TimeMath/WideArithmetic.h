@@ -5,7 +5,7 @@
 // counts are exact in unsigned __int128 for every input.
 #include <cstdint>
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // Magnitude of a signed position, in unsigned arithmetic so that INT64_MIN
 // has one too.
@@ -30,4 +30,4 @@ struct WideQuotient {
     return {inDividend / inDivisor, static_cast<std::uint64_t>(inDividend % inDivisor)};
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

@@ -7,7 +7,7 @@
 // and the full ones, as every boundary between two doubles has at most 767
 // significant digits, so the copy rounds exactly as the text does. The
 // exponent saturates at about a million in size, far beyond a double's range.
-#include "TimeCore/LeadingNumber.h"
+#include "TimeMath/LeadingNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +18,7 @@
 #include <cstdlib>
 #endif
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 namespace {
 
@@ -127,4 +127,4 @@ double ReadLeadingDouble(std::basic_string_view<CharT> inText) {
 template double ReadLeadingDouble(std::basic_string_view<char>);
 template double ReadLeadingDouble(std::basic_string_view<wchar_t>);
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

@@ -17,11 +17,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "TimeCore/Saturate.h"
-#include "TimeCore/TextWriter.h"
-#include "TimeCore/WideArithmetic.h"
+#include "TimeMath/Saturate.h"
+#include "TimeMath/TextWriter.h"
+#include "TimeMath/WideArithmetic.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // The position as a signed decimal integer. Example: -48000 is "-48000".
 template <class String>
@@ -173,4 +173,4 @@ std::int64_t ReadMilliseconds(std::basic_string_view<CharT> inText, int inSample
 template <class CharT>
 std::int64_t ReadBeats(std::basic_string_view<CharT> inText, int inSampleRate, double inTempo);
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

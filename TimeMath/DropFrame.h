@@ -8,9 +8,9 @@
 // hours is 64-bit. Hours never wrap.
 #include <cstdint>
 
-#include "TimeCore/WideArithmetic.h"
+#include "TimeMath/WideArithmetic.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // Fields of a drop-frame timecode. invariant: minutes < 60, seconds < 60,
 // frames < 30 × unit.
@@ -76,4 +76,4 @@ constexpr unsigned __int128 FramesOfDropFrameLabel(unsigned __int128 inHours, st
            inSeconds * (30 * inUnit) + frames;
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

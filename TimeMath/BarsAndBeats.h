@@ -12,9 +12,9 @@
 #include <optional>
 #include <string_view>
 
-#include "TimeCore/TextWriter.h"
+#include "TimeMath/TextWriter.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 // Tempo and meter of the musical displays.
 struct Meter {
@@ -103,4 +103,4 @@ template <class CharT>
 std::int64_t ReadBarsAndBeats(std::basic_string_view<CharT> inText, double inSampleRate, const Meter& inMeter,
                               bool inDuration);
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "TimeCore/DropFrame.h"
-#include "TimeCore/Timecode.h"
+#include "TimeMath/DropFrame.h"
+#include "TimeMath/Smpte.h"
 
-using namespace tavro::timecore;
+using namespace tavro::timemath;
 
 namespace {
 

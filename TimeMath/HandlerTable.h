@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 inline constexpr int kMediaHandlerCount = 19;
 
@@ -38,4 +38,4 @@ std::optional<int> MediaHandlerOfGuidText(std::basic_string_view<CharT> inText);
 template <class CharT>
 std::optional<int> MediaHandlerOfName(std::basic_string_view<CharT> inText);
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

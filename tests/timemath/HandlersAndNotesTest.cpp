@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "TimeCore/MediaHandlers.h"
-#include "TimeCore/Notes.h"
+#include "TimeMath/HandlerTable.h"
+#include "TimeMath/Pitch.h"
 
-using namespace tavro::timecore;
+using namespace tavro::timemath;
 
 namespace {
 

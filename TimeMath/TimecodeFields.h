@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 struct TimecodeFields {
     // invariant: every whole field is at least 0.
@@ -70,4 +70,4 @@ inline TimecodeFields ReadTimecodeFields(std::basic_string_view<CharT> inText) {
     return ReadTimecodeFieldsInGeneral(inText);
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

@@ -1,13 +1,13 @@
 // Whole fields are 64-bit: digit runs beyond INT64_MAX saturate there. A
 // fraction keeps at most nine digits, so its numerator stays below 10^9 and
 // its denominator, a power of ten, is at most 10^9: both fit 32 bits.
-#include "TimeCore/TimecodeFields.h"
+#include "TimeMath/TimecodeFields.h"
 
 #include <cstddef>
 
-#include "TimeCore/LeadingNumber.h"
+#include "TimeMath/LeadingNumber.h"
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 namespace {
 
@@ -80,4 +80,4 @@ TimecodeFields ReadTimecodeFieldsInGeneral(std::basic_string_view<CharT> inText)
 template TimecodeFields ReadTimecodeFieldsInGeneral(std::basic_string_view<char>);
 template TimecodeFields ReadTimecodeFieldsInGeneral(std::basic_string_view<wchar_t>);
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace tavro::timecore {
+namespace tavro::timemath {
 
 template <class CharT>
 constexpr bool IsAsciiDigit(CharT inChar) {
@@ -60,4 +60,4 @@ Number ReadLeadingNumber(std::basic_string_view<CharT> inText) {
         return ReadLeadingInteger<Number>(inText);
 }
 
-} // namespace tavro::timecore
+} // namespace tavro::timemath

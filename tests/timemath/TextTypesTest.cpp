@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "TimeCore/Display.h"
+#include "TimeMath/HostDisplays.h"
 
-using namespace tavro::timecore;
+using namespace tavro::timemath;
 
 namespace {
 
