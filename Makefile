@@ -21,14 +21,14 @@ PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev 
 # The Python module's tests and benchmark run on Debian's interpreter, which these packages serve.
 PYTHON := /usr/bin/python3
 PYTHON_TEST_PACKAGES := python3-numpy python3-pytest python3-hypothesis mypy
-TEST_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libavutil-dev \
+TEST_PACKAGES := $(PACKAGES) clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libavutil-dev \
                  pkg-config file help2man man-db dpkg-dev debhelper lintian $(PYTHON_TEST_PACKAGES)
 BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config $(PYTHON_TEST_PACKAGES)
 PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-config file
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: deps test-deps bench-deps package-deps demo test build release bench clean test-asan test-tsan \
-        test-clang test-python python-install fuzz-build fuzz package
+        format-check test-clang test-python python-install fuzz-build fuzz package
 
 test-deps: PACKAGES := $(TEST_PACKAGES)
 bench-deps: PACKAGES := $(BENCH_PACKAGES)
@@ -69,11 +69,15 @@ build: test-deps
 	cmake --preset dev
 	cmake --build --preset dev
 
-test: build
+test: format-check build
 	ctest --preset dev
 	$(MAKE) test-clang test-python test-wasm test-asan test-tsan
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	$(MAKE) package
+
+# Every C++ file as Debian's clang-format writes it with the style of .clang-format.
+format-check: test-deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 test-clang: test-deps
 	cmake --preset clang

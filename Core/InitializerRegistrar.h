@@ -25,9 +25,9 @@ using DependencyList = std::array<DependencyNamePacket, 16>;
 // of the object.
 class VANTREL_API InitializerRegistrar {
 public:
-    InitializerRegistrar(const char* inModuleName, EInitializerContextFlags inFlags,
-                         std::function<bool()> inInitialize, std::function<void()> inStart,
-                         std::function<void()> inTerminate, const DependencyList& inDependencies);
+    InitializerRegistrar(const char* inModuleName, EInitializerContextFlags inFlags, std::function<bool()> inInitialize,
+                         std::function<void()> inStart, std::function<void()> inTerminate,
+                         const DependencyList& inDependencies);
     virtual ~InitializerRegistrar();
 
     InitializerRegistrar(const InitializerRegistrar&) = delete;

@@ -26,7 +26,9 @@ public:
         void deallocate(T* inBlock, std::size_t inCount) noexcept { Dispose(inBlock, inCount * sizeof(T)); }
 
         template <class U>
-        bool operator==(const STLAllocator<U>&) const noexcept { return true; }
+        bool operator==(const STLAllocator<U>&) const noexcept {
+            return true;
+        }
     };
 };
 

@@ -16,7 +16,7 @@ namespace tavro::timemath {
 
 namespace {
 
-constexpr double kBeatPositionLimit = 4611686018427387904.0;  // 2^62
+constexpr double kBeatPositionLimit = 4611686018427387904.0; // 2^62
 // Enough characters for every digit a double can use.
 constexpr std::size_t kLongestFractionText = 64;
 

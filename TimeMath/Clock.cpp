@@ -130,8 +130,9 @@ std::int64_t ReadBeats(std::basic_string_view<CharT> inText, int inSampleRate, d
                              std::isfinite(inTempo) && inTempo > 0 && nearest > 0 && nearest < INT64_MAX;
     if (!displayable)
         return nearest;
-    const BeatsFields text{static_cast<std::uint64_t>(f.frames),
-                           static_cast<std::uint64_t>(f.numerator) * (1000 / static_cast<std::uint64_t>(f.denominator))};
+    const BeatsFields text{
+        static_cast<std::uint64_t>(f.frames),
+        static_cast<std::uint64_t>(f.numerator) * (1000 / static_cast<std::uint64_t>(f.denominator))};
     const auto shows = [&](std::int64_t inSample) {
         const BeatsFields shown = BeatsOf(static_cast<std::uint64_t>(inSample), inSampleRate, inTempo);
         return shown.wholeBeats == text.wholeBeats && shown.thousandths == text.thousandths;

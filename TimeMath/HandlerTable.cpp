@@ -58,8 +58,7 @@ static_assert(AllAreGuidShaped());
 // Lower-case ASCII of inChar, or inChar itself.
 template <class CharT>
 constexpr CharT FoldCase(CharT inChar) {
-    return inChar >= CharT('A') && inChar <= CharT('Z') ? static_cast<CharT>(inChar - CharT('A') + CharT('a'))
-                                                        : inChar;
+    return inChar >= CharT('A') && inChar <= CharT('Z') ? static_cast<CharT>(inChar - CharT('A') + CharT('a')) : inChar;
 }
 
 template <class CharT>

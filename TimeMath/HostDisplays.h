@@ -85,7 +85,7 @@ DisplayOutcome WriteTimecodeDisplay(String& outText, std::int64_t inSamples, int
     if (inStyle.dropFrame && inStyle.fractionalNonDrop)
         return DisplayOutcome::kBothFractionalFlags;
     return WriteTimecode(outText, inSamples, inSampleRate, inFrameRate, inStyle) ? DisplayOutcome::kWritten
-                                                                                  : DisplayOutcome::kNoFrames;
+                                                                                 : DisplayOutcome::kNoFrames;
 }
 
 // Text of inSamples in the display inFormat, replacing outText when written.

@@ -16,9 +16,8 @@ constexpr int kQuarterTonesPerOctave = 24;
 
 using enum NoteLetter;
 constexpr NoteSpelling kSpellings[] = {
-    {kA, false, kA}, {kA, true, kB},  {kB, false, kB}, {kC, false, kC}, {kC, true, kD},
-    {kD, false, kD}, {kD, true, kE},  {kE, false, kE}, {kF, false, kF}, {kF, true, kG},
-    {kG, false, kG}, {kG, true, kA},  {kA, false, kA},
+    {kA, false, kA}, {kA, true, kB},  {kB, false, kB}, {kC, false, kC}, {kC, true, kD}, {kD, false, kD}, {kD, true, kE},
+    {kE, false, kE}, {kF, false, kF}, {kF, true, kG},  {kG, false, kG}, {kG, true, kA}, {kA, false, kA},
 };
 static_assert(std::size(kSpellings) == kHighestNote + 1);
 

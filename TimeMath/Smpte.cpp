@@ -49,9 +49,9 @@ Number CountFrames(const TimecodeFields& p, std::int64_t fps, bool dropFrame) {
 std::int64_t ApproximateSamples(double count, const TimecodeFields& p, std::int64_t sampleRate, std::int64_t base,
                                 std::int64_t mult) {
     const double den = static_cast<double>(base) * p.denominator;
-    const double num = ((count * p.denominator + p.numerator) * static_cast<double>(mult)) *
-                           static_cast<double>(sampleRate) +
-                       (den - 1.0);
+    const double num =
+        ((count * p.denominator + p.numerator) * static_cast<double>(mult)) * static_cast<double>(sampleRate) +
+        (den - 1.0);
     return TruncateToInteger<std::int64_t>(num / den);
 }
 
@@ -94,8 +94,7 @@ std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampl
         std::int64_t position, num, sum;
         if (!__builtin_mul_overflow(count, std::int64_t{inFields.denominator}, &position) &&
             !__builtin_add_overflow(position, std::int64_t{inFields.numerator}, &position) &&
-            !__builtin_mul_overflow(position, rate, &num) && !__builtin_add_overflow(num, den - 1, &sum) &&
-            den != -1)
+            !__builtin_mul_overflow(position, rate, &num) && !__builtin_add_overflow(num, den - 1, &sum) && den != -1)
             return sum / den;
     }
 

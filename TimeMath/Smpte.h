@@ -152,8 +152,9 @@ template <class Text, class Count>
 }
 
 template <class Text, class Count>
-[[gnu::always_inline]] inline void WriteNonDropTimecode(Text& ioText, const NonDropFields<Count>& inFields, std::uint64_t inLeftover,
-                          std::uint64_t inDenominator, int inFramesWidth, const TimecodeStyle& inStyle) {
+[[gnu::always_inline]] inline void WriteNonDropTimecode(Text& ioText, const NonDropFields<Count>& inFields,
+                                                        std::uint64_t inLeftover, std::uint64_t inDenominator,
+                                                        int inFramesWidth, const TimecodeStyle& inStyle) {
     Count hours = inFields.hours;
     // invariant: hours × 60 + minutes fits Count, as hours < Count's maximum
     // / 3600.

@@ -103,7 +103,8 @@ CharT* PutZeroPadded(CharT* outChars, std::uint64_t inValue, int inWidth) {
 
 template <class CharT>
 void WriteZeroPadded(TextBuffer<CharT>& ioText, std::uint64_t inValue, int inWidth = 0) {
-    ioText.length = static_cast<std::size_t>(PutZeroPadded(ioText.chars + ioText.length, inValue, inWidth) - ioText.chars);
+    ioText.length =
+        static_cast<std::size_t>(PutZeroPadded(ioText.chars + ioText.length, inValue, inWidth) - ioText.chars);
 }
 
 template <class CharT>

@@ -61,7 +61,11 @@ TimecodeFields ReadTimecodeFieldsInGeneral(std::basic_string_view<CharT> inText)
             // would not fit the denominator.
             const std::size_t summed = runLength < kSummedDigits ? runLength : kSummedDigits;
             const std::size_t kept = runLength < kFractionDigits ? runLength : kFractionDigits;
-            return {hours, minutes, seconds, frames, static_cast<std::int32_t>(leading / PowerOfTen(summed - kept)),
+            return {hours,
+                    minutes,
+                    seconds,
+                    frames,
+                    static_cast<std::int32_t>(leading / PowerOfTen(summed - kept)),
                     static_cast<std::int32_t>(PowerOfTen(kept))};
         }
         // The fields shift left as each new value arrives, so the last value

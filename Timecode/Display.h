@@ -20,30 +20,30 @@ namespace tavro::timecode {
 // the host's other names for 3, 4 and 3, and read as those); 15 and 16 are
 // displays the host lacks.
 enum class Display : int {
-    kDecimal = 0,            // clock time "   1:02.500", "1:00:00.000", from ten hours "10:00:00.00"
-    kSamples = 1,            // the sample count "178710400"
-    kSmpte = 2,              // "01:02:03:04" at the frame rate as given (drop-frame ";" for a df rate)
-    kSmpteFractional = 3,    // "01:02:03:04" at the nominal rate × 1000/1001, no labels dropped
-    kSmpteDropFrame = 4,     // "01;02;03;04" drop-frame at the nominal rate × 1000/1001
-    kBeats = 5,              // beats at the tempo, thousandths "41.667"
-    kBarsAndBeats = 6,       // bar ":" beat "." ticks "4:1.51"
-    kReserved = 7,           // writes nothing; reads nothing strictly, 0 leniently (the host's answer)
-    kFrames = 8,             // a frame count "107892" at the frame rate as given
-    kFramesDropFrame = 9,    // a frame count at the nominal rate × 1000/1001
-    kSmpteCompact = 10,      // SMPTE without leading zero fields, with hundredths of a frame "1:00.00"
-    kMilliseconds = 11,      // six significant digits "257.2", "3.6e+06"
-    kFeetAndFrames = 15,     // 35 mm film, 16 frames a foot, at the frame rate as given: "62+08"
-    kSeconds = 16,           // seconds with DisplaySettings::decimals decimals, exact, rounded to the
-                             // nearest (halves away from 0): "3.500"
+    kDecimal = 0,         // clock time "   1:02.500", "1:00:00.000", from ten hours "10:00:00.00"
+    kSamples = 1,         // the sample count "178710400"
+    kSmpte = 2,           // "01:02:03:04" at the frame rate as given (drop-frame ";" for a df rate)
+    kSmpteFractional = 3, // "01:02:03:04" at the nominal rate × 1000/1001, no labels dropped
+    kSmpteDropFrame = 4,  // "01;02;03;04" drop-frame at the nominal rate × 1000/1001
+    kBeats = 5,           // beats at the tempo, thousandths "41.667"
+    kBarsAndBeats = 6,    // bar ":" beat "." ticks "4:1.51"
+    kReserved = 7,        // writes nothing; reads nothing strictly, 0 leniently (the host's answer)
+    kFrames = 8,          // a frame count "107892" at the frame rate as given
+    kFramesDropFrame = 9, // a frame count at the nominal rate × 1000/1001
+    kSmpteCompact = 10,   // SMPTE without leading zero fields, with hundredths of a frame "1:00.00"
+    kMilliseconds = 11,   // six significant digits "257.2", "3.6e+06"
+    kFeetAndFrames = 15,  // 35 mm film, 16 frames a foot, at the frame rate as given: "62+08"
+    kSeconds = 16,        // seconds with DisplaySettings::decimals decimals, exact, rounded to the
+                          // nearest (halves away from 0): "3.500"
 };
 
 // Tempo and meter of the musical displays.
 struct Meter {
-    double tempo = 120.0;       // quarter notes per minute
-    int beatsPerBar = 4;        // time-signature numerator
-    int beatUnit = 4;           // time-signature denominator: 4 counts quarter notes, 8 eighths
-    int ticksPerBeat = 100;     // -1 shows and reads the part of a beat as three decimals
-    double offsetMs = 0.0;      // where bar 1 beat 1 begins, in milliseconds after sample 0
+    double tempo = 120.0;   // quarter notes per minute
+    int beatsPerBar = 4;    // time-signature numerator
+    int beatUnit = 4;       // time-signature denominator: 4 counts quarter notes, 8 eighths
+    int ticksPerBeat = 100; // -1 shows and reads the part of a beat as three decimals
+    double offsetMs = 0.0;  // where bar 1 beat 1 begins, in milliseconds after sample 0
 };
 
 // The tempo and meter of a display from what people write, as the tavro command's --tempo, --meter
@@ -66,18 +66,18 @@ struct Meter {
 //     → "meter 4:4 is not a time signature: beats per bar and beat unit, 1 to 2147483647, such as 4/4 or 6/8"
 //   ReadMeter(Display::kBarsAndBeats, 120, "4/4", "0")
 //     → "ticks 0 is not a number of ticks per beat: give 1 to 2147483647, or decimal for thousandths"
-TAVRO_TIMECODE_API Result<Meter> ReadMeter(Display display, std::optional<double> tempo,
-                                           std::string_view meter = "4/4", std::string_view ticks = "100");
+TAVRO_TIMECODE_API Result<Meter> ReadMeter(Display display, std::optional<double> tempo, std::string_view meter = "4/4",
+                                           std::string_view ticks = "100");
 
 // Everything a display needs; options that travel together.
 struct DisplaySettings {
     Display display = Display::kSmpte;
-    int sampleRate = 48000;     // samples per second, positive
-    FrameRate frameRate;        // 30
-    Meter meter;                // beats and bars-beats only
-    bool duration = false;      // bars-beats text is a length counted from 0:0, not a position from 1:1
-    bool wrap24Hours = false;   // timecode displays show hours modulo 24 (a day of labels), as video does
-    int decimals = 3;           // kSeconds: 0 to 9 decimals
+    int sampleRate = 48000;   // samples per second, positive
+    FrameRate frameRate;      // 30
+    Meter meter;              // beats and bars-beats only
+    bool duration = false;    // bars-beats text is a length counted from 0:0, not a position from 1:1
+    bool wrap24Hours = false; // timecode displays show hours modulo 24 (a day of labels), as video does
+    int decimals = 3;         // kSeconds: 0 to 9 decimals
 };
 
 // How the frame rate and the display combine:
@@ -174,7 +174,7 @@ public:
 
 private:
     DisplayFormat(const DisplaySettings& settings, FrameRate countingRate)
-        : mSettings(settings), mCountingRate(countingRate) {}
+            : mSettings(settings), mCountingRate(countingRate) {}
     DisplaySettings mSettings;
     // The rate the display counts frames at: the settings' rate, or for the
     // displays at N × 1000/1001 that rate (drop-frame for smpte-drop).
@@ -190,8 +190,8 @@ TAVRO_TIMECODE_API Result<std::int64_t> Parse(std::string_view text, const Displ
 
 struct DisplayInfo {
     Display display;
-    std::string_view name;         // "smpte-drop"
-    std::string_view description;  // one line for listings
+    std::string_view name;        // "smpte-drop"
+    std::string_view description; // one line for listings
 };
 
 // Every display in number order, the host's aliases 12-14 left out.

@@ -62,7 +62,7 @@ public:
 
 private:
     constexpr FrameRate(int nominal, bool fractional, bool dropFrame)
-        : mNominal(nominal), mFractional(fractional), mDropFrame(dropFrame) {}
+            : mNominal(nominal), mFractional(fractional), mDropFrame(dropFrame) {}
 
     // invariant: 1 <= mNominal <= kLargestNominal; mDropFrame implies mFractional and mNominal % 30 == 0.
     int mNominal = 30;

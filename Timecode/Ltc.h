@@ -36,10 +36,10 @@ TAVRO_TIMECODE_API bool IsLtcRate(FrameRate rate);
 // How the signal is written.
 struct LtcWriteSettings {
     int sampleRate = 48000;
-    FrameRate frameRate;            // an LTC rate; its drop-frame numbering sets the drop-frame flag
-    double levelDbfs = -6.0;        // peak level, -96 to 0 dBFS
-    std::uint32_t userBits = 0;     // the eight user-bit groups, group 1 in the lowest four bits
-    bool colourFrame = false;       // the colour-frame flag
+    FrameRate frameRate;        // an LTC rate; its drop-frame numbering sets the drop-frame flag
+    double levelDbfs = -6.0;    // peak level, -96 to 0 dBFS
+    std::uint32_t userBits = 0; // the eight user-bit groups, group 1 in the lowest four bits
+    bool colourFrame = false;   // the colour-frame flag
 };
 
 // The samples of `frameCount` frames of LTC from `start` (which must be at settings.frameRate), as
@@ -56,8 +56,7 @@ TAVRO_TIMECODE_API Result<std::vector<float>> GenerateLtc(const Timecode& start,
 
 // The same signal handed over in blocks of whole frames (a few thousand samples each), for files of any
 // length; `sink` is called in order, and a sink that fails ends the writing with its Error.
-TAVRO_TIMECODE_API Status GenerateLtc(const Timecode& start, std::int64_t frameCount,
-                                      const LtcWriteSettings& settings,
+TAVRO_TIMECODE_API Status GenerateLtc(const Timecode& start, std::int64_t frameCount, const LtcWriteSettings& settings,
                                       const std::function<Status(std::span<const float>)>& sink);
 
 // Sample types of audio files.
@@ -81,8 +80,8 @@ enum class LtcDirection { kForward, kReverse };
 
 // One decoded frame.
 struct LtcFrame {
-    Timecode timecode;               // its label, at the recording's LTC rate
-    std::uint32_t userBits = 0;      // as LtcWriteSettings::userBits
+    Timecode timecode;          // its label, at the recording's LTC rate
+    std::uint32_t userBits = 0; // as LtcWriteSettings::userBits
     bool dropFrameFlag = false;
     bool colourFrameFlag = false;
     // The samples the frame occupies, firstSample <= lastSample; a reverse frame begins (in its own
@@ -97,10 +96,10 @@ struct LtcFrame {
 // each beginning where the one before ended, at one speed. A jump or a repeat of the label, a gap in
 // the signal, a change of direction or a change of speed of more than 2 % ends a run.
 struct LtcRun {
-    std::int64_t firstSample = 0;    // where the first frame begins (forward) or ends (reverse)
-    std::int64_t lastSample = 0;     // the last sample of the last frame
-    Timecode firstTimecode;          // the label at firstSample
-    Timecode lastTimecode;           // the label at lastSample
+    std::int64_t firstSample = 0; // where the first frame begins (forward) or ends (reverse)
+    std::int64_t lastSample = 0;  // the last sample of the last frame
+    Timecode firstTimecode;       // the label at firstSample
+    Timecode lastTimecode;        // the label at lastSample
     std::int64_t frameCount = 0;
     // Measured playing speed: 1 at the rate's own speed, 1.05 five percent fast, negative in reverse.
     // A run whose frames keep within 0.02 % of the rate's own speed is taken to run at exactly +1 or
@@ -110,11 +109,11 @@ struct LtcRun {
 };
 
 struct LtcReadSettings {
-    int sampleRate = 48000;          // of the samples read from a buffer; a file's own rate is used for a file
+    int sampleRate = 48000; // of the samples read from a buffer; a file's own rate is used for a file
     // The LTC rate; without it the rate is found from the frame numbers (24, 25 or 30 a second), the
     // drop-frame flag and the measured frame length (23.976 from 24, 29.97 from 30).
     std::optional<FrameRate> frameRate;
-    int channel = 0;                 // of a file, counted from 0
+    int channel = 0; // of a file, counted from 0
 };
 
 // Everything read from a recording: its frames in order of their samples, its runs, and the map

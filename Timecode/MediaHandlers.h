@@ -12,8 +12,8 @@
 namespace tavro::timecode {
 
 struct MediaHandler {
-    std::string_view guid;  // upper case, no braces, as the host writes it
-    std::string_view name;  // "CodecWav"
+    std::string_view guid; // upper case, no braces, as the host writes it
+    std::string_view name; // "CodecWav"
 };
 
 // All 19, in the host's index order.

@@ -11,13 +11,13 @@
 namespace tavro::timecode {
 
 struct Note {
-    int semitone;  // semitones above the A that begins the octave, 0 to 12 (12: the next A, same octave)
-    int octave;    // A-based: octave k begins at 27.5 × 2^k Hz, so 440 Hz begins octave 4
+    int semitone; // semitones above the A that begins the octave, 0 to 12 (12: the next A, same octave)
+    int octave;   // A-based: octave k begins at 27.5 × 2^k Hz, so 440 Hz begins octave 4
 };
 
 struct NoteSpelling {
-    bool flatsOnly = false;   // black keys as "Bb" only, not "A♯/Bb"
-    bool asciiSharp = false;  // "#" instead of U+266F
+    bool flatsOnly = false;  // black keys as "Bb" only, not "A♯/Bb"
+    bool asciiSharp = false; // "#" instead of U+266F
 };
 
 // The nearest equal-tempered note; kNoSuchNote for a frequency that is not a positive finite number

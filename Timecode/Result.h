@@ -15,31 +15,31 @@ namespace tavro::timecode {
 
 enum class ErrorCode : int {
     // Text
-    kEmptyText = 1,          // nothing but blanks where a value was expected
-    kStrayCharacter,         // a character that no form of the display has ("01:00:00:0x")
-    kWrongFieldCount,        // "01:00:00" where hours, minutes, seconds and frames are needed
-    kWrongSeparator,         // a drop-frame ";" at a rate without drop-frame, or mixed separators
-    kFieldOutOfRange,        // frame 30 at 30 fps, second 60, beat 5 of a 4/4 bar, ...
-    kNoSuchDropFrameLabel,   // "00:01:00;00" at 29.97 drop-frame: the label is skipped
-    kNotWholeNumber,         // "1.5" as a sample or frame count
-    kOutOfRange,             // beyond the range of a 64-bit position
+    kEmptyText = 1,        // nothing but blanks where a value was expected
+    kStrayCharacter,       // a character that no form of the display has ("01:00:00:0x")
+    kWrongFieldCount,      // "01:00:00" where hours, minutes, seconds and frames are needed
+    kWrongSeparator,       // a drop-frame ";" at a rate without drop-frame, or mixed separators
+    kFieldOutOfRange,      // frame 30 at 30 fps, second 60, beat 5 of a 4/4 bar, ...
+    kNoSuchDropFrameLabel, // "00:01:00;00" at 29.97 drop-frame: the label is skipped
+    kNotWholeNumber,       // "1.5" as a sample or frame count
+    kOutOfRange,           // beyond the range of a 64-bit position
     // Settings
-    kBadFrameRate,           // "abc", "0", "-24", "29.9" (neither whole nor 1000/1001 of a whole rate)
-    kNoDropFrameAtRate,      // drop-frame asked at a rate that is not a multiple of 30000/1001
-    kBadSampleRate,          // 0 or negative samples per second
-    kBadMeter,               // tempo, beats per bar, beat unit or ticks per beat unusable
-    kBadSettings,            // any other option out of its range (decimals, display number)
+    kBadFrameRate,      // "abc", "0", "-24", "29.9" (neither whole nor 1000/1001 of a whole rate)
+    kNoDropFrameAtRate, // drop-frame asked at a rate that is not a multiple of 30000/1001
+    kBadSampleRate,     // 0 or negative samples per second
+    kBadMeter,          // tempo, beats per bar, beat unit or ticks per beat unusable
+    kBadSettings,       // any other option out of its range (decimals, display number)
     // Arithmetic
-    kRateMismatch,           // two timecodes at different frame rates added or subtracted
-    kNegativeResult,         // a negative result where negatives are refused
-    kBadExpression,          // calc text that is not a sum of terms
+    kRateMismatch,   // two timecodes at different frame rates added or subtracted
+    kNegativeResult, // a negative result where negatives are refused
+    kBadExpression,  // calc text that is not a sum of terms
     // Notes and handlers
-    kNoSuchNote,             // a frequency that is not positive, finite and below 28160 Hz
-    kNoSuchHandler,          // neither a native handler GUID nor a handler name
+    kNoSuchNote,    // a frequency that is not positive, finite and below 28160 Hz
+    kNoSuchHandler, // neither a native handler GUID nor a handler name
     // Audio and LTC
-    kAudioFile,              // an audio file that cannot be opened, read or written
-    kNoLtc,                  // no LTC frame in the samples read
-    kNotInRecording,         // a sample or timecode outside every run of an LTC recording
+    kAudioFile,      // an audio file that cannot be opened, read or written
+    kNoLtc,          // no LTC frame in the samples read
+    kNotInRecording, // a sample or timecode outside every run of an LTC recording
 };
 
 struct Error {

@@ -18,9 +18,9 @@ namespace tavro::timecode {
 
 // How a position that falls between two frames becomes one of them.
 enum class Rounding {
-    kNearest,  // the nearer frame; exactly half way, the later one
-    kDown,     // the frame that holds the position (toward minus infinity)
-    kUp,       // the first frame that starts at or after the position
+    kNearest, // the nearer frame; exactly half way, the later one
+    kDown,    // the frame that holds the position (toward minus infinity)
+    kUp,      // the first frame that starts at or after the position
 };
 
 struct ArithmeticOptions {
@@ -115,7 +115,6 @@ TAVRO_TIMECODE_API Result<std::int64_t> ConvertSampleRate(std::int64_t samples, 
 //   Evaluate("1 + 00:00:00:30", 25) → the term's own Error (kFieldOutOfRange), whose text is the term
 // The sum is exact; options apply once, to the result.
 TAVRO_TIMECODE_API Result<Timecode> Evaluate(std::string_view expression, FrameRate rate,
-                                             const ArithmeticOptions& options = {},
-                                             Reading reading = Reading::kStrict);
+                                             const ArithmeticOptions& options = {}, Reading reading = Reading::kStrict);
 
 } // namespace tavro::timecode

@@ -73,17 +73,17 @@ TAVRO_API bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t in
 // rates with drop-frame numbering), gives an empty text and false. Fields too
 // large for two digits are written in full; hours never wrap.
 TAVRO_API bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
-                                        int inFrameRate, bool inDropFrame, bool inFractionalNonDrop,
-                                        bool inFramesOnly, bool inOmitFrames, bool inTrimLeadingZeroFields,
-                                        bool inShowSubframes, bool inFoldHoursIntoMinutes);
+                                        int inFrameRate, bool inDropFrame, bool inFractionalNonDrop, bool inFramesOnly,
+                                        bool inOmitFrames, bool inTrimLeadingZeroFields, bool inShowSubframes,
+                                        bool inFoldHoursIntoMinutes);
 
 // Splits a count of frames at inFrameRate × 1000/1001 (inFrameRate 30 or a
 // multiple of 30) into drop-frame hours, minutes, seconds and frames. A
 // negative count splits like its magnitude; hours do not wrap at 24 and are cut
 // to 32 bits. A frame rate that is not a multiple of 30, or below 30, writes 0
 // to all four outputs.
-TAVRO_API void DropFrameToHMSF(std::int64_t inFrames, int inFrameRate, unsigned int& outHours,
-                               unsigned int& outMinutes, unsigned int& outSeconds, unsigned int& outFrames);
+TAVRO_API void DropFrameToHMSF(std::int64_t inFrames, int inFrameRate, unsigned int& outHours, unsigned int& outMinutes,
+                               unsigned int& outSeconds, unsigned int& outFrames);
 
 // Clock time of inSamples: "   M:SS.mmm" below one hour, "H:MM:SS.mmm" below
 // ten hours, "H:MM:SS.hh" from then on; inOmitFraction drops the point and the
@@ -96,8 +96,7 @@ TAVRO_API void ConvertSamplesToDecimalTimecode(WideString& outTimecode, std::int
 // ("41.667"); a negative position is written as "-" and its magnitude's text.
 // Whole beats beyond the 64-bit range show the 64-bit maximum. A sample rate
 // of 0 or below, or a tempo that is not a finite positive number, gives "0".
-TAVRO_API void ConvertSamplesToBeats(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
-                                     double inTempo);
+TAVRO_API void ConvertSamplesToBeats(WideString& outTimecode, std::int64_t inSamples, int inSampleRate, double inTempo);
 
 // Bar, beat and ticks of inSamples in the meter and tempo of inBeatInfo:
 // inPrecision 0 writes the bar, 1 adds ":" and the beat, 2 adds "." and the
@@ -160,9 +159,8 @@ TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideStri
 // Formats 5 and 6 need inBeatInfo: without it the call is reported as a
 // programmer error and returns false with outSamples unchanged. Every other
 // call returns true.
-TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode,
-                                        TimecodeFormat inFormat, int inSampleRate, int inFrameRate,
-                                        BeatInfo* inBeatInfo, bool inIsDuration);
+TAVRO_API bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode, TimecodeFormat inFormat,
+                                        int inSampleRate, int inFrameRate, BeatInfo* inBeatInfo, bool inIsDuration);
 
 // Reads bar ":" beat "." ticks (or, with iTicksPerBeat -1, bar ":" beat and a
 // decimal fraction of a beat) into the first sample that

@@ -174,8 +174,7 @@ const FormatCase kFormatCases[] = {
     {"SMPTE", Tavro<tavro::utility::kTimecodeFormat_SMPTE>, AtRates<naive::WriteSmpte>, AtRates<floor::WriteSmpte>},
     {"DropFrame", Tavro<tavro::utility::kTimecodeFormat_SMPTEDropFrame>, AtSampleRate<naive::WriteDropFrame>,
      AtSampleRate<floor::WriteDropFrame>},
-    {"Frames", Tavro<tavro::utility::kTimecodeFormat_Frames>, AtRates<naive::WriteFrames>,
-     AtRates<floor::WriteFrames>},
+    {"Frames", Tavro<tavro::utility::kTimecodeFormat_Frames>, AtRates<naive::WriteFrames>, AtRates<floor::WriteFrames>},
     {"Decimal", Tavro<tavro::utility::kTimecodeFormat_Decimal>, AtSampleRate<naive::WriteDecimal>,
      AtSampleRate<floor::WriteDecimal>},
     {"Milliseconds", Tavro<tavro::utility::kTimecodeFormat_Milliseconds>, AtSampleRate<naive::WriteMilliseconds>,
@@ -209,8 +208,8 @@ const bool sRegistered = [] {
     // state, so it should scale with the cores.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     for (const FormatCase& c : {kFormatCases[0], kFormatCases[1]})
-        benchmark::RegisterBenchmark((std::string("Threads/Format/") + c.name + "/tavro").c_str(), RunWriter,
-                                     c.tavro, c.tavro, false)
+        benchmark::RegisterBenchmark((std::string("Threads/Format/") + c.name + "/tavro").c_str(), RunWriter, c.tavro,
+                                     c.tavro, false)
             ->ThreadRange(1, cores > 0 ? cores : 1)
             ->UseRealTime();
     return true;

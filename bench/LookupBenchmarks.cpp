@@ -67,8 +67,8 @@ void NoteString(benchmark::State& state) {
 }
 BENCHMARK(NoteString)->Name("Note/String/tavro");
 
-const wchar_t* const kNoteNames[] = {L"A", L"A#/Bb", L"B", L"C", L"C#/Db", L"D",
-                                     L"D#/Eb", L"E", L"F", L"F#/Gb", L"G", L"G#/Ab"};
+const wchar_t* const kNoteNames[] = {L"A",     L"A#/Bb", L"B", L"C",     L"C#/Db", L"D",
+                                     L"D#/Eb", L"E",     L"F", L"F#/Gb", L"G",     L"G#/Ab"};
 
 void NoteStringNaive(benchmark::State& state) {
     WideString text;

@@ -17,7 +17,7 @@ namespace {
 using namespace tavro::timecode;
 
 constexpr int kSampleRate = 48000;
-constexpr std::int64_t kFrames = 1798;  // one minute from 01:00:00;00
+constexpr std::int64_t kFrames = 1798; // one minute from 01:00:00;00
 
 FrameRate Rate() { return FrameRate::Parse("29.97df").value(); }
 
@@ -34,15 +34,16 @@ const std::vector<float>& Minute() {
 }
 
 void Report(benchmark::State& state, std::size_t samples) {
-    state.counters["realtime"] = benchmark::Counter(static_cast<double>(samples) / kSampleRate,
-                                                    benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(samples) / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void LtcReadTavro(benchmark::State& state) {
     const std::vector<float>& samples = Minute();
     for (auto _ : state) {
         Result<LtcRecording> recording = ReadLtc(samples, {kSampleRate, std::nullopt, 0});
-        if (!recording || recording->Frames().size() != kFrames) state.SkipWithError("frames lost");
+        if (!recording || recording->Frames().size() != kFrames)
+            state.SkipWithError("frames lost");
         benchmark::DoNotOptimize(recording);
     }
     Report(state, samples.size());
@@ -57,7 +58,8 @@ void LtcReadPeer(benchmark::State& state) {
         for (std::size_t i = 0; i < samples.size(); i += 4096) {
             const std::size_t count = std::min<std::size_t>(4096, samples.size() - i);
             ltc_decoder_write_float(decoder, samples.data() + i, count, static_cast<ltc_off_t>(i));
-            while (ltc_decoder_read(decoder, &frame) > 0) ++frames;
+            while (ltc_decoder_read(decoder, &frame) > 0)
+                ++frames;
         }
         ltc_decoder_free(decoder);
         benchmark::DoNotOptimize(frames);
@@ -85,11 +87,13 @@ void LtcWriteTavro(benchmark::State& state) {
     out.reserve(Minute().size());
     for (auto _ : state) {
         out.clear();
-        Status status = GenerateLtc(Timecode(107892, Rate()), kFrames, Settings(), [&out](std::span<const float> block) {
-            out.insert(out.end(), block.begin(), block.end());
-            return Status{};
-        });
-        if (!status) state.SkipWithError("write failed");
+        Status status =
+            GenerateLtc(Timecode(107892, Rate()), kFrames, Settings(), [&out](std::span<const float> block) {
+                out.insert(out.end(), block.begin(), block.end());
+                return Status{};
+            });
+        if (!status)
+            state.SkipWithError("write failed");
         benchmark::DoNotOptimize(out.data());
     }
     Report(state, Minute().size());
@@ -105,7 +109,8 @@ void LtcWritePeer(benchmark::State& state) {
             ltc_encoder_encode_frame(encoder);
             ltcsnd_sample_t* steps = nullptr;
             const int count = ltc_encoder_get_bufferptr(encoder, &steps, 1);
-            for (int i = 0; i < count; ++i) out.push_back((steps[i] - 128) / 127.0f);
+            for (int i = 0; i < count; ++i)
+                out.push_back((steps[i] - 128) / 127.0f);
             ltc_encoder_inc_timecode(encoder);
         }
         ltc_encoder_free(encoder);
@@ -118,7 +123,8 @@ void LtcWriteFloor(benchmark::State& state) {
     std::vector<float> out(Minute().size());
     for (auto _ : state) {
         // A transition every half bit: the densest LTC signal.
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] = (i / 10) % 2 ? 0.5f : -0.5f;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = (i / 10) % 2 ? 0.5f : -0.5f;
         benchmark::DoNotOptimize(out.data());
     }
     Report(state, out.size());

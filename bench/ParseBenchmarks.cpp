@@ -35,8 +35,7 @@ std::vector<WideString> TextsOf(TimecodeFormat inFormat) {
     std::vector<WideString> texts;
     for (const std::int64_t position : Positions()) {
         WideString text;
-        tavro::utility::ConvertSamplesToTimecode(text, position, kSampleRate, inFormat, kFrameRate, &gFourFour,
-                                                 false);
+        tavro::utility::ConvertSamplesToTimecode(text, position, kSampleRate, inFormat, kFrameRate, &gFourFour, false);
         texts.push_back(text);
     }
     return texts;
@@ -85,7 +84,8 @@ struct PeerTexts {
 
 PeerTexts MakePeerTexts(bool inDropFrame) {
     PeerTexts peer{inDropFrame ? AVRational{30000, 1001} : AVRational{kFrameRate, 1},
-                   inDropFrame ? AV_TIMECODE_FLAG_DROPFRAME : 0, {}};
+                   inDropFrame ? AV_TIMECODE_FLAG_DROPFRAME : 0,
+                   {}};
     AVTimecode tc;
     av_timecode_init(&tc, peer.rate, peer.flags, 0, nullptr);
     for (const std::int64_t position : Positions()) {
@@ -146,8 +146,7 @@ const bool sRegistered = [] {
         benchmark::RegisterBenchmark((prefix + "floor").c_str(), RunReader, c.format, c.floor, c.tavro);
     }
     benchmark::RegisterBenchmark("Parse/SMPTE/peer", RunPeer, tavro::utility::kTimecodeFormat_SMPTE, false);
-    benchmark::RegisterBenchmark("Parse/DropFrame/peer", RunPeer, tavro::utility::kTimecodeFormat_SMPTEDropFrame,
-                                 true);
+    benchmark::RegisterBenchmark("Parse/DropFrame/peer", RunPeer, tavro::utility::kTimecodeFormat_SMPTEDropFrame, true);
     return true;
 }();
 

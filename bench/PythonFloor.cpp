@@ -55,7 +55,8 @@ void AppendEach(const DisplayFormat& format, const py::array_t<std::int64_t, py:
                 std::string& buffer, std::vector<std::size_t>& ends) {
     const std::int64_t* items = positions.data();
     for (py::ssize_t i = 0; i < positions.size(); ++i) {
-        if (!format.AppendTo(buffer, items[i])) throw std::runtime_error("format failed");
+        if (!format.AppendTo(buffer, items[i]))
+            throw std::runtime_error("format failed");
         ends.push_back(buffer.size());
     }
 }
@@ -84,7 +85,8 @@ double FormatBatchTexts(py::array_t<std::int64_t, py::array::c_style> positions)
     std::size_t begin = 0;
     for (std::size_t i = 0; i < ends.size(); ++i) {
         PyObject* text = PyUnicode_New(static_cast<Py_ssize_t>(ends[i] - begin), 127);
-        if (text == nullptr) throw py::error_already_set();
+        if (text == nullptr)
+            throw py::error_already_set();
         std::memcpy(PyUnicode_1BYTE_DATA(text), buffer.data() + begin, ends[i] - begin);
         PyList_SET_ITEM(texts.ptr(), static_cast<Py_ssize_t>(i), text);
         begin = ends[i];
@@ -102,7 +104,8 @@ double FormatBatchStrings(py::array_t<std::int64_t, py::array::c_style> position
     std::vector<std::string> texts(static_cast<std::size_t>(positions.size()));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         Result<std::string> text = format.Format(items[i]);
-        if (!text) throw std::runtime_error("format failed");
+        if (!text)
+            throw std::runtime_error("format failed");
         texts[i] = std::move(text).value();
     }
     return Seconds(start);
@@ -111,12 +114,14 @@ double FormatBatchStrings(py::array_t<std::int64_t, py::array::c_style> position
 double ParseBatch(const py::list& texts) {
     const DisplayFormat format = DropFrame();
     std::vector<std::string> copies;
-    for (py::handle text : texts) copies.push_back(text.cast<std::string>());
+    for (py::handle text : texts)
+        copies.push_back(text.cast<std::string>());
     const double start = ThreadSeconds();
     std::vector<std::int64_t> positions(copies.size());
     for (std::size_t i = 0; i < copies.size(); ++i) {
         Result<std::int64_t> position = format.Parse(copies[i]);
-        if (!position) throw std::runtime_error("parse failed");
+        if (!position)
+            throw std::runtime_error("parse failed");
         positions[i] = *position;
     }
     return Seconds(start);
@@ -126,8 +131,10 @@ double ParseBatch(const py::list& texts) {
 
 PYBIND11_MODULE(tavro_bench_floor, module) {
     module.def("empty", [] {});
-    module.def("empty_with_arguments", [](std::int64_t, const py::kwargs&) { return py::str(); }, py::arg("position"));
-    module.def("empty_with_text", [](std::string_view, const py::kwargs&) { return std::int64_t{0}; }, py::arg("text"));
+    module.def(
+        "empty_with_arguments", [](std::int64_t, const py::kwargs&) { return py::str(); }, py::arg("position"));
+    module.def(
+        "empty_with_text", [](std::string_view, const py::kwargs&) { return std::int64_t{0}; }, py::arg("text"));
     module.def("format_batch", &FormatBatch);
     module.def("format_batch_strings", &FormatBatchStrings);
     module.def("format_batch_texts", &FormatBatchTexts);

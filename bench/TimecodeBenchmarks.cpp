@@ -118,7 +118,8 @@ void InterfaceParse(benchmark::State& state, tc::Display display) {
     const tc::DisplayFormat format = FormatOf(display);
     const std::vector<std::string> texts = TextsOf(format);
     for (const std::string& text : texts)
-        if (*format.Parse(text) != ReadFixedForm(text, display == tc::Display::kSmpteDropFrame, kSampleRate, kFrameRate)) {
+        if (*format.Parse(text) !=
+            ReadFixedForm(text, display == tc::Display::kSmpteDropFrame, kSampleRate, kFrameRate)) {
             state.SkipWithError("position differs from the fixed-form reader's");
             return;
         }

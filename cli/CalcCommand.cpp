@@ -73,8 +73,7 @@ int RunCalc(const CalcOptions& options) {
             return true;
         });
 
-    auto difference = [&](std::string_view fromText, std::string_view toText, std::string& output,
-                          std::string& error) {
+    auto difference = [&](std::string_view fromText, std::string_view toText, std::string& output, std::string& error) {
         const tc::Result<tc::Timecode> from = tc::Timecode::Parse(fromText, *rate, reading);
         if (!from) {
             error = Describe(from.error());

@@ -71,7 +71,8 @@ int AnswerEach(const std::vector<std::string>& inputs, const Answer& answer) {
         }
         if (got == LineReader::Got::kTooLong) {
             fail(number, QuotedStart(line) + " is " + std::to_string(lines.TooLongLength()) +
-                             " bytes long, more than the longest line read (" + std::to_string(kLongestLine) + " bytes)");
+                             " bytes long, more than the longest line read (" + std::to_string(kLongestLine) +
+                             " bytes)");
             out.EndLine();
         } else {
             answerOne(line, number);

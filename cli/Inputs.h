@@ -12,9 +12,9 @@ namespace tavro::cli {
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitSomeLineFailed = 1;   // an input line of standard input was refused
-inline constexpr int kExitUsage = 2;            // bad options, or an input given as an argument was refused
-inline constexpr int kExitInputOutput = 3;      // reading standard input or writing standard output failed
+inline constexpr int kExitSomeLineFailed = 1; // an input line of standard input was refused
+inline constexpr int kExitUsage = 2;          // bad options, or an input given as an argument was refused
+inline constexpr int kExitInputOutput = 3;    // reading standard input or writing standard output failed
 
 // Answers one input by appending its result to output; on failure it puts
 // a printable message (input quoted with Quoted) in error and returns false.

@@ -70,7 +70,8 @@ LineReader::Got LineReader::SkipRestOfLine(std::string_view& line) {
             mAtEnd = true;
             break;
         }
-        const auto* newline = static_cast<const char*>(std::memchr(mBuffer.data(), '\n', static_cast<std::size_t>(got)));
+        const auto* newline =
+            static_cast<const char*>(std::memchr(mBuffer.data(), '\n', static_cast<std::size_t>(got)));
         if (newline == nullptr) {
             mTooLongLength += static_cast<std::uint64_t>(got);
             last = mBuffer[static_cast<std::size_t>(got) - 1];

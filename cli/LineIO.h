@@ -22,10 +22,10 @@ inline constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 class LineReader {
 public:
     enum class Got {
-        kLine,     // line holds the line
-        kTooLong,  // line holds the first bytes of a line longer than kLongestLine; TooLongLength() its size
-        kEnd,      // no more lines
-        kError,    // reading failed; ErrorNumber() says why
+        kLine,    // line holds the line
+        kTooLong, // line holds the first bytes of a line longer than kLongestLine; TooLongLength() its size
+        kEnd,     // no more lines
+        kError,   // reading failed; ErrorNumber() says why
     };
 
     explicit LineReader(int fd);

@@ -71,11 +71,16 @@ int Finish(const std::string& output, int status) {
 }
 
 std::optional<LtcSampleType> SampleTypeFromText(const std::string& text) {
-    if (text == "pcm16") return LtcSampleType::kPcm16;
-    if (text == "pcm24") return LtcSampleType::kPcm24;
-    if (text == "pcm32") return LtcSampleType::kPcm32;
-    if (text == "float") return LtcSampleType::kFloat32;
-    if (text == "double") return LtcSampleType::kFloat64;
+    if (text == "pcm16")
+        return LtcSampleType::kPcm16;
+    if (text == "pcm24")
+        return LtcSampleType::kPcm24;
+    if (text == "pcm32")
+        return LtcSampleType::kPcm32;
+    if (text == "float")
+        return LtcSampleType::kFloat32;
+    if (text == "double")
+        return LtcSampleType::kFloat64;
     return std::nullopt;
 }
 
@@ -84,17 +89,20 @@ class Progress {
 public:
     explicit Progress(const std::string& path) : mPath(path), mShown(isatty(STDERR_FILENO) == 1) {}
     ~Progress() {
-        if (mShown && mPercent >= 0) std::fputc('\n', stderr);
+        if (mShown && mPercent >= 0)
+            std::fputc('\n', stderr);
     }
     void Show(std::int64_t written, std::int64_t total) {
-        if (!mShown || total <= 0) return;
+        if (!mShown || total <= 0)
+            return;
         const int percent = static_cast<int>(written * 100 / total);
-        if (percent == mPercent) return;
+        if (percent == mPercent)
+            return;
         mPercent = percent;
         constexpr int kWidth = 40;
         const int filled = percent * kWidth / 100;
-        std::fprintf(stderr, "\rtavro: writing %s [%s%s] %3d%%", Quoted(mPath).c_str(), std::string(filled, '#').c_str(),
-                     std::string(kWidth - filled, ' ').c_str(), percent);
+        std::fprintf(stderr, "\rtavro: writing %s [%s%s] %3d%%", Quoted(mPath).c_str(),
+                     std::string(filled, '#').c_str(), std::string(kWidth - filled, ' ').c_str(), percent);
         std::fflush(stderr);
     }
 
@@ -106,16 +114,20 @@ private:
 
 int RunWrite(const WriteOptions& options) {
     Result<FrameRate> rate = FrameRate::Parse(options.fps);
-    if (!rate) return Fail(kExitUsage, "--fps: " + Describe(rate.error()));
+    if (!rate)
+        return Fail(kExitUsage, "--fps: " + Describe(rate.error()));
     Result<Timecode> start = Timecode::Parse(options.start, *rate);
-    if (!start) return Fail(kExitUsage, "--start: " + Describe(start.error()));
+    if (!start)
+        return Fail(kExitUsage, "--start: " + Describe(start.error()));
     std::int64_t frames = options.frames;
     if (!options.duration.empty()) {
         Result<Timecode> duration = Timecode::Parse(options.duration, *rate);
-        if (!duration) return Fail(kExitUsage, "--duration: " + Describe(duration.error()));
+        if (!duration)
+            return Fail(kExitUsage, "--duration: " + Describe(duration.error()));
         frames = duration->Frames();
     }
-    if (frames < 0) return Fail(kExitUsage, "the length is missing: give --duration HH:MM:SS:FF or --frames N");
+    if (frames < 0)
+        return Fail(kExitUsage, "the length is missing: give --duration HH:MM:SS:FF or --frames N");
     LtcWriteSettings settings;
     settings.sampleRate = options.rate;
     settings.frameRate = *rate;
@@ -124,7 +136,8 @@ int RunWrite(const WriteOptions& options) {
     std::size_t used = 0;
     try {
         const unsigned long bits = std::stoul(options.userBits, &used, 16);
-        if (used != options.userBits.size() || bits > 0xFFFFFFFFul) throw std::out_of_range("user bits");
+        if (used != options.userBits.size() || bits > 0xFFFFFFFFul)
+            throw std::out_of_range("user bits");
         settings.userBits = static_cast<std::uint32_t>(bits);
     } catch (const std::exception&) {
         return Fail(kExitUsage, "--user-bits: " + Quoted(options.userBits) + " is not up to 8 hexadecimal digits");
@@ -133,8 +146,8 @@ int RunWrite(const WriteOptions& options) {
     if (!options.sampleType.empty()) {
         std::optional<LtcSampleType> type = SampleTypeFromText(options.sampleType);
         if (!type) {
-            return Fail(kExitUsage,
-                        "--sample-type: " + Quoted(options.sampleType) + " is none of pcm16, pcm24, pcm32, float, double");
+            return Fail(kExitUsage, "--sample-type: " + Quoted(options.sampleType) +
+                                        " is none of pcm16, pcm24, pcm32, float, double");
         }
         file.sampleType = *type;
     }
@@ -149,7 +162,8 @@ Result<LtcRecording> Read(const ReadOptions& options) {
     settings.channel = options.channel;
     if (!options.fps.empty()) {
         Result<FrameRate> rate = FrameRate::Parse(options.fps);
-        if (!rate) return Error{rate.error().code, "--fps: " + rate.error().message, options.fps};
+        if (!rate)
+            return Error{rate.error().code, "--fps: " + rate.error().message, options.fps};
         settings.frameRate = *rate;
     }
     return ReadLtcFile(options.path, settings);
@@ -157,7 +171,8 @@ Result<LtcRecording> Read(const ReadOptions& options) {
 
 int RunRead(const ReadOptions& options) {
     Result<LtcRecording> recording = Read(options);
-    if (!recording) return FailWith(recording.error());
+    if (!recording)
+        return FailWith(recording.error());
     std::string output;
     char line[160];
     std::snprintf(line, sizeof line, "# %s LTC at %d Hz: %zu frames in %zu %s\n", recording->Rate().ToString().c_str(),
@@ -167,8 +182,8 @@ int RunRead(const ReadOptions& options) {
     if (options.frames) {
         output += "# first-sample last-sample timecode user-bits flags direction\n";
         for (const LtcFrame& frame : recording->Frames()) {
-            const char* flags = frame.dropFrameFlag ? (frame.colourFrameFlag ? "df+cf" : "df")
-                                                    : (frame.colourFrameFlag ? "cf" : "-");
+            const char* flags =
+                frame.dropFrameFlag ? (frame.colourFrameFlag ? "df+cf" : "df") : (frame.colourFrameFlag ? "cf" : "-");
             std::snprintf(line, sizeof line, "%" PRId64 " %" PRId64 " %s %08" PRIX32 " %s %s\n", frame.firstSample,
                           frame.lastSample, frame.timecode.ToString().c_str(), frame.userBits, flags,
                           frame.direction == LtcDirection::kForward ? "forward" : "reverse");
@@ -192,27 +207,30 @@ bool IsSampleCount(const std::string& text) {
 
 int RunAt(const ReadOptions& options) {
     Result<LtcRecording> recording = Read(options);
-    if (!recording) return FailWith(recording.error());
+    if (!recording)
+        return FailWith(recording.error());
     int status = kExitOk;
     std::string output;
     for (const std::string& query : options.queries) {
-        Result<std::string> answer = Error{ErrorCode::kOutOfRange, Quoted(query) + " is beyond the largest sample position", query};
+        Result<std::string> answer =
+            Error{ErrorCode::kOutOfRange, Quoted(query) + " is beyond the largest sample position", query};
         if (IsSampleCount(query)) {
             try {
                 Result<Timecode> timecode = recording->TimecodeAt(std::stoll(query));
                 answer = timecode ? Result<std::string>(timecode->ToString()) : Result<std::string>(timecode.error());
-            } catch (const std::out_of_range&) {
-            }
+            } catch (const std::out_of_range&) {}
         } else {
             Result<Timecode> timecode = Timecode::Parse(query, recording->Rate());
-            Result<std::int64_t> sample = timecode ? recording->SampleOf(*timecode) : Result<std::int64_t>(timecode.error());
+            Result<std::int64_t> sample =
+                timecode ? recording->SampleOf(*timecode) : Result<std::int64_t>(timecode.error());
             answer = sample ? Result<std::string>(std::to_string(*sample)) : Result<std::string>(sample.error());
         }
         if (answer) {
             output += *answer;
         } else {
             // The answers go out in order, so a message waits for the lines before it.
-            if (const int written = WriteOut(output); written != kExitOk) return written;
+            if (const int written = WriteOut(output); written != kExitOk)
+                return written;
             output.clear();
             status = Fail(kExitNoAnswer, Describe(answer.error()));
         }
@@ -240,7 +258,8 @@ void AddLtcCommand(CLI::App& ioApp, int& outStatus) {
     writer->add_option("FILE", write->path, "the file to write; .wav, .aif/.aiff, .flac, .caf or .w64 says its format")
         ->required();
     writer->add_option("--start", write->start, "the first timecode")->capture_default_str();
-    writer->add_option("--fps", write->fps, "the LTC rate: 24, 25, 29.97df, 29.97, 30 or 23.976")->capture_default_str();
+    writer->add_option("--fps", write->fps, "the LTC rate: 24, 25, 29.97df, 29.97, 30 or 23.976")
+        ->capture_default_str();
     auto* duration = writer->add_option("--duration", write->duration, "the length as a timecode, HH:MM:SS:FF");
     writer->add_option("--frames", write->frames, "the length in frames")->excludes(duration);
     writer->add_option("--rate", write->rate, "samples per second")->capture_default_str();
@@ -249,27 +268,30 @@ void AddLtcCommand(CLI::App& ioApp, int& outStatus) {
         ->capture_default_str();
     writer->add_flag("--colour-frame,--color-frame", write->colourFrame, "set the colour-frame flag");
     writer->add_option("--sample-type", write->sampleType, "pcm16, pcm24, pcm32, float or double (default pcm24)");
-    writer->footer("Example: tavro ltc write --start 01:00:00;00 --fps 29.97df --duration 00:10:00;00 --rate 48000 out.wav\n"
-                   "Exit status: 0 written; 1 the file cannot be written (nothing is left of it); 2 usage error.");
+    writer->footer(
+        "Example: tavro ltc write --start 01:00:00;00 --fps 29.97df --duration 00:10:00;00 --rate 48000 out.wav\n"
+        "Exit status: 0 written; 1 the file cannot be written (nothing is left of it); 2 usage error.");
     writer->callback([write, &outStatus] { outStatus = RunWrite(*write); });
 
     auto read = std::make_shared<ReadOptions>();
     CLI::App* reader = ltc->add_subcommand("read", "Print the runs of continuous timecode in a recording");
     AddReadOptions(reader, *read);
     reader->add_flag("--frames", read->frames, "print every frame instead of the runs");
-    reader->footer("Each run: its first sample, first and last timecode, and speed (1 at the rate's own speed,\n"
-                   "negative in reverse).\n"
-                   "Exit status: 0 read; 1 the file cannot be read or holds no LTC; 2 usage error (a channel the file\n"
-                   "does not have, a bad rate); 3 writing the output failed.");
+    reader->footer(
+        "Each run: its first sample, first and last timecode, and speed (1 at the rate's own speed,\n"
+        "negative in reverse).\n"
+        "Exit status: 0 read; 1 the file cannot be read or holds no LTC; 2 usage error (a channel the file\n"
+        "does not have, a bad rate); 3 writing the output failed.");
     reader->callback([read, &outStatus] { outStatus = RunRead(*read); });
 
     auto at = std::make_shared<ReadOptions>();
     CLI::App* mapper = ltc->add_subcommand("at", "The timecode at samples and the sample of timecodes in a recording");
     AddReadOptions(mapper, *at);
     mapper->add_option("SAMPLE_OR_TIMECODE", at->queries, "sample positions (digits) and timecodes")->required();
-    mapper->footer("One answer a line: the timecode that plays at a sample, the sample where a timecode begins.\n"
-                   "Exit status: 0 all answered; 1 the file cannot be read, holds no LTC, or a query is in no run\n"
-                   "(its answer is an empty line); 2 usage error; 3 writing the output failed.");
+    mapper->footer(
+        "One answer a line: the timecode that plays at a sample, the sample where a timecode begins.\n"
+        "Exit status: 0 all answered; 1 the file cannot be read, holds no LTC, or a query is in no run\n"
+        "(its answer is an empty line); 2 usage error; 3 writing the output failed.");
     mapper->callback([at, &outStatus] { outStatus = RunAt(*at); });
 }
 

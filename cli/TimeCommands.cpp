@@ -45,7 +45,7 @@ struct TimeOptions {
 
 // The options of one side of a conversion: what is read, or what is shown.
 struct Side {
-    const char* formatOption;  // "--format", "--from" or "--to"
+    const char* formatOption; // "--format", "--from" or "--to"
     const std::string& format;
     const char* fpsOption;
     const std::string& fps;
@@ -310,9 +310,10 @@ void AddTimeCommands(CLI::App& app, int& status) {
         CLI::App* command = app.add_subcommand(name, description);
         command->add_option(inputs, options->inputs, inputsHelp);
         command->add_option("--rate", options->sampleRate, "samples per second (default 48000)");
-        command->add_option("--fps", options->frameRate,
-                            "frames per second: 24, 25, 30, 23.976, 29.97, 59.94, 24000/1001, 29.97df (drop-frame), ... "
-                            "(default 30)");
+        command->add_option(
+            "--fps", options->frameRate,
+            "frames per second: 24, 25, 30, 23.976, 29.97, 59.94, 24000/1001, 29.97df (drop-frame), ... "
+            "(default 30)");
         command->add_option("--tempo", options->tempo, "quarter notes per minute, for beats and bars-beats");
         command->add_option("--meter", options->meter, "beats per bar / beat unit, for bars-beats (default 4/4)");
         command->add_option("--ticks", options->ticks,
@@ -332,7 +333,8 @@ void AddTimeCommands(CLI::App& app, int& status) {
     constexpr char kLenientHelp[] = "read as a host's time display does, refusing nothing";
     addConversion("format", "Show sample positions as display text", "POSITION",
                   "sample positions; none or \"-\" reads one per line from stdin", kFormatExamples, RunFormat)
-        ->add_option("--format,-f", options->format, "display format, by name or number (see 'tavro formats'; default smpte)");
+        ->add_option("--format,-f", options->format,
+                     "display format, by name or number (see 'tavro formats'; default smpte)");
     CLI::App* parse = addConversion("parse", "Read display text back into sample positions", "TEXT", kTextsHelp,
                                     std::string(kReadingHelp) + kParseExamples, RunParse);
     parse->add_option("--format,-f", options->format, "format of the text, by name or number (default smpte)");
@@ -345,9 +347,10 @@ void AddTimeCommands(CLI::App& app, int& status) {
     convert->add_option("--to-fps", options->toFrameRate, "frame rate to show (default --fps)");
     convert->add_option("--from-rate", options->fromSampleRate, "sample rate of the text (default --rate)");
     convert->add_option("--to-rate", options->toSampleRate, "sample rate to show (default --rate)");
-    convert->add_option("--rounding", options->rounding,
-                        "move each timecode to the nearest, the earlier (down) or the later (up) frame at --to-fps, "
-                        "instead of showing the frame that holds its first sample")
+    convert
+        ->add_option("--rounding", options->rounding,
+                     "move each timecode to the nearest, the earlier (down) or the later (up) frame at --to-fps, "
+                     "instead of showing the frame that holds its first sample")
         ->check(CLI::IsMember({"nearest", "down", "up"}));
     convert->add_flag("--lenient", options->lenient, kLenientHelp);
 

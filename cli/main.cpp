@@ -38,9 +38,10 @@ int Show(const CLI::App& app, const CLI::Error& request) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Timecode text from sample positions and back, timecode arithmetic, note names and media handler "
-                 "identifiers.",
-                 "tavro");
+    CLI::App app(
+        "Timecode text from sample positions and back, timecode arithmetic, note names and media handler "
+        "identifiers.",
+        "tavro");
     app.set_version_flag("--version", "tavro " TAVRO_VERSION);
     app.require_subcommand(0, 1);
     app.footer(kFooter);

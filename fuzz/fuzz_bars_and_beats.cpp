@@ -29,8 +29,7 @@ struct Shown {
 std::optional<Shown> ReadLayout(const WideString& inText, int inPrecision, std::size_t inPartWidth) {
     Shown shown;
     std::size_t i = 0;
-    const auto number = [&](std::int64_t& outValue, bool inSigned, std::size_t inMinDigits,
-                             std::size_t inMaxDigits) {
+    const auto number = [&](std::int64_t& outValue, bool inSigned, std::size_t inMinDigits, std::size_t inMaxDigits) {
         const bool negative = inSigned && i < inText.size() && inText[i] == L'-';
         i += negative;
         const std::size_t first = i;

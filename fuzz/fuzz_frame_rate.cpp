@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "TimecodeFuzzChecks.h"
 #include "Timecode/FrameRate.h"
+#include "TimecodeFuzzChecks.h"
 
 using namespace tavro::timecode;
 

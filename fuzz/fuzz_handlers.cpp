@@ -15,10 +15,10 @@ using vantrel::utility::Guid;
 namespace {
 
 const wchar_t* const kNames[] = {
-    L"CodecAiff",   L"CodecApe",      L"CodecAux",   L"MediaBroker", L"SurroundCodec",     L"ImportBridge",
-    L"CodecGeneral", L"CodecSystem",  L"CodecMp2",   L"CodecMp3",    L"CodecMedia",        L"CodecLayerTwo",
-    L"CodecWav",    L"CutListXml",    L"ClassicXml", L"OmfProject",  L"EditorInterchange", L"VideoProjectNative",
-    L"DocumentNative",
+    L"CodecAiff",    L"CodecApe",          L"CodecAux",           L"MediaBroker",    L"SurroundCodec",
+    L"ImportBridge", L"CodecGeneral",      L"CodecSystem",        L"CodecMp2",       L"CodecMp3",
+    L"CodecMedia",   L"CodecLayerTwo",     L"CodecWav",           L"CutListXml",     L"ClassicXml",
+    L"OmfProject",   L"EditorInterchange", L"VideoProjectNative", L"DocumentNative",
 };
 
 // The handler whose GUID the text holds, or -1: read here without the core

@@ -18,7 +18,8 @@ using namespace tavro::timecode;
 namespace {
 
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 const int kSampleRates[] = {8000, 22050, 44100, 48000, 96000};
@@ -33,7 +34,8 @@ FrameRate AnyRate(FuzzBytes& in) {
 void Read(FuzzBytes& in) {
     LtcReadSettings settings;
     settings.sampleRate = kSampleRates[in.Take<std::uint8_t>() % 5];
-    if (in.Take<std::uint8_t>() & 1) settings.frameRate = AnyRate(in);
+    if (in.Take<std::uint8_t>() & 1)
+        settings.frameRate = AnyRate(in);
     const bool floats = in.Take<std::uint8_t>() & 1;
     const std::size_t block = 1 + in.Take<std::uint16_t>() % 5000;
     std::vector<float> samples;
@@ -45,7 +47,8 @@ void Read(FuzzBytes& in) {
         }
     }
     Result<LtcReader> reader = LtcReader::Make(settings);
-    if (!reader) return;
+    if (!reader)
+        return;
     for (std::size_t i = 0; i < samples.size(); i += block) {
         reader.value().Push(std::span<const float>(samples).subspan(i, std::min(block, samples.size() - i)));
     }
@@ -81,13 +84,16 @@ void Write(FuzzBytes& in) {
     const Timecode start(in.Take<std::int64_t>(), in.Take<std::uint8_t>() & 1 ? AnyRate(in) : settings.frameRate);
     // A few frames at most, so that every input runs quickly.
     const std::int64_t frames = in.Take<std::int8_t>() % 8;
-    if (settings.sampleRate > 96000) settings.sampleRate %= 96000;
+    if (settings.sampleRate > 96000)
+        settings.sampleRate %= 96000;
     Result<std::vector<float>> samples = GenerateLtc(start, frames, settings);
-    if (!samples) return;
+    if (!samples)
+        return;
     const std::int64_t length = *Timecode(start.Frames() + frames, start.Rate()).FirstSample(settings.sampleRate) -
                                 *start.FirstSample(settings.sampleRate);
     Check(static_cast<std::int64_t>(samples->size()) == length);
-    for (float x : *samples) Check(std::abs(x) <= 1.0f);
+    for (float x : *samples)
+        Check(std::abs(x) <= 1.0f);
 }
 
 } // namespace

@@ -43,9 +43,9 @@ void CheckFrequency(float inFrequency) {
 }
 
 // The spellings of the default (English) localizer.
-const wchar_t* const kBothSpellings[] = {L"A",  L"A#/Bb", L"B", L"C",  L"C#/Db", L"D",    L"D#/Eb",
-                                         L"E",  L"F",     L"F#/Gb", L"G", L"G#/Ab", L"A"};
-const wchar_t* const kFlatSpellings[] = {L"A", L"Bb", L"B", L"C", L"Db", L"D", L"Eb",
+const wchar_t* const kBothSpellings[] = {L"A", L"A#/Bb", L"B",     L"C", L"C#/Db", L"D", L"D#/Eb",
+                                         L"E", L"F",     L"F#/Gb", L"G", L"G#/Ab", L"A"};
+const wchar_t* const kFlatSpellings[] = {L"A", L"Bb", L"B",  L"C", L"Db", L"D", L"Eb",
                                          L"E", L"F",  L"Gb", L"G", L"Ab", L"A"};
 
 void CheckNoteText(int inNote, int inOctave, bool inFlatsOnly, bool inSharpSign) {

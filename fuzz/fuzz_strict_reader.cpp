@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "FuzzBytes.h"
-#include "TimecodeFuzzChecks.h"
 #include "Timecode/Display.h"
 #include "Timecode/Timecode.h"
+#include "TimecodeFuzzChecks.h"
 
 using namespace tavro::timecode;
 
@@ -37,8 +37,8 @@ bool WithinTheLawsBounds(const DisplaySettings& settings, std::int64_t position)
 }
 
 constexpr int kSampleRates[] = {1, 7, 8000, 11025, 44100, 48000, 96000, 384000, 2147483647};
-constexpr const char* kFrameRates[] = {"1", "23.976", "24", "25", "29.97", "29.97df", "30", "59.94df",
-                                       "60", "119.88df", "120", "1000000", "90000/1001df", "7"};
+constexpr const char* kFrameRates[] = {"1",       "23.976", "24",       "25",  "29.97",   "29.97df",      "30",
+                                       "59.94df", "60",     "119.88df", "120", "1000000", "90000/1001df", "7"};
 constexpr int kTicks[] = {-1, 1, 100, 960};
 
 } // namespace

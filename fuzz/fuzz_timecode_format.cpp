@@ -30,13 +30,28 @@ struct TimecodeFlags {
 bool RouteOf(unsigned inFormat, TimecodeFlags& outFlags) {
     outFlags = {};
     switch (inFormat) {
-    case 2: return true;
-    case 3: case 12: case 14: outFlags.fractional = true; return true;
-    case 4: case 13: outFlags.drop = true; return true;
-    case 8: outFlags.framesOnly = true; return true;
-    case 9: outFlags.drop = outFlags.framesOnly = true; return true;
-    case 10: outFlags.trim = outFlags.subframes = true; return true;
-    default: return false;
+    case 2:
+        return true;
+    case 3:
+    case 12:
+    case 14:
+        outFlags.fractional = true;
+        return true;
+    case 4:
+    case 13:
+        outFlags.drop = true;
+        return true;
+    case 8:
+        outFlags.framesOnly = true;
+        return true;
+    case 9:
+        outFlags.drop = outFlags.framesOnly = true;
+        return true;
+    case 10:
+        outFlags.trim = outFlags.subframes = true;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -45,7 +60,8 @@ bool Flagged(WideString& ioText, std::int64_t inSamples, int inSampleRate, int i
                                     f.omitFrames, f.trim, f.subframes, f.fold);
 }
 
-WideString Format(unsigned inFormat, std::int64_t inSamples, int inSampleRate, int inFrameRate, const BeatInfo* inBeats) {
+WideString Format(unsigned inFormat, std::int64_t inSamples, int inSampleRate, int inFrameRate,
+                  const BeatInfo* inBeats) {
     WideString text;
     ConvertSamplesToTimecode(text, inSamples, inSampleRate, static_cast<TimecodeFormat>(inFormat), inFrameRate, inBeats,
                              false);
@@ -243,10 +259,11 @@ void CheckRoundTrip(unsigned inFormat, std::int64_t inSamples, int inSampleRate,
         const double exact = shown * samplesPerBeat;
         const double distance = std::fabs(static_cast<double>(parsed) - exact);
         const auto nearest = static_cast<std::int64_t>(std::llround(exact));
-        Require(Format(inFormat, parsed, inSampleRate, inFrameRate, &ioBeats) == positiveText &&
-                    (distance <= 0.5 + exact * 4e-16 ||
-                     (distance <= 1.5 && Format(inFormat, nearest, inSampleRate, inFrameRate, &ioBeats) != positiveText)),
-                "beats read back to the nearest sample that shows them", positiveText);
+        Require(
+            Format(inFormat, parsed, inSampleRate, inFrameRate, &ioBeats) == positiveText &&
+                (distance <= 0.5 + exact * 4e-16 ||
+                 (distance <= 1.5 && Format(inFormat, nearest, inSampleRate, inFrameRate, &ioBeats) != positiveText)),
+            "beats read back to the nearest sample that shows them", positiveText);
         // Far out the display's double holds fewer than a thousandth's digits.
         Require(shown >= 2e9 || std::fabs(shown - static_cast<double>(m) / samplesPerBeat) <= 0.0005 + 1e-6,
                 "beats shown to the nearest thousandth", positiveText);
@@ -298,9 +315,8 @@ void CheckDispatcher(std::int64_t inSamples, int inSampleRate, int inFormat, int
             Require(text == direct && OnlyChars(text, L"-0123456789.") && text.size() <= 24, "beats", text);
             break;
         case 6: {
-            const bool directOk = ConvertSamplesToBarsAndBeats(direct, static_cast<double>(inSamples),
-                                                               static_cast<double>(inSampleRate), *inBeats,
-                                                               inIsDuration, 2);
+            const bool directOk = ConvertSamplesToBarsAndBeats(
+                direct, static_cast<double>(inSamples), static_cast<double>(inSampleRate), *inBeats, inIsDuration, 2);
             Require(ok == directOk && text == direct, "bars and beats route to their formatter", text);
             Require(!ok || (OnlyChars(text, L"-0123456789:.") && text.size() < kLongestDisplay), "bars and beats",
                     text);

@@ -122,8 +122,8 @@ void CheckFlagsForm(const WideString& inText, int inSampleRate, int inFrameRate,
     if (__builtin_mul_overflow(count, I128{f.denominator}, &position) ||
         __builtin_mul_overflow(position + f.numerator, I128{inSampleRate} * (inFractional ? 1001 : 1), &num)) {
         // Beyond 128 bits the reference counts in long double.
-        const long double exact = (static_cast<long double>(count) + static_cast<long double>(f.numerator) /
-                                                                         static_cast<long double>(f.denominator)) *
+        const long double exact = (static_cast<long double>(count) +
+                                   static_cast<long double>(f.numerator) / static_cast<long double>(f.denominator)) *
                                   inSampleRate * (inFractional ? 1001 : 1) / static_cast<long double>(base);
         const long double expected = std::min<long double>(exact, static_cast<long double>(INT64_MAX));
         Require(std::fabs(static_cast<long double>(samples) - expected) <= 2.0L + expected * 1e-14L,
@@ -176,20 +176,26 @@ void CheckDispatcher(const WideString& inText, int inFormat, int inSampleRate, i
                          static_cast<double>(f.minutes) * 3600.0;
     switch (format) {
     case 0:
-        Require(samples == (inSampleRate > 0 ? ClockSamples(f, inSampleRate)
-                                              : TruncateSaturating(clock * inSampleRate + 0.5)),
+        Require(samples ==
+                    (inSampleRate > 0 ? ClockSamples(f, inSampleRate) : TruncateSaturating(clock * inSampleRate + 0.5)),
                 "clock time", inText);
         break;
     case 1:
         Require(samples == LeadingInteger(inText), "sample count", inText);
         break;
-    case 2: case 8: case 10:
+    case 2:
+    case 8:
+    case 10:
         Require(samples == viaFlags(false, false), "whole-rate timecode", inText);
         break;
-    case 3: case 12: case 14:
+    case 3:
+    case 12:
+    case 14:
         Require(samples == viaFlags(true, false), "fractional-rate timecode", inText);
         break;
-    case 4: case 9: case 13:
+    case 4:
+    case 9:
+    case 13:
         Require(samples == viaFlags(true, true), "drop-frame timecode", inText);
         break;
     case 5: {
@@ -202,8 +208,8 @@ void CheckDispatcher(const WideString& inText, int inFormat, int inSampleRate, i
         break;
     }
     case 6:
-        Require(samples == ConvertBarsAndBeatsToSamples(inText, inSampleRate, *inBeats, inIsDuration),
-                "bars and beats", inText);
+        Require(samples == ConvertBarsAndBeatsToSamples(inText, inSampleRate, *inBeats, inIsDuration), "bars and beats",
+                inText);
         break;
     case 11:
         // A "-" only separates, in the exponent form too.

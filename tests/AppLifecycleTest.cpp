@@ -36,8 +36,8 @@ protected:
         vantrel::debug::SetTraceSink({});
     }
     static std::string RecordFor(int state) {
-        return "<" + std::to_string(vantrel::threads::GetCurrentThreadID()) + "> <AppStateChanged> <5> State=" +
-               std::to_string(state) + "\r\n";
+        return "<" + std::to_string(vantrel::threads::GetCurrentThreadID()) +
+               "> <AppStateChanged> <5> State=" + std::to_string(state) + "\r\n";
     }
     std::vector<std::string> mRecords;
 };
@@ -51,12 +51,10 @@ TEST(AppLifecycle, QueriesFollowTheStoredNumber) {
         int state;
         QueryAnswers answers;
     } kCases[] = {
-        {1, {true, false, false, false}},     {2, {true, true, false, false}},
-        {3, {true, true, true, false}},       {4, {true, false, true, false}},
-        {5, {false, false, true, true}},      {6, {false, false, true, true}},
-        {100, {false, false, true, true}},    {INT_MAX, {false, false, true, true}},
-        {0, {false, false, false, false}},    {-1, {false, false, false, false}},
-        {INT_MIN, {false, false, false, false}},
+        {1, {true, false, false, false}},   {2, {true, true, false, false}},         {3, {true, true, true, false}},
+        {4, {true, false, true, false}},    {5, {false, false, true, true}},         {6, {false, false, true, true}},
+        {100, {false, false, true, true}},  {INT_MAX, {false, false, true, true}},   {0, {false, false, false, false}},
+        {-1, {false, false, false, false}}, {INT_MIN, {false, false, false, false}},
     };
     for (const auto& c : kCases) {
         NotifyAppStateChanged(static_cast<AppState>(c.state));
@@ -92,7 +90,8 @@ TEST(AppLifecycle, SlotsRunInGroupAndPositionOrder) {
     connections.emplace_back(signal.connect([&](AppState) { order += "back1 "; }));
     connections.emplace_back(signal.connect(2, [&](AppState) { order += "g2 "; }));
     connections.emplace_back(signal.connect(1, [&](AppState) { order += "g1 "; }));
-    connections.emplace_back(signal.connect(1, [&](AppState) { order += "g1-front "; }, at_front));
+    connections.emplace_back(signal.connect(
+        1, [&](AppState) { order += "g1-front "; }, at_front));
     connections.emplace_back(signal.connect([&](AppState) { order += "front1 "; }, at_front));
     connections.emplace_back(signal.connect([&](AppState) { order += "front2 "; }, at_front));
     connections.emplace_back(signal.connect([&](AppState) { order += "back2"; }, at_back));

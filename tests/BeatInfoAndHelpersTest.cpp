@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "Utility/TimeConversionUtils.h"
 #include "TimeMath/Saturate.h"
+#include "Utility/TimeConversionUtils.h"
 
 using namespace tavro::utility;
 
@@ -47,9 +47,9 @@ TEST(TruncateToInteger, TruncatesTowardZeroAndClampsTheRest) {
         {2147483648.0, INT32_MAX, 2147483648},
         {-2147483648.9, INT32_MIN, -2147483648},
         {-2147483649.0, INT32_MIN, -2147483649},
-        {9223372036854775807.0, INT32_MAX, INT64_MAX},  // the double is 2^63
+        {9223372036854775807.0, INT32_MAX, INT64_MAX}, // the double is 2^63
         {-9223372036854775808.0, INT32_MIN, INT64_MIN},
-        {9223372036854774784.0, INT32_MAX, 9223372036854774784},  // the largest double below 2^63
+        {9223372036854774784.0, INT32_MAX, 9223372036854774784}, // the largest double below 2^63
         {1e300, INT32_MAX, INT64_MAX},
         {-1e300, INT32_MIN, INT64_MIN},
         {kInf, INT32_MAX, INT64_MAX},

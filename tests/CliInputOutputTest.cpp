@@ -40,7 +40,8 @@ TEST_F(CliInputOutput, FailedWritesAndReadsEndTheRunWithStatusThree) {
         std::string err;
     } kCases[] = {
         {"format 1", ">/dev/full", "tavro: error: writing standard output: No space left on device\n"},
-        {"format", "<" + Quote(mDir + "/lines") + " >/dev/full", "tavro: error: writing standard output: No space left on device\n"},
+        {"format", "<" + Quote(mDir + "/lines") + " >/dev/full",
+         "tavro: error: writing standard output: No space left on device\n"},
         {"format 1", ">&-", "tavro: error: writing standard output: Bad file descriptor\n"},
         {"formats", ">/dev/full", "tavro: error: writing standard output: No space left on device\n"},
         {"handler --list", ">/dev/full", "tavro: error: writing standard output: No space left on device\n"},
@@ -83,15 +84,20 @@ TEST_F(CliInputOutput, LinesLongerThanOneMebibyteAreOneFailedLineEach) {
     const std::string tooLong(kLongest + 1, '7');
     const std::string far(3 * kLongest + 5, '7');
     const Case kCases[] = {
-        {{"format"}, "48000\n" + tooLong + "\n96000\n", "00:00:01:00\n\n00:00:02:00\n",
+        {{"format"},
+         "48000\n" + tooLong + "\n96000\n",
+         "00:00:01:00\n\n00:00:02:00\n",
          "^tavro: error: line 2: '7{64}\\.\\.\\.' is 1048577 bytes long, more than the longest line read \\(1048576 "
          "bytes\\)\n$",
          1},
         {{"format"}, far + "\r\n48000\n", "\n00:00:01:00\n", "line 1: '7{64}\\.\\.\\.' is 3145733 bytes long", 1},
         {{"format"}, "48000\n" + far, "00:00:01:00\n\n", "line 2: '7{64}\\.\\.\\.' is 3145733 bytes long", 1},
         // A line of exactly the limit is read and answered (here refused as a position).
-        {{"format"}, longest + "\n48000\n", "\n00:00:01:00\n",
-         "^tavro: error: line 1: '7{64}\\.\\.\\.' \\(1048576 bytes\\) is not a sample position", 1},
+        {{"format"},
+         longest + "\n48000\n",
+         "\n00:00:01:00\n",
+         "^tavro: error: line 1: '7{64}\\.\\.\\.' \\(1048576 bytes\\) is not a sample position",
+         1},
         {{"parse"}, tooLong + "\r\n", "\n", "line 1: '7{64}\\.\\.\\.' is 1048577 bytes long", 1},
     };
     for (const Case& c : kCases)
@@ -102,11 +108,17 @@ TEST_F(CliInputOutput, EchoedInputIsEscapedAndCut) {
     const struct {
         std::vector<std::string> arguments;
         std::string input;
-        std::string shown;  // must appear in stderr
+        std::string shown; // must appear in stderr
     } kCases[] = {
         {{"format"}, std::string("a\x1b[31mb\0c\n", 10), "'a\\x1B[31mb\\x00c' is not a sample position"},
-        {{"format"}, "\xc2\x9b" "2J\xff\t\\\n", "'\\u009B2J\\xFF\\x09\\' is not a sample position"},
-        {{"format"}, "\xe2\x80\xae" "1\n", "'\\u202E1'"},
+        {{"format"},
+         "\xc2\x9b"
+         "2J\xff\t\\\n",
+         "'\\u009B2J\\xFF\\x09\\' is not a sample position"},
+        {{"format"},
+         "\xe2\x80\xae"
+         "1\n",
+         "'\\u202E1'"},
         {{"note"}, "A\xe2\x99\xaf\n", "'A\xe2\x99\xaf' is not a frequency"},
         {{"parse"}, "00:00:0\x1b[2J\n", "\\x1B[2J"},
         {{"handler"}, "\x1b]0;title\x07\n", "\\x1B]0;title\\x07"},
@@ -118,7 +130,8 @@ TEST_F(CliInputOutput, EchoedInputIsEscapedAndCut) {
         EXPECT_EQ(result.status, 1) << c.input.substr(0, 40);
         EXPECT_NE(result.err.find(c.shown), std::string::npos) << result.err.substr(0, 500);
         for (const char raw : {'\x1b', '\0', '\x07', '\x9b', '\xff', '\t'})
-            EXPECT_EQ(result.err.find(raw), std::string::npos) << static_cast<int>(raw) << " in " << result.err.substr(0, 500);
+            EXPECT_EQ(result.err.find(raw), std::string::npos)
+                << static_cast<int>(raw) << " in " << result.err.substr(0, 500);
         EXPECT_EQ(result.err.find("\xe2\x80\xae"), std::string::npos);
         EXPECT_LT(result.err.size(), 1000u) << result.err.substr(0, 500);
     }
@@ -128,7 +141,8 @@ TEST_F(CliInputOutput, EchoedInputIsEscapedAndCut) {
 bool ReadUntil(int master, std::string& seen, const std::string& wanted) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (seen.find(wanted) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd ready{master, POLLIN, 0};

@@ -63,15 +63,15 @@ TEST_F(Cli, EveryDisplayReadsBackToTheSameText) {
             // Displays that do not exist at this rate, such as drop-frame at 25.
             if (!tc::DisplayFormat::Make(settings))
                 continue;
-            const std::vector<std::string> options = {"--format", std::string(info.name), "--fps", rate.fps,
-                                                      "--rate", std::to_string(rate.sampleRate), "--tempo", "137"};
+            const std::vector<std::string> options = {"--format", std::string(info.name),          "--fps",   rate.fps,
+                                                      "--rate",   std::to_string(rate.sampleRate), "--tempo", "137"};
             auto run = [&](const char* command, const std::string& input) {
                 std::vector<std::string> arguments = {command};
                 arguments.insert(arguments.end(), options.begin(), options.end());
                 return Run(arguments, input);
             };
-            const std::string label = std::string(info.name) + " at " + rate.fps + " fps, " +
-                                      std::to_string(rate.sampleRate) + " Hz";
+            const std::string label =
+                std::string(info.name) + " at " + rate.fps + " fps, " + std::to_string(rate.sampleRate) + " Hz";
             const Result shown = run("format", positions);
             ASSERT_EQ(shown.status, 0) << label << "\n" << shown.err.substr(0, 300);
             const Result read = run("parse", shown.out);

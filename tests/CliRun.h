@@ -26,7 +26,7 @@ struct Case {
     std::vector<std::string> arguments;
     std::string input;
     std::string out;
-    std::string errPattern;  // regular expression searched in stderr; empty: stderr must be empty
+    std::string errPattern; // regular expression searched in stderr; empty: stderr must be empty
     int status;
 };
 
@@ -65,7 +65,8 @@ protected:
             command += ' ';
             command += Quote(argument);
         }
-        static const std::pair<const char*, const char*> kRedirects[] = {{" <", "/in"}, {" >", "/out"}, {" 2>", "/err"}};
+        static const std::pair<const char*, const char*> kRedirects[] = {
+            {" <", "/in"}, {" >", "/out"}, {" 2>", "/err"}};
         for (const auto& [redirect, file] : kRedirects) {
             command += redirect;
             command += Quote(mDir + file);

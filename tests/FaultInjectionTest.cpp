@@ -37,8 +37,7 @@ std::vector<TextCall> TextCalls() {
     std::vector<TextCall> calls;
     for (int format = 0; format <= 15; ++format)
         for (std::int64_t samples : {std::int64_t{178710400}, std::int64_t{-300345}, INT64_MIN})
-            calls.push_back({"format " + std::to_string(format) + " at " + std::to_string(samples),
-                             [=](WideString& t) {
+            calls.push_back({"format " + std::to_string(format) + " at " + std::to_string(samples), [=](WideString& t) {
                                  ConvertSamplesToTimecode(t, samples, 48000, static_cast<TimecodeFormat>(format), 30,
                                                           &gBeats, false);
                              }});
@@ -110,7 +109,8 @@ TEST(FaultInjection, TranslationsAnswerFalseKeepTheirOutputAndLeakNothing) {
         bool succeeded = false;
         for (std::size_t failing = 1; !succeeded; ++failing) {
             {
-                WideString input = toName ? WideString(L"90ea3263-ee0a-4aba-9173-cf5cdb20f467") : WideString(L"CodecWav");
+                WideString input =
+                    toName ? WideString(L"90ea3263-ee0a-4aba-9173-cf5cdb20f467") : WideString(L"CodecWav");
                 WideString output = previous;
                 vantrel::utility::FailAllocationAfter(failing);
                 succeeded = toName ? TranslateToHumanReadableMediaHandler(std::move(input), output)

@@ -2,9 +2,9 @@
 // name in a project file. It must be turned away by its form, as cheaply as a
 // GUID is read, not by an exception thrown and caught inside the library:
 // this binary counts every exception the process allocates.
-#include <gtest/gtest.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // closes them, as a host that unloads its plug-ins needs: neither exports a
 // weak or GNU-unique symbol that would pin it in the process. Their
 // interfaces are found under the libraries' version nodes.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <link.h>
 
 #include <cstring>
@@ -34,8 +34,8 @@ TEST(LibraryUnload, CoreLibraryUnloadsWhenClosed) {
     for (int load = 0; load < kLoads; ++load) {
         void* core = dlopen(VANTREL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(core, nullptr) << dlerror();
-        auto threadId = reinterpret_cast<unsigned (*)()>(
-            dlvsym(core, "_ZN7vantrel7threads18GetCurrentThreadIDEv", "VANTREL_1"));
+        auto threadId =
+            reinterpret_cast<unsigned (*)()>(dlvsym(core, "_ZN7vantrel7threads18GetCurrentThreadIDEv", "VANTREL_1"));
         ASSERT_NE(threadId, nullptr) << dlerror();
         EXPECT_NE(threadId(), 0u);
         ASSERT_EQ(dlclose(core), 0);

@@ -8,12 +8,12 @@
 
 #include "Core/Guid.h"
 #include "Core/testing/TestHooks.h"
-#include "Utility/MediaHandlers.h"
 #include "NativeHandlerTable.h"
+#include "Utility/MediaHandlers.h"
 
 using namespace tavro::utility;
-using vantrel::utility::Guid;
 using tavro::testing::kHandlers;
+using vantrel::utility::Guid;
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST(GetNativeHandlerID, ValuesOutsideTheTableGiveTheNullGuid) {
 
 TEST(TranslateMediaHandler, EveryHandlerBothWaysInAnyLetterCase) {
     for (const auto& handler : kHandlers) {
-        for (const WideString& text : {WideString(handler.guid), LowerCase(handler.guid),
-                                       AlternatingCase(handler.guid)}) {
+        for (const WideString& text :
+             {WideString(handler.guid), LowerCase(handler.guid), AlternatingCase(handler.guid)}) {
             WideString name(L"previous");
             EXPECT_TRUE(TranslateToHumanReadableMediaHandler(text, name)) << text.c_str();
             EXPECT_EQ(name, WideString(handler.name));
@@ -69,16 +69,16 @@ TEST(TranslateMediaHandler, EveryHandlerBothWaysInAnyLetterCase) {
 
 TEST(TranslateToHumanReadableMediaHandler, AnythingButAHandlerGuidFailsAndKeepsTheOutput) {
     static const wchar_t* const kRejected[] = {
-        L"00000000-0000-0000-0000-000000000000",    // the null GUID
-        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F468",    // CodecWav's, last digit changed
-        L"6f1c0a52-3b9e-4d27-a8c4-0e5d9b7f2a13",    // well formed, nobody's
-        L"{90EA3263-EE0A-4ABA-9173-CF5CDB20F467}",  // braces
-        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F46",     // one digit short
-        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F4670",   // one digit long
-        L"90EA3263EE0A4ABA9173CF5CDB20F467",        // no hyphens
-        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F46G",    // not hexadecimal
-        L" 90EA3263-EE0A-4ABA-9173-CF5CDB20F467",   // leading blank
-        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F46\u0137",  // its low byte is '7'
+        L"00000000-0000-0000-0000-000000000000",      // the null GUID
+        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F468",      // CodecWav's, last digit changed
+        L"6f1c0a52-3b9e-4d27-a8c4-0e5d9b7f2a13",      // well formed, nobody's
+        L"{90EA3263-EE0A-4ABA-9173-CF5CDB20F467}",    // braces
+        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F46",       // one digit short
+        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F4670",     // one digit long
+        L"90EA3263EE0A4ABA9173CF5CDB20F467",          // no hyphens
+        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F46G",      // not hexadecimal
+        L" 90EA3263-EE0A-4ABA-9173-CF5CDB20F467",     // leading blank
+        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F46\u0137", // its low byte is '7'
         L"CodecWav",
         L"",
     };
@@ -91,8 +91,18 @@ TEST(TranslateToHumanReadableMediaHandler, AnythingButAHandlerGuidFailsAndKeepsT
 
 TEST(TranslateFromHumanReadableMediaHandler, OnlyTheExactNameCounts) {
     static const WideString kRejected[] = {
-        L"codecwav", L"CODECWAV",  L"codecWav",  L" CodecWav", L"CodecWav ", L"Codec Wav", L"CodecWa",
-        L"CodecWavs", L"CodecWav\t", WideString(L"CodecWav\0", 9), L"90EA3263-EE0A-4ABA-9173-CF5CDB20F467", L"",
+        L"codecwav",
+        L"CODECWAV",
+        L"codecWav",
+        L" CodecWav",
+        L"CodecWav ",
+        L"Codec Wav",
+        L"CodecWa",
+        L"CodecWavs",
+        L"CodecWav\t",
+        WideString(L"CodecWav\0", 9),
+        L"90EA3263-EE0A-4ABA-9173-CF5CDB20F467",
+        L"",
     };
     for (const WideString& name : kRejected) {
         WideString guid(L"previous");

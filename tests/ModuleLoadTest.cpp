@@ -1,8 +1,8 @@
 // Loads and unloads libTavro.so the way a host does and watches what the
 // library builds and destroys, through the core library's registry observer
 // and through slots whose destruction shows that of their signal.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -138,10 +138,10 @@ TEST_F(ModuleLoad, HandlerNameMapsAreDestroyedBeforeTheSignals) {
     // Both take (WideString, WideString&), which their mangled names spell out.
     const std::string parameters =
         "ENSt7__cxx1112basic_stringIwSt11char_traitsIwEN7vantrel7utility19SmallBlockAllocator12STLAllocatorIwEEEERSA_";
-    auto toName = Resolve<Translate>(
-        library, ("_ZN5tavro7utility36TranslateToHumanReadableMediaHandler" + parameters).c_str());
-    auto fromName = Resolve<Translate>(
-        library, ("_ZN5tavro7utility38TranslateFromHumanReadableMediaHandler" + parameters).c_str());
+    auto toName =
+        Resolve<Translate>(library, ("_ZN5tavro7utility36TranslateToHumanReadableMediaHandler" + parameters).c_str());
+    auto fromName =
+        Resolve<Translate>(library, ("_ZN5tavro7utility38TranslateFromHumanReadableMediaHandler" + parameters).c_str());
     ASSERT_NE(toName, nullptr);
     ASSERT_NE(fromName, nullptr);
     {

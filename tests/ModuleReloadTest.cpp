@@ -2,8 +2,8 @@
 // with both handler-name maps built and slots connected to both signals, as
 // a host that reloads its plug-ins does. Under AddressSanitizer (the asan
 // preset, with leak checking) this shows that no load leaves memory behind.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -50,7 +50,8 @@ TEST(ModuleReload, AThousandLoadsLeaveNothingBehind) {
         void* library = dlopen(TAVRO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
         ASSERT_EQ(vantrel::config::RegisteredInitializers().size(), 1u) << "load " << load;
-        auto toName = Resolve<Translate>(library, "_ZN5tavro7utility36TranslateToHumanReadableMediaHandler" + parameters);
+        auto toName =
+            Resolve<Translate>(library, "_ZN5tavro7utility36TranslateToHumanReadableMediaHandler" + parameters);
         auto fromName =
             Resolve<Translate>(library, "_ZN5tavro7utility38TranslateFromHumanReadableMediaHandler" + parameters);
         auto activation = Resolve<AppActivatedSignal& (*)()>(library, "_ZN5tavro7utility21GetAppActivatedSignalEv");
@@ -64,8 +65,9 @@ TEST(ModuleReload, AThousandLoadsLeaveNothingBehind) {
             ASSERT_EQ(name, WideString(L"CodecWav"));
         }
         activation().connect([witness = std::make_shared<SlotWitness>(slotsDestroyed)](bool) {});
-        state().connect([witness = std::make_shared<SlotWitness>(slotsDestroyed),
-                         &stateDeliveries](AppState) { ++stateDeliveries; });
+        state().connect([witness = std::make_shared<SlotWitness>(slotsDestroyed), &stateDeliveries](AppState) {
+            ++stateDeliveries;
+        });
         notify(kAppState_EventLoopRunning);
 
         ASSERT_EQ(dlclose(library), 0);

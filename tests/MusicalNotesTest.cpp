@@ -88,8 +88,7 @@ TEST(GetNoteFromFrequency, EveryQuarterToneBoundaryGoesToTheUpperNote) {
             // Octaves differ by powers of two, so scaling is exact.
             const float boundary = std::ldexp(kBoundariesAbove440[i - 1], octave - 4);
             // Odd boundaries separate two notes; even ones lie inside a note.
-            EXPECT_EQ(NoteOf(boundary), (NoteAndOctave{(i + 1) / 2, octave}))
-                << "boundary " << i << " at " << boundary;
+            EXPECT_EQ(NoteOf(boundary), (NoteAndOctave{(i + 1) / 2, octave})) << "boundary " << i << " at " << boundary;
             EXPECT_EQ(NoteOf(std::nextafter(boundary, 0.0f)), (NoteAndOctave{i / 2, octave}))
                 << "just below boundary " << i << " at " << boundary;
         }
@@ -141,8 +140,8 @@ TEST(SupportsSharpSymbol, FromWindows6OnAndWhereThereIsNoWindowsVersion) {
         std::optional<WindowsVersion> version;
         bool supported;
     } kCases[] = {
-        {std::nullopt, true}, {WindowsVersion{0, 0}, false}, {WindowsVersion{5, 1}, false},
-        {WindowsVersion{5, 99}, false}, {WindowsVersion{6, 0}, true}, {WindowsVersion{6, 1}, true},
+        {std::nullopt, true},           {WindowsVersion{0, 0}, false}, {WindowsVersion{5, 1}, false},
+        {WindowsVersion{5, 99}, false}, {WindowsVersion{6, 0}, true},  {WindowsVersion{6, 1}, true},
         {WindowsVersion{10, 0}, true},
     };
     for (const auto& c : kCases) {
@@ -167,9 +166,9 @@ TEST_F(NoteText, EveryNoteBothSpellingsWithEitherSharpSign) {
         const wchar_t* both;
         const wchar_t* flatsOnly;
     } kNotes[] = {
-        {L"A4", L"A4"},       {L"A*/Bb4", L"Bb4"}, {L"B4", L"B4"},       {L"C5", L"C5"},   {L"C*/Db5", L"Db5"},
-        {L"D5", L"D5"},       {L"D*/Eb5", L"Eb5"}, {L"E5", L"E5"},       {L"F5", L"F5"},   {L"F*/Gb5", L"Gb5"},
-        {L"G5", L"G5"},       {L"G*/Ab5", L"Ab5"}, {L"A5", L"A5"},
+        {L"A4", L"A4"}, {L"A*/Bb4", L"Bb4"}, {L"B4", L"B4"}, {L"C5", L"C5"}, {L"C*/Db5", L"Db5"},
+        {L"D5", L"D5"}, {L"D*/Eb5", L"Eb5"}, {L"E5", L"E5"}, {L"F5", L"F5"}, {L"F*/Gb5", L"Gb5"},
+        {L"G5", L"G5"}, {L"G*/Ab5", L"Ab5"}, {L"A5", L"A5"},
     };
     static const struct {
         std::optional<WindowsVersion> version;
@@ -249,13 +248,8 @@ TEST_F(NoteText, LettersComeFromTheInstalledLocalizerAsTheyAre) {
         bool flatsOnly;
         const wchar_t* expected;
     } kCases[] = {
-        {2, 3, false, L"H3"},
-        {1, 4, false, L"A#/Hb4"},
-        {1, 4, true, L"Hb4"},
-        {0, 4, false, L"A4"},
-        {10, 4, false, L" Sol 5"},
-        {9, 4, false, L"F#/ Sol b5"},
-        {11, -1, false, L" Sol #/Ab"},
+        {2, 3, false, L"H3"},      {1, 4, false, L"A#/Hb4"},     {1, 4, true, L"Hb4"},          {0, 4, false, L"A4"},
+        {10, 4, false, L" Sol 5"}, {9, 4, false, L"F#/ Sol b5"}, {11, -1, false, L" Sol #/Ab"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(Text(c.note, c.octave, c.flatsOnly), WideString(c.expected)) << "note " << c.note;
@@ -285,7 +279,7 @@ TEST_F(NoteText, ShowsTheNoteOfAFrequency) {
         float frequency;
         const wchar_t* expected;
     } kCases[] = {
-        {440.0f, L"A4"}, {261.63f, L"C4"}, {277.18f, L"C\u266F/Db4"}, {27.5f, L"A0"},
+        {440.0f, L"A4"}, {261.63f, L"C4"},       {277.18f, L"C\u266F/Db4"}, {27.5f, L"A0"},
         {27.4f, L"A"},   {20.0f, L"D\u266F/Eb"}, {28159.0f, L"A10"},
     };
     for (const auto& c : kCases) {

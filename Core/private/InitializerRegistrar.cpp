@@ -53,7 +53,7 @@ InitializerRegistrar::InitializerRegistrar(const char* inModuleName, EInitialize
                                            std::function<bool()> inInitialize, std::function<void()> inStart,
                                            std::function<void()> inTerminate, const DependencyList& inDependencies) {
     RegistryEntry entry{inModuleName, inFlags, std::move(inInitialize), std::move(inStart), std::move(inTerminate),
-                        {}, 0};
+                        {},           0};
     for (const DependencyNamePacket& packet : inDependencies) {
         if (packet.IsEmpty())
             ++entry.mEmptyDependencyPackets;

@@ -16,7 +16,7 @@ struct RegistryEntry {
     std::function<bool()> mInitialize;
     std::function<void()> mStart;
     std::function<void()> mTerminate;
-    std::vector<std::string> mDependencies;  // one per non-empty packet
+    std::vector<std::string> mDependencies; // one per non-empty packet
     std::size_t mEmptyDependencyPackets = 0;
 };
 

@@ -94,13 +94,13 @@ Status CheckSettings(DisplaySettings& settings) {
     case Display::kBarsAndBeats: {
         const Meter& m = settings.meter;
         if (!std::isfinite(m.tempo) || m.tempo <= 0)
-            return BadSettings(ErrorCode::kBadMeter, detail::ShortestText(m.tempo) + " is not a tempo: it must be a "
-                                                                              "positive number of beats a minute");
+            return BadSettings(ErrorCode::kBadMeter, detail::ShortestText(m.tempo) +
+                                                         " is not a tempo: it must be a "
+                                                         "positive number of beats a minute");
         if (settings.display == Display::kBeats)
             break;
         if (m.beatsPerBar <= 0 || m.beatUnit <= 0)
-            return BadSettings(ErrorCode::kBadMeter, std::to_string(m.beatsPerBar) + "/" +
-                                                         std::to_string(m.beatUnit) +
+            return BadSettings(ErrorCode::kBadMeter, std::to_string(m.beatsPerBar) + "/" + std::to_string(m.beatUnit) +
                                                          " is not a meter: both numbers must be positive");
         if (m.ticksPerBeat <= 0 && m.ticksPerBeat != -1)
             return BadSettings(ErrorCode::kBadMeter,
@@ -154,7 +154,8 @@ Result<std::int64_t> DisplayFormat::Parse(std::string_view text, Reading reading
         (display == Display::kSmpte || display == Display::kSmpteFractional || display == Display::kSmpteDropFrame))
         if (const std::int64_t count = detail::ReadPaddedLabel(text, mCountingRate, mSettings.wrap24Hours); count >= 0)
             return static_cast<std::int64_t>(detail::FirstSampleOfFrame(count, mSettings.sampleRate, mCountingRate));
-    return reading == Reading::kLenient ? detail::ReadLenient(text, mSettings) : detail::ReadStrict(text, mSettings, mCountingRate);
+    return reading == Reading::kLenient ? detail::ReadLenient(text, mSettings)
+                                        : detail::ReadStrict(text, mSettings, mCountingRate);
 }
 
 Result<std::string> Format(std::int64_t samples, const DisplaySettings& settings) {

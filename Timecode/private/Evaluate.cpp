@@ -52,13 +52,15 @@ Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const Ari
             break;
         if (IsOperator(expression[at])) {
             if (expectTerm)
-                return BadExpression(expression, InQuotes(expression[at]) + " where a term was expected at position " + std::to_string(at + 1));
+                return BadExpression(expression, InQuotes(expression[at]) + " where a term was expected at position " +
+                                                     std::to_string(at + 1));
             pending = expression[at++];
             expectTerm = true;
             continue;
         }
         if (!expectTerm)
-            return BadExpression(expression, "two terms with no '+' or '-' between them at position " + std::to_string(at + 1));
+            return BadExpression(expression,
+                                 "two terms with no '+' or '-' between them at position " + std::to_string(at + 1));
         const std::size_t start = at;
         while (at < expression.size() && !detail::IsBlank(expression[at]) && !IsOperator(expression[at]))
             ++at;
@@ -73,8 +75,8 @@ Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const Ari
         return BadExpression(expression, "nothing after " + InQuotes(pending) + " at the end");
     const std::optional<std::int64_t> frames = detail::To64(sum);
     if (!frames)
-        return MakeError(ErrorCode::kOutOfRange,
-                         Quote(expression) + " is beyond the range of a 64-bit frame count", expression);
+        return MakeError(ErrorCode::kOutOfRange, Quote(expression) + " is beyond the range of a 64-bit frame count",
+                         expression);
     Timecode result(*frames, rate);
     if (options.wrap24Hours)
         result = *result.Plus(std::int64_t{0}, {true, true});

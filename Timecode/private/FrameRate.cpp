@@ -68,8 +68,9 @@ Result<FrameRate> FromDecimal(std::string_view text, std::string_view whole, std
     if (distance < 0)
         distance = -distance;
     if (nominal < 1 || nominal > FrameRate::kLargestNominal || 2 * distance > 1001)
-        return NotARate(text, "neither a whole number nor N x 1000/1001 within its printed digits "
-                              "(29.97 is 30000/1001, 23.976 is 24000/1001)");
+        return NotARate(text,
+                        "neither a whole number nor N x 1000/1001 within its printed digits "
+                        "(29.97 is 30000/1001, 23.976 is 24000/1001)");
     if (dropFrame && nominal % 30 != 0)
         return NoDropFrame(text, rateText);
     return FrameRate::Whole(static_cast<int>(nominal), true, dropFrame);
@@ -139,8 +140,8 @@ Result<FrameRate> FrameRate::Parse(std::string_view text) {
         const detail::DigitRun d = detail::ReadDigitRun(bottom, at);
         if (n.overflow || d.overflow || n.value > INT64_MAX || d.value > INT64_MAX)
             return NotARate(text, "a rate runs from 1 to 1000000 frames per second");
-        Result<FrameRate> rate = FromRatio(static_cast<std::int64_t>(n.value), static_cast<std::int64_t>(d.value),
-                                           dropFrame);
+        Result<FrameRate> rate =
+            FromRatio(static_cast<std::int64_t>(n.value), static_cast<std::int64_t>(d.value), dropFrame);
         if (!rate)
             return MakeError(rate.error().code, rate.error().message, text);
         return rate;

@@ -4,7 +4,6 @@
 // most 3.6 × 10^9 labels an hour stay far inside 128 bits.
 #include "Timecode/private/Labels.h"
 
-
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Scan.h"
 
@@ -56,8 +55,8 @@ LabelFields SplitLabel(Int128 frames, int nominal, bool dropFrame) {
     const auto fps = static_cast<std::uint64_t>(nominal);
     if (!dropFrame) {
         const Int128 seconds = frames / fps;
-        return {seconds / 3600, static_cast<std::uint64_t>(seconds / 60 % 60),
-                static_cast<std::uint64_t>(seconds % 60), static_cast<std::uint64_t>(frames % fps)};
+        return {seconds / 3600, static_cast<std::uint64_t>(seconds / 60 % 60), static_cast<std::uint64_t>(seconds % 60),
+                static_cast<std::uint64_t>(frames % fps)};
     }
     const DropFrameShape shape = ShapeOf(nominal);
     const Int128 hours = frames / shape.perHour;
@@ -118,10 +117,10 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
     std::size_t count = 0;
     std::size_t at = 0;
     const auto stray = [&] {
-        return MakeError(ErrorCode::kStrayCharacter,
-                         "stray character '" + Quote(body.substr(at, 1)) + "' in " + Quote(trimmed) +
-                             ": a timecode is HH:MM:SS:FF",
-                         text);
+        return MakeError(
+            ErrorCode::kStrayCharacter,
+            "stray character '" + Quote(body.substr(at, 1)) + "' in " + Quote(trimmed) + ": a timecode is HH:MM:SS:FF",
+            text);
     };
     while (true) {
         if (at == body.size() || !IsDigit(body[at])) {
@@ -163,13 +162,13 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
                                      ? " separates its fields with '" + std::string(1, seps[0]) + "'"
                                      : " mixes separators";
         return MakeError(ErrorCode::kWrongSeparator,
-                         Quote(trimmed) + what + ": HH:MM:SS:FF, or for drop-frame HH:MM:SS;FF or HH;MM;SS;FF",
-                         text);
+                         Quote(trimmed) + what + ": HH:MM:SS:FF, or for drop-frame HH:MM:SS;FF or HH;MM;SS;FF", text);
     }
     if (dropFrameForm && !options.rate.IsDropFrame())
         return MakeError(ErrorCode::kWrongSeparator,
-                         Quote(trimmed) + ": '" + std::string(1, separators[2]) + "' marks a drop-frame timecode, and " +
-                             RateName(options.rate) + " has no drop-frame (write HH:MM:SS:FF)",
+                         Quote(trimmed) + ": '" + std::string(1, separators[2]) +
+                             "' marks a drop-frame timecode, and " + RateName(options.rate) +
+                             " has no drop-frame (write HH:MM:SS:FF)",
                          text);
 
     const std::uint64_t hours = fields[0], minutes = fields[1], seconds = fields[2], frames = fields[3];
@@ -208,9 +207,8 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
                                  Number(minutes) + " starts at " + Quote(first),
                              text);
         }
-        total = Int128{hours} * shape.perHour + Int128{tens} * shape.perTenMinutes +
-                Int128{units} * shape.perMinute + Int128{seconds} * shape.perSecond + frames -
-                Int128{units} * shape.dropped;
+        total = Int128{hours} * shape.perHour + Int128{tens} * shape.perTenMinutes + Int128{units} * shape.perMinute +
+                Int128{seconds} * shape.perSecond + frames - Int128{units} * shape.dropped;
     }
     if (total > INT64_MAX)
         return MakeError(ErrorCode::kOutOfRange, Quote(trimmed) + " is beyond the range of a position", text);

@@ -17,9 +17,9 @@ namespace tavro::timecode::detail {
 
 struct LabelFields {
     Int128 hours = 0;
-    std::uint64_t minutes = 0;  // invariant: < 60
-    std::uint64_t seconds = 0;  // invariant: < 60
-    std::uint64_t frames = 0;   // invariant: < nominal
+    std::uint64_t minutes = 0; // invariant: < 60
+    std::uint64_t seconds = 0; // invariant: < 60
+    std::uint64_t frames = 0;  // invariant: < nominal
 };
 
 // The label of a frame count >= 0 at `nominal` frames a second.
@@ -36,13 +36,13 @@ void AppendLabel(std::string& out, bool negative, const LabelFields& fields, int
 std::string RateName(const FrameRate& rate);
 
 struct ReadLabelOptions {
-    FrameRate rate;            // labels are drop-frame at a drop-frame rate: ";" "," "." are allowed
-    bool wrap24Hours = false;  // hours run 0 to 23
+    FrameRate rate;           // labels are drop-frame at a drop-frame rate: ";" "," "." are allowed
+    bool wrap24Hours = false; // hours run 0 to 23
 };
 
 struct SignedCount {
     bool negative = false;
-    Int128 count = 0;  // the magnitude; below 2^63
+    Int128 count = 0; // the magnitude; below 2^63
 };
 
 // Strictly reads "HH:MM:SS:FF" (any number of digits in each field; for
@@ -63,8 +63,8 @@ inline std::int64_t ReadPaddedLabel(std::string_view text, const FrameRate& rate
     const auto isDigit = [&digit](int i) -> unsigned { return digit(i) <= 9u; };
     const auto is = [c](int i, char wanted) -> unsigned { return c[i] == wanted; };
     // Every test is evaluated; one branch decides.
-    const unsigned digits = isDigit(0) & isDigit(1) & isDigit(3) & isDigit(4) & isDigit(6) & isDigit(7) &
-                            isDigit(9) & isDigit(10);
+    const unsigned digits =
+        isDigit(0) & isDigit(1) & isDigit(3) & isDigit(4) & isDigit(6) & isDigit(7) & isDigit(9) & isDigit(10);
     const unsigned colons = is(2, ':') & is(5, ':');
     const unsigned plain = colons & is(8, ':');
     const unsigned dropFrameForm =

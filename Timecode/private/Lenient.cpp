@@ -6,20 +6,20 @@
 #include <cmath>
 #include <limits>
 
-#include "Timecode/private/Displays.h"
-#include "Timecode/private/Exact.h"
-#include "TimeMath/HostDisplays.h"
 #include "TimeMath/DropFrame.h"
+#include "TimeMath/HostDisplays.h"
 #include "TimeMath/LeadingNumber.h"
 #include "TimeMath/Saturate.h"
-#include "TimeMath/TimecodeFields.h"
 #include "TimeMath/Smpte.h"
+#include "TimeMath/TimecodeFields.h"
+#include "Timecode/private/Displays.h"
+#include "Timecode/private/Exact.h"
 
 namespace tavro::timecode::detail {
 
 namespace {
 
-constexpr std::int64_t kEmptyTextPosition = -1;  // the host's answer for empty text
+constexpr std::int64_t kEmptyTextPosition = -1; // the host's answer for empty text
 
 bool TakesLeadingMinus(Display display) {
     return display != Display::kSamples && display != Display::kBarsAndBeats && display != Display::kSeconds;

@@ -14,17 +14,18 @@ namespace tavro::timecode::ltc {
 
 namespace {
 
-Error SettingsError(ErrorCode code, std::string message) {
-    return Error{code, std::move(message), {}};
-}
+Error SettingsError(ErrorCode code, std::string message) { return Error{code, std::move(message), {}}; }
 
 } // namespace
 
 LTC_TV_STANDARD StandardOf(FrameRate rate) {
     switch (rate.Nominal()) {
-    case 24: return LTC_TV_FILM_24;
-    case 25: return LTC_TV_625_50;
-    default: return LTC_TV_525_60;
+    case 24:
+        return LTC_TV_FILM_24;
+    case 25:
+        return LTC_TV_625_50;
+    default:
+        return LTC_TV_525_60;
     }
 }
 
@@ -32,8 +33,8 @@ Status CheckSampleRate(int sampleRate) {
     if (sampleRate < kLtcLowestSampleRate || sampleRate > kLtcHighestSampleRate) {
         return SettingsError(ErrorCode::kBadSampleRate,
                              "sample rate " + std::to_string(sampleRate) + " Hz is outside the " +
-                                 std::to_string(kLtcLowestSampleRate) + " to " +
-                                 std::to_string(kLtcHighestSampleRate) + " Hz that LTC is written and read at");
+                                 std::to_string(kLtcLowestSampleRate) + " to " + std::to_string(kLtcHighestSampleRate) +
+                                 " Hz that LTC is written and read at");
     }
     return {};
 }
@@ -53,7 +54,8 @@ std::int64_t FramesPerDay(FrameRate rate) {
 void SetLabel(LTCFrame& frame, std::int64_t frames, FrameRate rate) {
     const std::int64_t day = FramesPerDay(rate);
     std::int64_t inDay = frames % day;
-    if (inDay < 0) inDay += day;
+    if (inDay < 0)
+        inDay += day;
     const detail::LabelFields label = detail::SplitLabel(inDay, rate.Nominal(), rate.IsDropFrame());
     // invariant: hours < 24, minutes and seconds < 60, frames < 30.
     const auto hours = static_cast<unsigned>(label.hours);
@@ -70,19 +72,23 @@ void SetLabel(LTCFrame& frame, std::int64_t frames, FrameRate rate) {
 std::optional<std::int64_t> LabelPosition(const LTCFrame& frame, FrameRate rate) {
     const unsigned units[] = {frame.hours_units, frame.mins_units, frame.secs_units, frame.frame_units};
     for (unsigned u : units) {
-        if (u > 9) return std::nullopt;
+        if (u > 9)
+            return std::nullopt;
     }
     const unsigned tens[] = {frame.hours_tens, frame.mins_tens, frame.secs_tens, frame.frame_tens};
-    if (tens[0] * 10 + units[0] > 23) return std::nullopt;
+    if (tens[0] * 10 + units[0] > 23)
+        return std::nullopt;
     std::string text;
     for (int field = 0; field < 4; ++field) {
-        if (field > 0) text += (field == 3 && rate.IsDropFrame()) ? ';' : ':';
+        if (field > 0)
+            text += (field == 3 && rate.IsDropFrame()) ? ';' : ':';
         text += static_cast<char>('0' + tens[field]);
         text += static_cast<char>('0' + units[field]);
     }
     // Minutes and seconds tens above 5, frames beyond the rate and dropped labels are refused here.
     Result<Timecode> label = Timecode::Parse(text, rate);
-    if (!label) return std::nullopt;
+    if (!label)
+        return std::nullopt;
     return label->Frames();
 }
 
@@ -98,10 +104,14 @@ namespace tavro::timecode {
 
 bool IsLtcRate(FrameRate rate) {
     switch (rate.Nominal()) {
-    case 24: return !rate.IsDropFrame();
-    case 25: return !rate.IsFractional();
-    case 30: return true;
-    default: return false;
+    case 24:
+        return !rate.IsDropFrame();
+    case 25:
+        return !rate.IsFractional();
+    case 30:
+        return true;
+    default:
+        return false;
     }
 }
 

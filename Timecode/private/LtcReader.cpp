@@ -4,9 +4,9 @@
 // signal carries everything in the times of its transitions, and neither a
 // quiet recording nor clipping by the gain changes them.
 
-#include <cmath>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <optional>
@@ -28,7 +28,7 @@ constexpr std::size_t kChunk = 4096;
 // Decoded frames waiting to be collected: a chunk holds at most a few.
 constexpr int kQueueLength = 32;
 // Signals quieter than this are not raised to full scale, so that the noise floor of silence stays low.
-constexpr float kQuietestPeak = 3e-4f;  // -70 dBFS
+constexpr float kQuietestPeak = 3e-4f; // -70 dBFS
 // The peak follower falls by 1/e in this time: slower than the longest gap between transitions.
 constexpr double kReleaseSeconds = 0.02;
 
@@ -64,8 +64,10 @@ std::int64_t Median(std::vector<std::int64_t> values) {
 // Mean samples per frame over the gaps between consecutive frames that keep near the median gap.
 double MeasuredFrameLength(const std::vector<RawFrame>& frames) {
     std::vector<std::int64_t> gaps;
-    for (std::size_t i = 1; i < frames.size(); ++i) gaps.push_back(frames[i].start - frames[i - 1].start);
-    if (gaps.empty()) return static_cast<double>(frames.front().end - frames.front().start + 1);
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        gaps.push_back(frames[i].start - frames[i - 1].start);
+    if (gaps.empty())
+        return static_cast<double>(frames.front().end - frames.front().start + 1);
     const double median = static_cast<double>(Median(gaps));
     double sum = 0;
     int count = 0;
@@ -100,7 +102,8 @@ int FollowingPairs(const std::vector<RawFrame>& frames, FrameRate rate) {
 // numberings that fit equally well (less than a second of signal).
 FrameRate FindRate(const std::vector<RawFrame>& frames, int sampleRate) {
     int dropFrameVotes = 0;
-    for (const RawFrame& frame : frames) dropFrameVotes += frame.bits.dfbit ? 1 : -1;
+    for (const RawFrame& frame : frames)
+        dropFrameVotes += frame.bits.dfbit ? 1 : -1;
     const double fps = sampleRate / MeasuredFrameLength(frames);
     const FrameRate candidates[] = {
         dropFrameVotes > 0 ? *FrameRate::Whole(30, true, true) : *FrameRate::Whole(30),
@@ -117,7 +120,8 @@ FrameRate FindRate(const std::vector<RawFrame>& frames, int sampleRate) {
             bestPairs = pairs;
         }
     }
-    if (best->Nominal() == 25 || best->IsDropFrame()) return *best;
+    if (best->Nominal() == 25 || best->IsDropFrame())
+        return *best;
     const double fractional = best->Nominal() * 1000.0 / 1001.0;
     return *FrameRate::Whole(best->Nominal(), std::abs(fps - fractional) < std::abs(fps - best->Nominal()));
 }
@@ -134,7 +138,7 @@ struct LtcReader::State {
     std::int64_t historyStart = 0;
     std::size_t historyKept = 0;
     std::int64_t position = 0;
-    std::int64_t sampleCount = 0;  // of the samples pushed, once finished
+    std::int64_t sampleCount = 0; // of the samples pushed, once finished
     float peak = 0.0f;
     float release = 0.0f;
     bool finished = false;
@@ -146,13 +150,15 @@ struct LtcReader::State {
         for (std::int64_t i = std::max(estimate - window, historyStart + 1); i <= estimate + window && i < end; ++i) {
             const bool before = history[static_cast<std::size_t>(i - 1 - historyStart)] >= 128;
             const bool after = history[static_cast<std::size_t>(i - historyStart)] >= 128;
-            if (before != after && (!best || std::abs(i - estimate) < std::abs(*best - estimate))) best = i;
+            if (before != after && (!best || std::abs(i - estimate) < std::abs(*best - estimate)))
+                best = i;
         }
         return best;
     }
 
     bool IsTransition(std::int64_t i) const {
-        if (i <= historyStart || i >= historyStart + static_cast<std::int64_t>(history.size())) return false;
+        if (i <= historyStart || i >= historyStart + static_cast<std::int64_t>(history.size()))
+            return false;
         return (history[static_cast<std::size_t>(i - 1 - historyStart)] >= 128) !=
                (history[static_cast<std::size_t>(i - historyStart)] >= 128);
     }
@@ -160,7 +166,8 @@ struct LtcReader::State {
     bool TransitionWithin(double at, std::int64_t tolerance) const {
         const std::int64_t centre = std::llround(at);
         for (std::int64_t i = centre - tolerance; i <= centre + tolerance; ++i) {
-            if (IsTransition(i)) return true;
+            if (IsTransition(i))
+                return true;
         }
         return false;
     }
@@ -173,8 +180,8 @@ struct LtcReader::State {
     std::optional<std::int64_t> ForwardEnd(std::int64_t estimate, std::int64_t window, double halfBit) const {
         const auto tolerance = std::max<std::int64_t>(1, static_cast<std::int64_t>(halfBit / 4));
         for (std::int64_t c = estimate - 2; c <= estimate + window; ++c) {
-            if (IsTransition(c) && TransitionWithin(c - halfBit, tolerance) && TransitionWithin(c - 2 * halfBit, tolerance) &&
-                !TransitionWithin(c - 3 * halfBit, tolerance)) {
+            if (IsTransition(c) && TransitionWithin(c - halfBit, tolerance) &&
+                TransitionWithin(c - 2 * halfBit, tolerance) && !TransitionWithin(c - 3 * halfBit, tolerance)) {
                 return c;
             }
         }
@@ -187,10 +194,13 @@ struct LtcReader::State {
         LTCFrameExt decoded;
         while (ltc_decoder_read(decoder.get(), &decoded) > 0) {
             double length = 0;
-            for (float tic : decoded.biphase_tics) length += tic;
+            for (float tic : decoded.biphase_tics)
+                length += tic;
             const std::int64_t window = std::clamp<std::int64_t>(static_cast<std::int64_t>(length / 320), 1, 8);
-            std::optional<std::int64_t> edge = decoded.reverse ? std::nullopt : ForwardEnd(decoded.off_end + 1, window, length / 160);
-            const std::int64_t end = edge ? *edge : TransitionNear(decoded.off_end + 1, window).value_or(decoded.off_end + 1);
+            std::optional<std::int64_t> edge =
+                decoded.reverse ? std::nullopt : ForwardEnd(decoded.off_end + 1, window, length / 160);
+            const std::int64_t end =
+                edge ? *edge : TransitionNear(decoded.off_end + 1, window).value_or(decoded.off_end + 1);
             const std::int64_t estimate = end - static_cast<std::int64_t>(std::lround(length));
             std::int64_t start = 0;
             if (!frames.empty() && std::abs(frames.back().end + 1 - estimate) <= 4 * window) {
@@ -208,16 +218,16 @@ struct LtcReader::State {
     // sync word as it sounds in reverse, at the bit length of the last frame, from the opposite level.
     std::vector<ltcsnd_sample_t> ClosingSignal() const {
         constexpr bool kReversedSyncWord[] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0};
-        const double bit = frames.empty()
-                               ? settings.sampleRate / 2000.0
-                               : static_cast<double>(frames.back().end - frames.back().start + 1) / 80.0;
+        const double bit = frames.empty() ? settings.sampleRate / 2000.0
+                                          : static_cast<double>(frames.back().end - frames.back().start + 1) / 80.0;
         const auto half = std::max<std::size_t>(1, static_cast<std::size_t>(bit / 2));
         bool high = history.back() < 128;
         std::vector<ltcsnd_sample_t> tail;
         auto hold = [&](std::size_t count) { tail.insert(tail.end(), count, high ? 255 : 0); };
         for (bool one : kReversedSyncWord) {
             hold(half);
-            if (one) high = !high;
+            if (one)
+                high = !high;
             hold(half);
             high = !high;
         }
@@ -244,9 +254,11 @@ LtcReader& LtcReader::operator=(LtcReader&&) noexcept = default;
 LtcReader::~LtcReader() = default;
 
 Result<LtcReader> LtcReader::Make(const LtcReadSettings& settings) {
-    if (Status status = ltc::CheckSampleRate(settings.sampleRate); !status) return status.error();
+    if (Status status = ltc::CheckSampleRate(settings.sampleRate); !status)
+        return status.error();
     if (settings.frameRate) {
-        if (Status status = ltc::CheckLtcRate(*settings.frameRate); !status) return status.error();
+        if (Status status = ltc::CheckLtcRate(*settings.frameRate); !status)
+            return status.error();
     }
     auto state = std::make_unique<State>();
     state->settings = settings;
@@ -254,7 +266,8 @@ Result<LtcReader> LtcReader::Make(const LtcReadSettings& settings) {
                                                 static_cast<double>(settings.frameRate->Denominator())
                                           : 27.0;
     state->decoder.reset(ltc_decoder_create(static_cast<int>(settings.sampleRate / fps), kQueueLength));
-    if (!state->decoder) throw std::bad_alloc();
+    if (!state->decoder)
+        throw std::bad_alloc();
     // The chunk being decoded and three of the longest frames (23.976 fps, 10 % slow) before it.
     state->historyKept = kChunk + 3 * static_cast<std::size_t>(settings.sampleRate / 21);
     state->release = static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * settings.sampleRate)));
@@ -263,13 +276,15 @@ Result<LtcReader> LtcReader::Make(const LtcReadSettings& settings) {
 
 void LtcReader::Push(std::span<const float> samples) {
     State& s = *mState;
-    if (s.finished) return;
+    if (s.finished)
+        return;
     ltcsnd_sample_t steps[kChunk];
     while (!samples.empty()) {
         const std::size_t count = std::min(samples.size(), kChunk);
         for (std::size_t i = 0; i < count; ++i) {
             float x = samples[i];
-            if (!std::isfinite(x)) x = 0.0f;
+            if (!std::isfinite(x))
+                x = 0.0f;
             x = std::clamp(x, -1.0f, 1.0f);
             s.peak = std::max(std::abs(x), s.peak * s.release);
             const float level = std::clamp(x / std::max(s.peak, kQuietestPeak), -1.0f, 1.0f);
@@ -282,12 +297,14 @@ void LtcReader::Push(std::span<const float> samples) {
 
 Result<LtcRecording> LtcReader::Finish() {
     State& s = *mState;
-    if (!s.finished) s.sampleCount = s.position;
+    if (!s.finished)
+        s.sampleCount = s.position;
     const std::int64_t sampleCount = s.sampleCount;
     if (!s.finished && !s.history.empty()) {
         s.Decode(s.ClosingSignal());
         std::erase_if(s.frames, [sampleCount](const RawFrame& frame) { return frame.start >= sampleCount; });
-        for (RawFrame& frame : s.frames) frame.end = std::min(frame.end, sampleCount - 1);
+        for (RawFrame& frame : s.frames)
+            frame.end = std::min(frame.end, sampleCount - 1);
     }
     s.finished = true;
     if (s.frames.empty()) {
@@ -299,12 +316,15 @@ Result<LtcRecording> LtcReader::Finish() {
     recording.mRate = s.settings.frameRate ? *s.settings.frameRate : FindRate(s.frames, s.settings.sampleRate);
     // Generators that keep the polarity-correction bit give every frame an even number of ones; where
     // nearly all frames have one, a frame with an odd number was misread and is left out.
-    const auto even = std::count_if(s.frames.begin(), s.frames.end(), [](const RawFrame& frame) { return HasEvenParity(frame.bits); });
+    const auto even = std::count_if(s.frames.begin(), s.frames.end(),
+                                    [](const RawFrame& frame) { return HasEvenParity(frame.bits); });
     const bool parityKept = static_cast<double>(even) >= kParityKept * static_cast<double>(s.frames.size());
     for (const RawFrame& raw : s.frames) {
-        if (parityKept && !HasEvenParity(raw.bits)) continue;
+        if (parityKept && !HasEvenParity(raw.bits))
+            continue;
         std::optional<std::int64_t> label = ltc::LabelPosition(raw.bits, recording.mRate);
-        if (!label) continue;
+        if (!label)
+            continue;
         LtcFrame frame;
         frame.timecode = Timecode(*label, recording.mRate);
         LTCFrame bits = raw.bits;
@@ -329,7 +349,8 @@ Result<LtcRecording> LtcReader::Finish() {
 
 Result<LtcRecording> ReadLtc(std::span<const float> samples, const LtcReadSettings& settings) {
     Result<LtcReader> reader = LtcReader::Make(settings);
-    if (!reader) return reader.error();
+    if (!reader)
+        return reader.error();
     reader.value().Push(samples);
     return reader.value().Finish();
 }
@@ -345,7 +366,8 @@ struct FileCloser {
 Result<LtcRecording> ReadLtcFile(const std::string& path, const LtcReadSettings& settings) {
     SF_INFO info{};
     std::unique_ptr<SNDFILE, FileCloser> in(sf_open(path.c_str(), SFM_READ, &info));
-    if (!in) return ReadError(ErrorCode::kAudioFile, "cannot read '" + path + "': " + sf_strerror(nullptr));
+    if (!in)
+        return ReadError(ErrorCode::kAudioFile, "cannot read '" + path + "': " + sf_strerror(nullptr));
     if (settings.channel < 0 || settings.channel >= info.channels) {
         return ReadError(ErrorCode::kBadSettings, "'" + path + "' has " + std::to_string(info.channels) +
                                                       (info.channels == 1 ? " channel" : " channels") +
@@ -354,13 +376,15 @@ Result<LtcRecording> ReadLtcFile(const std::string& path, const LtcReadSettings&
     LtcReadSettings fileSettings = settings;
     fileSettings.sampleRate = info.samplerate;
     Result<LtcReader> reader = LtcReader::Make(fileSettings);
-    if (!reader) return Error{reader.error().code, "'" + path + "': " + reader.error().message, path};
+    if (!reader)
+        return Error{reader.error().code, "'" + path + "': " + reader.error().message, path};
     const std::size_t channels = static_cast<std::size_t>(info.channels);
     std::vector<float> interleaved(kChunk * channels);
     std::vector<float> channel(kChunk);
     for (;;) {
         const sf_count_t got = sf_readf_float(in.get(), interleaved.data(), static_cast<sf_count_t>(kChunk));
-        if (got <= 0) break;
+        if (got <= 0)
+            break;
         for (sf_count_t i = 0; i < got; ++i) {
             channel[static_cast<std::size_t>(i)] =
                 interleaved[static_cast<std::size_t>(i) * channels + static_cast<std::size_t>(settings.channel)];
@@ -371,7 +395,8 @@ Result<LtcRecording> ReadLtcFile(const std::string& path, const LtcReadSettings&
         return ReadError(ErrorCode::kAudioFile, "cannot read '" + path + "': " + sf_strerror(in.get()));
     }
     Result<LtcRecording> recording = reader.value().Finish();
-    if (!recording) return Error{recording.error().code, "'" + path + "': " + recording.error().message, path};
+    if (!recording)
+        return Error{recording.error().code, "'" + path + "': " + recording.error().message, path};
     return recording;
 }
 

@@ -27,7 +27,8 @@ constexpr double kSpeedTolerance = 2e-4;
 
 // Nearest integer; NaN becomes 0 and values beyond 64 bits the nearest end.
 std::int64_t RoundToSample(double value) {
-    if (std::isnan(value)) return 0;
+    if (std::isnan(value))
+        return 0;
     constexpr double kLimit = 9.2e18;
     return static_cast<std::int64_t>(std::llround(std::clamp(value, -kLimit, kLimit)));
 }
@@ -44,9 +45,12 @@ bool IsExact(const LtcRun& run) { return std::abs(run.speed) == 1.0; }
 class RunFinder {
 public:
     RunFinder(const std::vector<LtcFrame>& frames, int sampleRate, FrameRate rate)
-        : mFrames(frames), mSampleRate(sampleRate), mRate(rate), mDay(ltc::FramesPerDay(rate)),
-          mSamplesPerFrame(static_cast<double>(sampleRate) * static_cast<double>(rate.Denominator()) /
-                           static_cast<double>(rate.Numerator())) {}
+            : mFrames(frames),
+              mSampleRate(sampleRate),
+              mRate(rate),
+              mDay(ltc::FramesPerDay(rate)),
+              mSamplesPerFrame(static_cast<double>(sampleRate) * static_cast<double>(rate.Denominator()) /
+                               static_cast<double>(rate.Numerator())) {}
 
     std::vector<LtcRun> Find() const {
         std::vector<LtcRun> runs;
@@ -67,13 +71,14 @@ private:
     bool Continues(std::size_t begin, std::size_t i) const {
         const LtcFrame& previous = mFrames[i - 1];
         const LtcFrame& frame = mFrames[i];
-        if (frame.direction != previous.direction) return false;
+        if (frame.direction != previous.direction)
+            return false;
         const std::int64_t expected = Modulo(previous.timecode.Frames() + StepOf(frame.direction), mDay);
-        if (frame.timecode.Frames() != expected) return false;
-        const double length =
-            i - 1 > begin ? static_cast<double>(previous.firstSample - mFrames[begin].firstSample) /
-                                static_cast<double>(i - 1 - begin)
-                          : static_cast<double>(previous.lastSample - previous.firstSample + 1);
+        if (frame.timecode.Frames() != expected)
+            return false;
+        const double length = i - 1 > begin ? static_cast<double>(previous.firstSample - mFrames[begin].firstSample) /
+                                                  static_cast<double>(i - 1 - begin)
+                                            : static_cast<double>(previous.lastSample - previous.firstSample + 1);
         const double gap = static_cast<double>(frame.firstSample - previous.firstSample);
         return std::abs(gap - length) <= kSpeedChange * length + kStartJitter;
     }
@@ -95,7 +100,8 @@ private:
         if (count > 1) {
             const double meanIndex = static_cast<double>(count - 1) / 2.0;
             double meanStart = 0;
-            for (std::size_t i = begin; i < end; ++i) meanStart += static_cast<double>(mFrames[i].firstSample);
+            for (std::size_t i = begin; i < end; ++i)
+                meanStart += static_cast<double>(mFrames[i].firstSample);
             meanStart /= static_cast<double>(count);
             double covariance = 0;
             double variance = 0;
@@ -108,7 +114,8 @@ private:
             intercept = meanStart - length * meanIndex;
         }
         const double relative = length / mSamplesPerFrame;
-        const double tolerance = std::max(kSpeedTolerance, 2 * kStartJitter / (static_cast<double>(count) * mSamplesPerFrame));
+        const double tolerance =
+            std::max(kSpeedTolerance, 2 * kStartJitter / (static_cast<double>(count) * mSamplesPerFrame));
 
         LtcRun run;
         run.direction = first.direction;
@@ -118,7 +125,8 @@ private:
         if (std::abs(relative - 1.0) <= tolerance) {
             double sum = 0;
             for (std::size_t i = begin; i < end; ++i) {
-                sum += static_cast<double>(mFrames[i].firstSample - nominalOffset(static_cast<std::int64_t>(i - begin)));
+                sum +=
+                    static_cast<double>(mFrames[i].firstSample - nominalOffset(static_cast<std::int64_t>(i - begin)));
             }
             run.speed = step;
             run.firstSample = RoundToSample(sum / static_cast<double>(count));
@@ -161,7 +169,8 @@ Result<Timecode> LtcRecording::TimecodeAt(std::int64_t sample) const {
     const LtcRun& run = *std::prev(after);
     const std::int64_t label = run.firstTimecode.Frames();
     const std::int64_t offset = sample - run.firstSample;
-    const std::int64_t played = IsExact(run) ? offset : RoundToSample(std::floor(static_cast<double>(offset) * std::abs(run.speed)));
+    const std::int64_t played =
+        IsExact(run) ? offset : RoundToSample(std::floor(static_cast<double>(offset) * std::abs(run.speed)));
     auto F = [this](std::int64_t frames) { return ltc::FirstSampleOf(frames, mRate, mSampleRate); };
     std::int64_t frames = 0;
     if (run.direction == LtcDirection::kForward) {
@@ -188,9 +197,11 @@ Result<std::int64_t> LtcRecording::SampleOf(const Timecode& timecode) const {
         const std::int64_t label = run.firstTimecode.Frames();
         const bool forward = run.direction == LtcDirection::kForward;
         const std::int64_t k = Modulo(forward ? wanted - label : label - wanted, day);
-        if (k >= run.frameCount) continue;
+        if (k >= run.frameCount)
+            continue;
         const std::int64_t offset = forward ? F(label + k) - F(label) : F(label + 1) - 1 - F(label - k);
-        if (IsExact(run)) return run.firstSample + offset;
+        if (IsExact(run))
+            return run.firstSample + offset;
         return run.firstSample + RoundToSample(static_cast<double>(offset) / std::abs(run.speed));
     }
     return NotInRecording(timecode.ToString(true) + " is in no run of LTC");

@@ -36,16 +36,18 @@ Error WriteError(ErrorCode code, std::string message) { return Error{code, std::
 
 // The samples from `start` to the end of the range, checked to fit in 64 bits.
 Result<std::int64_t> RangeLength(const Timecode& start, std::int64_t frameCount, const LtcWriteSettings& settings) {
-    if (Status status = ltc::CheckSampleRate(settings.sampleRate); !status) return status.error();
-    if (Status status = ltc::CheckLtcRate(settings.frameRate); !status) return status.error();
+    if (Status status = ltc::CheckSampleRate(settings.sampleRate); !status)
+        return status.error();
+    if (Status status = ltc::CheckLtcRate(settings.frameRate); !status)
+        return status.error();
     if (start.Rate() != settings.frameRate) {
         return WriteError(ErrorCode::kBadFrameRate, "the start " + start.ToString() + " is at " +
                                                         start.Rate().ToString() + " fps, the LTC at " +
                                                         settings.frameRate.ToString() + " fps");
     }
     if (!(settings.levelDbfs >= kQuietestLevel && settings.levelDbfs <= 0.0)) {
-        return WriteError(ErrorCode::kBadSettings, "level " + std::to_string(settings.levelDbfs) +
-                                                       " dBFS is outside -96 to 0 dBFS");
+        return WriteError(ErrorCode::kBadSettings,
+                          "level " + std::to_string(settings.levelDbfs) + " dBFS is outside -96 to 0 dBFS");
     }
     if (frameCount < 0) {
         return WriteError(ErrorCode::kBadSettings, "frame count " + std::to_string(frameCount) + " is negative");
@@ -55,9 +57,11 @@ Result<std::int64_t> RangeLength(const Timecode& start, std::int64_t frameCount,
                                                       std::to_string(frameCount) + " frames ends beyond 64 bits");
     }
     Result<std::int64_t> first = start.FirstSample(settings.sampleRate);
-    if (!first) return first.error();
+    if (!first)
+        return first.error();
     Result<std::int64_t> end = Timecode(start.Frames() + frameCount, start.Rate()).FirstSample(settings.sampleRate);
-    if (!end) return end.error();
+    if (!end)
+        return end.error();
     return *end - *first;
 }
 
@@ -96,7 +100,8 @@ Status Generate(const Timecode& start, std::int64_t frameCount, const LtcWriteSe
         ltc_frame_set_parity(&frame, standard);
         ltc_encoder_set_frame(encoder.get(), &frame);
         const double speed = static_cast<double>(length) / samplesPerFrame;
-        for (int byte = 0; byte < LTC_FRAME_BIT_COUNT / 8; ++byte) ltc_encoder_encode_byte(encoder.get(), byte, speed);
+        for (int byte = 0; byte < LTC_FRAME_BIT_COUNT / 8; ++byte)
+            ltc_encoder_encode_byte(encoder.get(), byte, speed);
         ltcsnd_sample_t* steps = nullptr;
         const int produced = ltc_encoder_get_bufferptr(encoder.get(), &steps, 1);
         // libltc rounds each half-bit down and carries the rest, so a frame comes out within one sample of
@@ -107,7 +112,8 @@ Status Generate(const Timecode& start, std::int64_t frameCount, const LtcWriteSe
         }
         frameStart = frameEnd;
         if ((k + 1) % kFramesPerBlock == 0 || k + 1 == frameCount) {
-            if (Status status = sink(block); !status) return status;
+            if (Status status = sink(block); !status)
+                return status;
             block.clear();
         }
     }
@@ -121,23 +127,35 @@ struct FileCloser {
 Result<int> ContainerOf(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == "wav") return SF_FORMAT_WAV;
-    if (extension == "aif" || extension == "aiff") return SF_FORMAT_AIFF;
-    if (extension == "flac") return SF_FORMAT_FLAC;
-    if (extension == "caf") return SF_FORMAT_CAF;
-    if (extension == "w64") return SF_FORMAT_W64;
-    return WriteError(ErrorCode::kAudioFile, "'" + path + "': the name ends in none of .wav, .aif, .aiff, .flac, "
-                                                          ".caf, .w64, which say the file's format");
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "wav")
+        return SF_FORMAT_WAV;
+    if (extension == "aif" || extension == "aiff")
+        return SF_FORMAT_AIFF;
+    if (extension == "flac")
+        return SF_FORMAT_FLAC;
+    if (extension == "caf")
+        return SF_FORMAT_CAF;
+    if (extension == "w64")
+        return SF_FORMAT_W64;
+    return WriteError(ErrorCode::kAudioFile, "'" + path +
+                                                 "': the name ends in none of .wav, .aif, .aiff, .flac, "
+                                                 ".caf, .w64, which say the file's format");
 }
 
 int SubtypeOf(LtcSampleType type) {
     switch (type) {
-    case LtcSampleType::kPcm16: return SF_FORMAT_PCM_16;
-    case LtcSampleType::kPcm24: return SF_FORMAT_PCM_24;
-    case LtcSampleType::kPcm32: return SF_FORMAT_PCM_32;
-    case LtcSampleType::kFloat32: return SF_FORMAT_FLOAT;
-    case LtcSampleType::kFloat64: return SF_FORMAT_DOUBLE;
+    case LtcSampleType::kPcm16:
+        return SF_FORMAT_PCM_16;
+    case LtcSampleType::kPcm24:
+        return SF_FORMAT_PCM_24;
+    case LtcSampleType::kPcm32:
+        return SF_FORMAT_PCM_32;
+    case LtcSampleType::kFloat32:
+        return SF_FORMAT_FLOAT;
+    case LtcSampleType::kFloat64:
+        return SF_FORMAT_DOUBLE;
     }
     return 0;
 }
@@ -146,14 +164,16 @@ int SubtypeOf(LtcSampleType type) {
 
 Status GenerateLtc(const Timecode& start, std::int64_t frameCount, const LtcWriteSettings& settings,
                    const std::function<Status(std::span<const float>)>& sink) {
-    if (Result<std::int64_t> length = RangeLength(start, frameCount, settings); !length) return length.error();
+    if (Result<std::int64_t> length = RangeLength(start, frameCount, settings); !length)
+        return length.error();
     return Generate(start, frameCount, settings, sink);
 }
 
 Result<std::vector<float>> GenerateLtc(const Timecode& start, std::int64_t frameCount,
                                        const LtcWriteSettings& settings) {
     Result<std::int64_t> length = RangeLength(start, frameCount, settings);
-    if (!length) return length.error();
+    if (!length)
+        return length.error();
     if (*length > kLargestBuffer) {
         return WriteError(ErrorCode::kOutOfRange, std::to_string(frameCount) + " frames are " +
                                                       std::to_string(*length) +
@@ -165,26 +185,31 @@ Result<std::vector<float>> GenerateLtc(const Timecode& start, std::int64_t frame
         samples.insert(samples.end(), block.begin(), block.end());
         return Status{};
     });
-    if (!status) return status.error();
+    if (!status)
+        return status.error();
     return samples;
 }
 
 Status WriteLtcFile(const std::string& path, const Timecode& start, std::int64_t frameCount,
                     const LtcWriteSettings& settings, const LtcFileSettings& file) {
     Result<std::int64_t> length = RangeLength(start, frameCount, settings);
-    if (!length) return length.error();
+    if (!length)
+        return length.error();
     Result<int> container = ContainerOf(path);
-    if (!container) return container.error();
+    if (!container)
+        return container.error();
     SF_INFO info{};
     info.samplerate = settings.sampleRate;
     info.channels = 1;
     info.format = *container | SubtypeOf(file.sampleType);
     if (!sf_format_check(&info)) {
-        return WriteError(ErrorCode::kAudioFile, "'" + path + "': this format cannot hold the sample type asked "
-                                                              "(FLAC holds 16 and 24-bit samples only)");
+        return WriteError(ErrorCode::kAudioFile, "'" + path +
+                                                     "': this format cannot hold the sample type asked "
+                                                     "(FLAC holds 16 and 24-bit samples only)");
     }
     std::unique_ptr<SNDFILE, FileCloser> out(sf_open(path.c_str(), SFM_WRITE, &info));
-    if (!out) return WriteError(ErrorCode::kAudioFile, "cannot write '" + path + "': " + sf_strerror(nullptr));
+    if (!out)
+        return WriteError(ErrorCode::kAudioFile, "cannot write '" + path + "': " + sf_strerror(nullptr));
     sf_command(out.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 
     std::int64_t written = 0;
@@ -194,7 +219,8 @@ Status WriteLtcFile(const std::string& path, const Timecode& start, std::int64_t
             return WriteError(ErrorCode::kAudioFile, "cannot write '" + path + "': " + sf_strerror(out.get()));
         }
         written += count;
-        if (file.progress) file.progress(written, *length);
+        if (file.progress)
+            file.progress(written, *length);
         return {};
     });
     if (status && sf_close(out.release()) != 0) {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "Timecode/private/Errors.h"
 #include "TimeMath/HandlerTable.h"
+#include "Timecode/private/Errors.h"
 
 namespace tavro::timecode {
 

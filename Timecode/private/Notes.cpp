@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "Timecode/private/Errors.h"
 #include "TimeMath/Pitch.h"
+#include "Timecode/private/Errors.h"
 
 namespace tavro::timecode {
 
 namespace {
 
-constexpr double kHighestFrequency = 28160.0;  // the A above the highest octave
-constexpr std::string_view kSharpSign = "\xE2\x99\xAF";  // U+266F in UTF-8
+constexpr double kHighestFrequency = 28160.0;           // the A above the highest octave
+constexpr std::string_view kSharpSign = "\xE2\x99\xAF"; // U+266F in UTF-8
 
 Error NoSuchNote(double hertz) {
     const std::string text = detail::ShortestText(hertz);

@@ -22,8 +22,8 @@ constexpr std::string_view TrimBlanks(std::string_view text) {
 
 struct DigitRun {
     std::uint64_t value = 0;
-    std::size_t length = 0;   // digits read
-    bool overflow = false;    // the value passed UINT64_MAX; value is then meaningless
+    std::size_t length = 0; // digits read
+    bool overflow = false;  // the value passed UINT64_MAX; value is then meaningless
 };
 
 // The digits from `at` on; `at` moves past them.

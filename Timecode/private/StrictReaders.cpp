@@ -28,8 +28,8 @@ namespace {
 constexpr std::size_t kLongestNumber = 28;
 
 struct SignedText {
-    std::string_view trimmed;  // without surrounding blanks
-    std::string_view body;     // without the sign
+    std::string_view trimmed; // without surrounding blanks
+    std::string_view body;    // without the sign
     bool negative = false;
 };
 
@@ -72,7 +72,7 @@ Result<std::int64_t> Signed(Int128 magnitude, bool shownAsMagnitude, std::string
 struct Decimal {
     std::string_view whole, fraction;
     bool hasPoint = false;
-    std::int64_t exponent = 0;  // saturated at ±10^6: larger ones are out of range anyway
+    std::int64_t exponent = 0; // saturated at ±10^6: larger ones are out of range anyway
 };
 
 Result<Decimal> ReadDecimal(std::string_view text, const SignedText& s, bool allowExponent, std::string_view form) {
@@ -101,7 +101,8 @@ Result<Decimal> ReadDecimal(std::string_view text, const SignedText& s, bool all
         const DigitRun run = ReadDigitRun(body, at);
         if (at == start)
             return MakeError(ErrorCode::kStrayCharacter, Quote(s.trimmed) + ": no digits in the exponent", text);
-        const std::int64_t magnitude = run.overflow || run.value > 1'000'000 ? 1'000'000 : static_cast<std::int64_t>(run.value);
+        const std::int64_t magnitude =
+            run.overflow || run.value > 1'000'000 ? 1'000'000 : static_cast<std::int64_t>(run.value);
         d.exponent = negativeExponent ? -magnitude : magnitude;
     }
     if (at < body.size())
@@ -145,8 +146,7 @@ Result<std::int64_t> ReadSamples(std::string_view text) {
     const DigitRun run = ReadDigitRun(s->body, at);
     if (at == 0 || at < s->body.size()) {
         if (at < s->body.size() && s->body[at] == '.' && at > 0)
-            return MakeError(ErrorCode::kNotWholeNumber,
-                             Quote(s->trimmed) + " is not a whole number of samples", text);
+            return MakeError(ErrorCode::kNotWholeNumber, Quote(s->trimmed) + " is not a whole number of samples", text);
         return at < s->body.size() ? Stray(text, *s, at, "a whole number of samples")
                                    : MakeError(ErrorCode::kEmptyText, Quote(s->trimmed) + " has no digits", text);
     }
@@ -189,8 +189,8 @@ Result<std::int64_t> ReadSmpte(std::string_view text, const DisplaySettings& set
 }
 
 struct ColonFields {
-    std::size_t count = 0;       // digit runs read into the caller's fields
-    std::uint64_t fraction = 0;  // in 10^-places; 0 without a '.'
+    std::size_t count = 0;      // digit runs read into the caller's fields
+    std::uint64_t fraction = 0; // in 10^-places; 0 without a '.'
 };
 
 // The whole body: colon-separated digit runs, at most fields.size() of them,
@@ -205,11 +205,10 @@ Result<ColonFields> ReadColonFields(std::string_view text, const SignedText& s, 
         const std::size_t start = at;
         const DigitRun run = ReadDigitRun(body, at);
         if (at == start)
-            return at < body.size() ? Stray(text, s, at, form)
-                                    : MakeError(ErrorCode::kWrongFieldCount,
-                                                Quote(s.trimmed) + " has an empty field: expected " +
-                                                    std::string(form),
-                                                text);
+            return at < body.size()
+                       ? Stray(text, s, at, form)
+                       : MakeError(ErrorCode::kWrongFieldCount,
+                                   Quote(s.trimmed) + " has an empty field: expected " + std::string(form), text);
         if (read.count == fields.size())
             return MakeError(ErrorCode::kWrongFieldCount,
                              Quote(s.trimmed) + " has more than " + std::to_string(fields.size()) +
@@ -262,7 +261,7 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
     const std::size_t count = read->count;
 
     // From the right: frames, seconds, minutes, hours.
-    std::uint64_t hms[3] = {};  // hours, minutes, seconds
+    std::uint64_t hms[3] = {}; // hours, minutes, seconds
     for (std::size_t i = 0; i + 1 < count; ++i)
         hms[3 - (count - 1) + i] = fields[i];
     const std::uint64_t frames = fields[count - 1];
@@ -340,7 +339,7 @@ Result<std::int64_t> ReadMilliseconds(std::string_view text, const DisplaySettin
     const std::size_t digitCount = WithoutLeadingZeros(d->whole).size() + d->fraction.size();
     if (digits != 0 && static_cast<std::int64_t>(digitCount) + scale > 36)
         return BeyondRange(text, *s);
-    Int128 tenthsTimesUnit;  // tenths × unit
+    Int128 tenthsTimesUnit; // tenths × unit
     Int128 unit = 1;
     if (digits == 0 || scale < -30) {
         tenthsTimesUnit = 0;

@@ -33,11 +33,11 @@ Result<Timecode> Finish(Int128 frames, FrameRate rate, const ArithmeticOptions& 
     }
     if (!options.allowNegative && frames < 0) {
         std::string text;
-        detail::AppendLabel(text, true, detail::SplitLabel(-frames, rate.Nominal(), rate.IsDropFrame()),
-                            rate.Nominal(), rate.IsDropFrame());
-        return MakeError(ErrorCode::kNegativeResult,
-                         std::string(what) + " gives " + text + ", before 00:00:00:00, and negative results are refused",
-                         what);
+        detail::AppendLabel(text, true, detail::SplitLabel(-frames, rate.Nominal(), rate.IsDropFrame()), rate.Nominal(),
+                            rate.IsDropFrame());
+        return MakeError(
+            ErrorCode::kNegativeResult,
+            std::string(what) + " gives " + text + ", before 00:00:00:00, and negative results are refused", what);
     }
     const std::optional<std::int64_t> narrow = detail::To64(frames);
     if (!narrow)
@@ -67,7 +67,8 @@ Error RateMismatch(const Timecode& left, const Timecode& right) {
     const std::string what = left.ToString() + " at " + detail::RateName(left.Rate()) + " and " + right.ToString() +
                              " at " + detail::RateName(right.Rate());
     return MakeError(ErrorCode::kRateMismatch,
-                     what + ": timecodes of different rates cannot be combined (convert one with ConvertTo first)", what);
+                     what + ": timecodes of different rates cannot be combined (convert one with ConvertTo first)",
+                     what);
 }
 
 } // namespace
@@ -109,10 +110,10 @@ Result<std::int64_t> Timecode::FirstSample(int sampleRate) const {
         return BadSampleRate(sampleRate);
     const std::optional<std::int64_t> first = detail::To64(detail::FirstSampleOfFrame(mFrames, sampleRate, mRate));
     if (!first)
-        return MakeError(ErrorCode::kOutOfRange,
-                         ToString() + " is beyond the range of a 64-bit sample position at " +
-                             std::to_string(sampleRate) + " Hz",
-                         ToString());
+        return MakeError(
+            ErrorCode::kOutOfRange,
+            ToString() + " is beyond the range of a 64-bit sample position at " + std::to_string(sampleRate) + " Hz",
+            ToString());
     return *first;
 }
 
@@ -126,8 +127,8 @@ std::string Timecode::ToString(bool wrap24Hours) const {
     }
     const bool negative = frames < 0;
     std::string text;
-    detail::AppendLabel(text, negative, detail::SplitLabel(negative ? -frames : frames, mRate.Nominal(),
-                                                           mRate.IsDropFrame()),
+    detail::AppendLabel(text, negative,
+                        detail::SplitLabel(negative ? -frames : frames, mRate.Nominal(), mRate.IsDropFrame()),
                         mRate.Nominal(), mRate.IsDropFrame());
     return text;
 }
@@ -204,7 +205,8 @@ Result<std::int64_t> ConvertSampleRate(std::int64_t samples, int fromRate, int t
     if (!converted)
         return MakeError(ErrorCode::kOutOfRange,
                          std::to_string(samples) + " samples at " + std::to_string(fromRate) +
-                             " Hz are beyond the range of a 64-bit sample position at " + std::to_string(toRate) + " Hz",
+                             " Hz are beyond the range of a 64-bit sample position at " + std::to_string(toRate) +
+                             " Hz",
                          std::to_string(samples));
     return *converted;
 }

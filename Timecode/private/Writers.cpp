@@ -9,17 +9,17 @@
 #include <cmath>
 #include <string>
 
+#include "TimeMath/BarsAndBeats.h"
+#include "TimeMath/Clock.h"
+#include "TimeMath/HostDisplays.h"
+#include "TimeMath/Saturate.h"
+#include "TimeMath/Smpte.h"
+#include "TimeMath/TextWriter.h"
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
-#include "TimeMath/BarsAndBeats.h"
-#include "TimeMath/Clock.h"
-#include "TimeMath/HostDisplays.h"
-#include "TimeMath/Saturate.h"
-#include "TimeMath/TextWriter.h"
-#include "TimeMath/Smpte.h"
 
 namespace tavro::timecode::detail {
 
@@ -179,10 +179,9 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
     const bool decimalFraction = meter.ticksPerBeat == -1;
     const std::string form = decimalFraction ? "BAR:BEAT.mmm" : "BAR:BEAT.TICKS";
     const auto stray = [&](std::size_t at) {
-        return MakeError(ErrorCode::kStrayCharacter,
-                         "stray character '" + Quote(trimmed.substr(at, 1)) + "' in " + Quote(trimmed) +
-                             ": expected " + form,
-                         text);
+        return MakeError(
+            ErrorCode::kStrayCharacter,
+            "stray character '" + Quote(trimmed.substr(at, 1)) + "' in " + Quote(trimmed) + ": expected " + form, text);
     };
     const auto fieldCount = [&](std::string_view what) {
         return MakeError(ErrorCode::kWrongFieldCount, Quote(trimmed) + " " + std::string(what) + ": expected " + form,
@@ -241,8 +240,8 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
     // The text as the display writes it; the reader's first sample is checked
     // against it and moved to the first sample that shows it.
     timemath::TextBuffer<char> canonical;
-    timemath::WriteSigned(canonical, negative ? -static_cast<std::int64_t>(bar.value)
-                                              : static_cast<std::int64_t>(bar.value));
+    timemath::WriteSigned(canonical,
+                          negative ? -static_cast<std::int64_t>(bar.value) : static_cast<std::int64_t>(bar.value));
     timemath::WriteChar(canonical, ':');
     timemath::WriteZeroPadded(canonical, beat.value);
     timemath::WriteChar(canonical, '.');
@@ -264,8 +263,7 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
     StackText shown;
     const auto shows = [&](std::int64_t position) {
         return timemath::WriteBarsAndBeats(shown, static_cast<double>(position),
-                                           static_cast<double>(settings.sampleRate), coreMeter, settings.duration,
-                                           2) &&
+                                           static_cast<double>(settings.sampleRate), coreMeter, settings.duration, 2) &&
                shown.view() == wanted;
     };
     // The reader lands within a sample or two of the start of the text.

@@ -23,7 +23,9 @@ constexpr wchar_t kNumberSign = L'#';
 
 } // namespace
 
-int GetNoteFromFrequency(float inFrequency, int* outOctave) { return timemath::NoteOfFrequency(inFrequency, outOctave); }
+int GetNoteFromFrequency(float inFrequency, int* outOctave) {
+    return timemath::NoteOfFrequency(inFrequency, outOctave);
+}
 
 void GetNoteString(WideString& outNoteString, int inNote, int inOctave, bool inFlatsOnly) {
     const vantrel::config::Localizer& localizer = *vantrel::config::Localizer::Get();

@@ -1,8 +1,8 @@
 // The host's time displays over the time core: each export keeps the host's
 // signature, precondition reports and answers, and leaves the arithmetic and
 // the text to the core, which writes straight into the host's WideString.
-#include "TimeMath/HostDisplays.h"
 #include "TimeMath/DropFrame.h"
+#include "TimeMath/HostDisplays.h"
 #include "TimeMath/Smpte.h"
 #include "Utility/TimeConversionUtils.h"
 #include "Utility/private/Meter.h"
@@ -29,8 +29,7 @@ bool ReportZeroBeatsPerBar() {
 } // namespace
 
 bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, int inSampleRate,
-                              TimecodeFormat inFormat, int inFrameRate, const BeatInfo* inBeatInfo,
-                              bool inIsDuration) {
+                              TimecodeFormat inFormat, int inFrameRate, const BeatInfo* inBeatInfo, bool inIsDuration) {
     // Only the musical displays read the meter, so only they copy it.
     timemath::Meter meter;
     const timemath::Meter* meterOrNull = nullptr;
@@ -104,8 +103,8 @@ bool ConvertSamplesToBarsAndBeats(WideString& outTimecode, double inSamples, dou
                                   const BeatInfo& inBeatInfo, bool inIsDuration, int inPrecision) {
     if (inBeatInfo.iBeatsPerBar == 0)
         return ReportZeroBeatsPerBar();
-    return timemath::WriteBarsAndBeats(outTimecode, inSamples, inSampleRate, detail::MeterOf(inBeatInfo),
-                                       inIsDuration, inPrecision);
+    return timemath::WriteBarsAndBeats(outTimecode, inSamples, inSampleRate, detail::MeterOf(inBeatInfo), inIsDuration,
+                                       inPrecision);
 }
 
 } // namespace tavro::utility

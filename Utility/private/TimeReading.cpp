@@ -10,23 +10,23 @@
 
 namespace tavro::utility {
 
-bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode, int inSampleRate,
-                              int inFrameRate, bool inFractionalRate, bool inDropFrame) {
+bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode, int inSampleRate, int inFrameRate,
+                              bool inFractionalRate, bool inDropFrame) {
     if (inTimecode.empty()) {
         outSamples = -1;
         return true;
     }
-    outSamples = timemath::ReadTimecode(std::wstring_view(inTimecode), inSampleRate, inFrameRate, inFractionalRate,
-                                        inDropFrame);
+    outSamples =
+        timemath::ReadTimecode(std::wstring_view(inTimecode), inSampleRate, inFrameRate, inFractionalRate, inDropFrame);
     return true;
 }
 
 bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTimecode, TimecodeFormat inFormat,
                               int inSampleRate, int inFrameRate, BeatInfo* inBeatInfo, bool inIsDuration) {
     const timemath::Meter meter = inBeatInfo != nullptr ? detail::MeterOf(*inBeatInfo) : timemath::Meter{};
-    switch (timemath::ReadDisplay(outSamples, std::wstring_view(inTimecode), static_cast<timemath::HostFormat>(inFormat),
-                                  inSampleRate, inFrameRate, inBeatInfo != nullptr ? &meter : nullptr,
-                                  inIsDuration)) {
+    switch (timemath::ReadDisplay(outSamples, std::wstring_view(inTimecode),
+                                  static_cast<timemath::HostFormat>(inFormat), inSampleRate, inFrameRate,
+                                  inBeatInfo != nullptr ? &meter : nullptr, inIsDuration)) {
     case timemath::ReadOutcome::kRead:
         return true;
     case timemath::ReadOutcome::kEmptyText:
@@ -44,14 +44,13 @@ bool ConvertTimecodeToSamples(std::int64_t& outSamples, const WideString& inTime
         detail::ReportPrecondition(sBeatsReportSilenced, "inBeatInfo", "programmer error!", 372, kFunctionName);
     } else {
         static bool sBarsAndBeatsReportSilenced = false;
-        detail::ReportPrecondition(sBarsAndBeatsReportSilenced, "inBeatInfo", "programmer error!", 327,
-                                   kFunctionName);
+        detail::ReportPrecondition(sBarsAndBeatsReportSilenced, "inBeatInfo", "programmer error!", 327, kFunctionName);
     }
     return false;
 }
 
-std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double inSampleRate,
-                                          const BeatInfo& inBeatInfo, bool inIsDuration) {
+std::int64_t ConvertBarsAndBeatsToSamples(const WideString& inTimecode, double inSampleRate, const BeatInfo& inBeatInfo,
+                                          bool inIsDuration) {
     return timemath::ReadBarsAndBeats(std::wstring_view(inTimecode), inSampleRate, detail::MeterOf(inBeatInfo),
                                       inIsDuration);
 }

@@ -10,8 +10,8 @@
 #include <pybind11/numpy.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,18 +37,21 @@ constexpr std::size_t kAhead = 32;
 class Int64View {
 public:
     explicit Int64View(py::handle source) {
-        if (!PyObject_CheckBuffer(source.ptr())) return;
+        if (!PyObject_CheckBuffer(source.ptr()))
+            return;
         if (PyObject_GetBuffer(source.ptr(), &mView, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) {
             PyErr_Clear();
             return;
         }
         mHeld = true;
         std::string_view format = mView.format != nullptr ? mView.format : "B";
-        if (!format.empty() && (format[0] == '<' || format[0] == '=' || format[0] == '@')) format.remove_prefix(1);
+        if (!format.empty() && (format[0] == '<' || format[0] == '=' || format[0] == '@'))
+            format.remove_prefix(1);
         mUsable = mView.ndim == 1 && mView.itemsize == 8 && (format == "q" || format == "l");
     }
     ~Int64View() {
-        if (mHeld) PyBuffer_Release(&mView);
+        if (mHeld)
+            PyBuffer_Release(&mView);
     }
     Int64View(const Int64View&) = delete;
     Int64View& operator=(const Int64View&) = delete;
@@ -71,7 +74,8 @@ std::vector<std::int64_t> CopyPositions(py::handle positions) {
         throw py::type_error(std::string("format_many() needs an iterable of int or a 1-D int64 array, not one ") +
                              Py_TYPE(positions.ptr())->tp_name);
     py::object items = py::reinterpret_steal<py::object>(PySequence_Tuple(positions.ptr()));
-    if (!items) throw py::error_already_set();
+    if (!items)
+        throw py::error_already_set();
     Py_ssize_t count = PyTuple_GET_SIZE(items.ptr());
     PyObject** item = &PyTuple_GET_ITEM(items.ptr(), 0);
     std::vector<std::int64_t> copied(static_cast<std::size_t>(count));
@@ -93,7 +97,8 @@ std::vector<std::int64_t> CopyPositions(py::handle positions) {
 
 bool IsAscii(std::string_view text) {
     unsigned char any = 0;
-    for (char c : text) any |= static_cast<unsigned char>(c);
+    for (char c : text)
+        any |= static_cast<unsigned char>(c);
     return any < 0x80;
 }
 
@@ -107,11 +112,13 @@ void MakeTexts(py::list& texts, std::size_t first, std::string_view buffer, cons
         PyObject* text;
         if (ascii) {
             text = PyUnicode_New(length, 127);
-            if (text != nullptr) std::memcpy(PyUnicode_1BYTE_DATA(text), buffer.data() + begin, ends[i] - begin);
+            if (text != nullptr)
+                std::memcpy(PyUnicode_1BYTE_DATA(text), buffer.data() + begin, ends[i] - begin);
         } else {
             text = PyUnicode_DecodeUTF8(buffer.data() + begin, length, "strict");
         }
-        if (text == nullptr) throw py::error_already_set();
+        if (text == nullptr)
+            throw py::error_already_set();
         PyList_SET_ITEM(texts.ptr(), static_cast<Py_ssize_t>(first + i), text);
         begin = ends[i];
     }
@@ -139,7 +146,8 @@ py::list FormatPositions(const DisplayFormat& format, std::span<const std::int64
                 ends.push_back(buffer.size());
             }
         }
-        if (failure) Raise(*failure, failed);
+        if (failure)
+            Raise(*failure, failed);
         MakeTexts(texts, first, buffer, ends);
     }
     return texts;
@@ -151,7 +159,8 @@ std::string_view Utf8Of(PyObject* text) {
         return {static_cast<const char*>(PyUnicode_DATA(text)), static_cast<std::size_t>(PyUnicode_GET_LENGTH(text))};
     Py_ssize_t length = 0;
     const char* data = PyUnicode_AsUTF8AndSize(text, &length);
-    if (data == nullptr) throw py::error_already_set();
+    if (data == nullptr)
+        throw py::error_already_set();
     return {data, static_cast<std::size_t>(length)};
 }
 
@@ -168,7 +177,8 @@ public:
     // Nothing here runs Python code, so `items` stays valid throughout.
     void Hold(PyObject* const* items, std::size_t count, std::size_t first) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) __builtin_prefetch(items[i + kAhead]);
+            if (i + kAhead < count)
+                __builtin_prefetch(items[i + kAhead]);
             PyObject* text = items[i];
             if (!PyUnicode_Check(text))
                 throw py::type_error("parse_many(): item " + std::to_string(first + i) + " is " +
@@ -182,7 +192,8 @@ public:
 
     // Letting a text go can run Python code (a str subclass's __del__), which can change the list.
     void Clear() {
-        for (PyObject* text : mTexts) Py_DECREF(text);
+        for (PyObject* text : mTexts)
+            Py_DECREF(text);
         mTexts.clear();
         mViews.clear();
     }
@@ -196,9 +207,11 @@ py::array_t<std::int64_t> NewInt64Array(std::size_t count) {
     try {
         return py::array_t<std::int64_t>(static_cast<py::ssize_t>(count));
     } catch (py::error_already_set& missing) {
-        if (!missing.matches(PyExc_ImportError)) throw;
-        py::raise_from(missing, PyExc_ImportError, "parse_many() returns a numpy array and needs numpy "
-                                                   "(Debian package python3-numpy)");
+        if (!missing.matches(PyExc_ImportError))
+            throw;
+        py::raise_from(missing, PyExc_ImportError,
+                       "parse_many() returns a numpy array and needs numpy "
+                       "(Debian package python3-numpy)");
         throw py::error_already_set();
     }
 }
@@ -207,20 +220,23 @@ py::array_t<std::int64_t> NewInt64Array(std::size_t count) {
 
 py::list FormatMany(const DisplayFormat& format, py::handle positions) {
     Int64View view(positions);
-    if (view.Usable()) return FormatPositions(format, view.Items());
+    if (view.Usable())
+        return FormatPositions(format, view.Items());
     std::vector<std::int64_t> copied = CopyPositions(positions);
     return FormatPositions(format, copied);
 }
 
 py::object ParseMany(const DisplayFormat& format, py::handle texts, timecode::Reading reading) {
     if (PyUnicode_Check(texts.ptr()) || PyBytes_Check(texts.ptr()))
-        throw py::type_error(std::string("parse_many() needs an iterable of str, not one ") + Py_TYPE(texts.ptr())->tp_name);
+        throw py::type_error(std::string("parse_many() needs an iterable of str, not one ") +
+                             Py_TYPE(texts.ptr())->tp_name);
     // A list or tuple is read in place, a chunk at a time, and anything else is gathered into a
     // tuple first: copying a long list would touch every str object twice more.
     py::object items = PyList_CheckExact(texts.ptr()) || PyTuple_CheckExact(texts.ptr())
                            ? py::reinterpret_borrow<py::object>(texts)
                            : py::reinterpret_steal<py::object>(PySequence_Tuple(texts.ptr()));
-    if (!items) throw py::error_already_set();
+    if (!items)
+        throw py::error_already_set();
     const std::size_t count = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items.ptr()));
     py::array_t<std::int64_t> positions = NewInt64Array(count);
     std::int64_t* out = positions.mutable_data();
@@ -249,7 +265,8 @@ py::object ParseMany(const DisplayFormat& format, py::handle texts, timecode::Re
                 out[first + i] = *position;
             }
         }
-        if (failure) Raise(*failure, failed);
+        if (failure)
+            Raise(*failure, failed);
     }
     return positions;
 }

@@ -14,7 +14,6 @@ namespace tavro::python {
 pybind11::list FormatMany(const timecode::DisplayFormat& format, pybind11::handle positions);
 
 // A numpy int64 array for an iterable of str; ImportError when numpy is missing.
-pybind11::object ParseMany(const timecode::DisplayFormat& format, pybind11::handle texts,
-                           timecode::Reading reading);
+pybind11::object ParseMany(const timecode::DisplayFormat& format, pybind11::handle texts, timecode::Reading reading);
 
 } // namespace tavro::python

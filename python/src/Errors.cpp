@@ -42,7 +42,8 @@ constexpr std::pair<const char*, ErrorCode> kCodes[] = {
 constexpr bool NumberedInOrder() {
     int expected = 1;
     for (const auto& entry : kCodes)
-        if (static_cast<int>(entry.second) != expected++) return false;
+        if (static_cast<int>(entry.second) != expected++)
+            return false;
     return true;
 }
 static_assert(NumberedInOrder());
@@ -69,7 +70,8 @@ constexpr const char* kErrorDoc =
 // been cut inside a character, which must not turn into a second error.
 py::str Decode(std::string_view text) {
     PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
-    if (decoded == nullptr) throw py::error_already_set();
+    if (decoded == nullptr)
+        throw py::error_already_set();
     return py::reinterpret_steal<py::str>(decoded);
 }
 
@@ -77,9 +79,9 @@ py::str Decode(std::string_view text) {
 
 void RegisterErrors(py::module_& module) {
     py::list members;
-    for (const auto& [name, code] : kCodes) members.append(py::make_tuple(name, static_cast<int>(code)));
-    py::object codes = py::module_::import("enum").attr("IntEnum")("ErrorCode", members,
-                                                                    py::arg("module") = "tavro");
+    for (const auto& [name, code] : kCodes)
+        members.append(py::make_tuple(name, static_cast<int>(code)));
+    py::object codes = py::module_::import("enum").attr("IntEnum")("ErrorCode", members, py::arg("module") = "tavro");
     codes.attr("__doc__") = "What a TimecodeError is about: the timecode library's error codes.";
     module.attr("ErrorCode") = codes;
     gCodeEnum = codes.ptr();
@@ -89,18 +91,21 @@ void RegisterErrors(py::module_& module) {
     defaults["text"] = py::none();
     defaults["index"] = py::none();
     PyObject* error = PyErr_NewExceptionWithDoc("tavro.TimecodeError", kErrorDoc, PyExc_ValueError, defaults.ptr());
-    if (error == nullptr) throw py::error_already_set();
+    if (error == nullptr)
+        throw py::error_already_set();
     module.attr("TimecodeError") = py::reinterpret_steal<py::object>(error);
     gErrorClass = error;
 }
 
 void Raise(const timecode::Error& error, std::optional<std::size_t> index) {
     std::string message = error.message;
-    if (index) message = "item " + std::to_string(*index) + ": " + message;
+    if (index)
+        message = "item " + std::to_string(*index) + ": " + message;
     py::object instance = py::reinterpret_borrow<py::object>(gErrorClass)(Decode(message));
     instance.attr("code") = py::reinterpret_borrow<py::object>(gCodeEnum)(static_cast<int>(error.code));
     instance.attr("text") = Decode(error.text);
-    if (index) instance.attr("index") = *index;
+    if (index)
+        instance.attr("index") = *index;
     PyErr_SetObject(gErrorClass, instance.ptr());
     throw py::error_already_set();
 }

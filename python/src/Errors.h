@@ -23,12 +23,14 @@ void RegisterErrors(pybind11::module_& module);
 // The value of a Result, or its Error raised.
 template <class T>
 T Take(timecode::Result<T>&& result) {
-    if (!result) Raise(result.error());
+    if (!result)
+        Raise(result.error());
     return std::move(result).value();
 }
 
 inline void Check(const timecode::Status& status) {
-    if (!status) Raise(status.error());
+    if (!status)
+        Raise(status.error());
 }
 
 } // namespace tavro::python

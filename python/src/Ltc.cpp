@@ -24,16 +24,19 @@ namespace {
 
 // A start or a length: a tavro.Timecode as it is, a text read at `rate`.
 Timecode ToTimecode(py::handle value, FrameRate rate, const char* name) {
-    if (py::isinstance<Timecode>(value)) return value.cast<Timecode>();
-    if (py::isinstance<py::str>(value)) return Take(Timecode::Parse(value.cast<std::string>(), rate));
+    if (py::isinstance<Timecode>(value))
+        return value.cast<Timecode>();
+    if (py::isinstance<py::str>(value))
+        return Take(Timecode::Parse(value.cast<std::string>(), rate));
     throw py::type_error(std::string(name) + " must be a tavro.Timecode or a timecode text, not " +
                          Py_TYPE(value.ptr())->tp_name);
 }
 
 py::array_t<float> Write(py::handle start, std::optional<std::int64_t> frames, py::handle duration, py::handle fps,
                          int rate, double level, std::uint32_t userBits, bool colourFrame) {
-    const FrameRate frameRate =
-        fps.is_none() && py::isinstance<Timecode>(start) ? start.cast<Timecode>().Rate() : ToFrameRate(fps.is_none() ? py::int_(30) : fps);
+    const FrameRate frameRate = fps.is_none() && py::isinstance<Timecode>(start)
+                                    ? start.cast<Timecode>().Rate()
+                                    : ToFrameRate(fps.is_none() ? py::int_(30) : fps);
     const Timecode first = ToTimecode(start, frameRate, "start");
     if (frames.has_value() == !duration.is_none())
         throw py::type_error("ltc_write() takes the length as frames= or as duration=, one of them");
@@ -48,7 +51,8 @@ py::array_t<float> Write(py::handle start, std::optional<std::int64_t> frames, p
     {
         py::gil_scoped_release released;
         Result<std::vector<float>> written = GenerateLtc(first, count, settings);
-        if (written) samples = std::move(written).value();
+        if (written)
+            samples = std::move(written).value();
         else {
             py::gil_scoped_acquire held;
             Raise(written.error());
@@ -62,17 +66,20 @@ py::array_t<float> Write(py::handle start, std::optional<std::int64_t> frames, p
 LtcRecording Read(py::handle source, std::optional<int> rate, py::handle fps, int channel) {
     LtcReadSettings settings;
     settings.channel = channel;
-    if (!fps.is_none()) settings.frameRate = ToFrameRate(fps);
+    if (!fps.is_none())
+        settings.frameRate = ToFrameRate(fps);
     py::object path = py::module_::import("os").attr("fspath");
     if (py::isinstance<py::str>(source) || py::hasattr(source, "__fspath__")) {
-        if (rate) throw py::type_error("ltc_read() of a file reads at the file's own rate; rate= is for arrays");
+        if (rate)
+            throw py::type_error("ltc_read() of a file reads at the file's own rate; rate= is for arrays");
         const std::string name = path(source).cast<std::string>();
         py::gil_scoped_release released;
         Result<LtcRecording> recording = ReadLtcFile(name, settings);
         py::gil_scoped_acquire held;
         return Take(std::move(recording));
     }
-    if (channel != 0) throw py::type_error("ltc_read() of an array reads its one channel; channel= is for files");
+    if (channel != 0)
+        throw py::type_error("ltc_read() of an array reads its one channel; channel= is for files");
     settings.sampleRate = rate.value_or(48000);
     const auto samples = py::array_t<float, py::array::c_style | py::array::forcecast>::ensure(source);
     if (!samples || samples.ndim() != 1)
@@ -88,7 +95,8 @@ const char* DirectionName(LtcDirection direction) {
     return direction == LtcDirection::kForward ? "forward" : "reverse";
 }
 
-constexpr const char* kWriteDoc = R"(ltc_write(start, frames=None, *, duration=None, fps=30, rate=48000, level=-6.0, user_bits=0, colour_frame=False) -> numpy.ndarray
+constexpr const char* kWriteDoc =
+    R"(ltc_write(start, frames=None, *, duration=None, fps=30, rate=48000, level=-6.0, user_bits=0, colour_frame=False) -> numpy.ndarray
 
 LTC samples (float32, peak at level dBFS) for a range of timecodes: frames
 frames, or a duration as a timecode, from start (a tavro.Timecode, or a text
@@ -124,42 +132,48 @@ signal. A TimecodeError with code NO_LTC when there is none.
 
 void RegisterLtc(py::module_& module) {
     py::class_<LtcFrame>(module, "LtcFrame", "One decoded LTC frame.")
-        .def_property_readonly("timecode", [](const LtcFrame& frame) { return frame.timecode; }, "Its label.")
-        .def_property_readonly("user_bits", [](const LtcFrame& frame) { return frame.userBits; },
-                               "The 32 user bits, group 1 in the lowest four.")
-        .def_property_readonly("drop_frame", [](const LtcFrame& frame) { return frame.dropFrameFlag; },
-                               "The drop-frame flag.")
-        .def_property_readonly("colour_frame", [](const LtcFrame& frame) { return frame.colourFrameFlag; },
-                               "The colour-frame flag.")
-        .def_property_readonly("first_sample", [](const LtcFrame& frame) { return frame.firstSample; },
-                               "The first sample it occupies.")
-        .def_property_readonly("last_sample", [](const LtcFrame& frame) { return frame.lastSample; },
-                               "The last sample it occupies.")
-        .def_property_readonly("direction", [](const LtcFrame& frame) { return DirectionName(frame.direction); },
-                               "'forward' or 'reverse'.")
+        .def_property_readonly(
+            "timecode", [](const LtcFrame& frame) { return frame.timecode; }, "Its label.")
+        .def_property_readonly(
+            "user_bits", [](const LtcFrame& frame) { return frame.userBits; },
+            "The 32 user bits, group 1 in the lowest four.")
+        .def_property_readonly(
+            "drop_frame", [](const LtcFrame& frame) { return frame.dropFrameFlag; }, "The drop-frame flag.")
+        .def_property_readonly(
+            "colour_frame", [](const LtcFrame& frame) { return frame.colourFrameFlag; }, "The colour-frame flag.")
+        .def_property_readonly(
+            "first_sample", [](const LtcFrame& frame) { return frame.firstSample; }, "The first sample it occupies.")
+        .def_property_readonly(
+            "last_sample", [](const LtcFrame& frame) { return frame.lastSample; }, "The last sample it occupies.")
+        .def_property_readonly(
+            "direction", [](const LtcFrame& frame) { return DirectionName(frame.direction); },
+            "'forward' or 'reverse'.")
         .def("__repr__", [](const LtcFrame& frame) {
             return "<LtcFrame " + frame.timecode.ToString() + " at " + std::to_string(frame.firstSample) + ".." +
                    std::to_string(frame.lastSample) + " " + DirectionName(frame.direction) + ">";
         });
 
     py::class_<LtcRun>(module, "LtcRun", "A run of continuous timecode in a recording.")
-        .def_property_readonly("first_sample", [](const LtcRun& run) { return run.firstSample; },
-                               "Where its first frame begins (forward) or ends (reverse).")
-        .def_property_readonly("last_sample", [](const LtcRun& run) { return run.lastSample; },
-                               "The last sample of its last frame.")
-        .def_property_readonly("first_timecode", [](const LtcRun& run) { return run.firstTimecode; },
-                               "The label at first_sample.")
-        .def_property_readonly("last_timecode", [](const LtcRun& run) { return run.lastTimecode; },
-                               "The label at last_sample.")
-        .def_property_readonly("frame_count", [](const LtcRun& run) { return run.frameCount; }, "Its frames.")
-        .def_property_readonly("speed", [](const LtcRun& run) { return run.speed; },
-                               "Measured speed: 1.0 at the rate's own speed, negative in reverse.")
-        .def_property_readonly("direction", [](const LtcRun& run) { return DirectionName(run.direction); },
-                               "'forward' or 'reverse'.")
+        .def_property_readonly(
+            "first_sample", [](const LtcRun& run) { return run.firstSample; },
+            "Where its first frame begins (forward) or ends (reverse).")
+        .def_property_readonly(
+            "last_sample", [](const LtcRun& run) { return run.lastSample; }, "The last sample of its last frame.")
+        .def_property_readonly(
+            "first_timecode", [](const LtcRun& run) { return run.firstTimecode; }, "The label at first_sample.")
+        .def_property_readonly(
+            "last_timecode", [](const LtcRun& run) { return run.lastTimecode; }, "The label at last_sample.")
+        .def_property_readonly(
+            "frame_count", [](const LtcRun& run) { return run.frameCount; }, "Its frames.")
+        .def_property_readonly(
+            "speed", [](const LtcRun& run) { return run.speed; },
+            "Measured speed: 1.0 at the rate's own speed, negative in reverse.")
+        .def_property_readonly(
+            "direction", [](const LtcRun& run) { return DirectionName(run.direction); }, "'forward' or 'reverse'.")
         .def("__repr__", [](const LtcRun& run) {
             return "<LtcRun " + run.firstTimecode.ToString() + ".." + run.lastTimecode.ToString() + " from sample " +
-                   std::to_string(run.firstSample) + " at speed " + py::repr(py::float_(run.speed)).cast<std::string>() +
-                   ">";
+                   std::to_string(run.firstSample) + " at speed " +
+                   py::repr(py::float_(run.speed)).cast<std::string>() + ">";
         });
 
     py::class_<LtcRecording>(module, "LtcRecording", "What tavro.ltc_read found in a recording.")

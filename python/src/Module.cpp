@@ -64,7 +64,8 @@ DisplaySettings SideSettings(Keywords& keywords, const char* display, const char
     py::handle sharedFps = keywords.Take("fps");
     py::handle ownFps = keywords.Take(fps);
     py::str fallback(fallbackDisplay);
-    return ToSettings(keywords, displayValue ? displayValue : fallback, own ? own : shared, ownFps ? ownFps : sharedFps);
+    return ToSettings(keywords, displayValue ? displayValue : fallback, own ? own : shared,
+                      ownFps ? ownFps : sharedFps);
 }
 
 std::string Convert(std::string_view text, const py::kwargs& kwargs) {
@@ -103,7 +104,8 @@ std::string Calc(std::string_view expression, std::optional<std::string_view> en
 
 py::list Handlers() {
     py::list handlers;
-    for (const MediaHandler& handler : NativeMediaHandlers()) handlers.append(py::make_tuple(handler.guid, handler.name));
+    for (const MediaHandler& handler : NativeMediaHandlers())
+        handlers.append(py::make_tuple(handler.guid, handler.name));
     return handlers;
 }
 
@@ -166,7 +168,8 @@ The text of a sample position in a display, as `tavro format` writes it.
 '00;01;00;02'
 >>> tavro.format(48000, format="seconds", decimals=1)
 '1.0'
-)").c_str());
+)")
+                   .c_str());
 
     module.def("parse", &ParseOne, py::arg("text"),
                Doc(R"(parse(text, *, lenient=False, **keywords) -> int
@@ -184,7 +187,8 @@ Traceback (most recent call last):
 tavro.TimecodeError: frame 30 does not exist at 30 fps (frames run 0 to 29)
 >>> tavro.parse("-00:00:01:00", lenient=True)
 -48000
-)").c_str());
+)")
+                   .c_str());
 
     module.def("convert", &Convert, py::arg("text"),
                R"(convert(text, *, from_="smpte", to="decimal", lenient=False, **keywords) -> str
@@ -227,7 +231,9 @@ tavro.TimecodeError: ...
 
     module.def(
         "note",
-        [](double hertz, bool flats, bool ascii) { return Take(NoteName(hertz, {flats, ascii})); },
+        [](double hertz, bool flats, bool ascii) {
+            return Take(NoteName(hertz, {flats, ascii}));
+        },
         py::arg("frequency"), py::kw_only(), py::arg("flats") = false, py::arg("ascii") = false,
         R"(The nearest equal-tempered note of a frequency in Hz, as `tavro note`.
 
@@ -279,7 +285,8 @@ library works. A failure raises TimecodeError with .index set.
 
 >>> tavro.format_many([0, 48000, 96000], format="smpte-compact")
 ['0.00', '1:00.00', '2:00.00']
-)").c_str());
+)")
+            .c_str());
 
     module.def(
         "parse_many",
@@ -299,7 +306,8 @@ fails raises TimecodeError with .index set. Needs numpy.
 
 >>> tavro.parse_many(["00:00:00:00", "00:00:01:00"]).tolist()
 [0, 48000]
-)").c_str());
+)")
+            .c_str());
 
     py::class_<DisplayFormat>(module, "DisplayFormat",
                               Doc(R"(A display with its settings checked once, for many calls.
@@ -313,7 +321,8 @@ Immutable; safe to share between threads.
 '00;01;00;02'
 >>> drop.parse("00;01;00;02")
 2882880
-)").c_str())
+)")
+                                  .c_str())
         .def(py::init([](const py::kwargs& kwargs) {
             Keywords keywords("DisplayFormat", kwargs);
             DisplayFormat format = MakeFormat(keywords);

@@ -19,30 +19,31 @@ namespace {
 std::string_view Utf8(py::handle text) {
     Py_ssize_t size = 0;
     const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
-    if (data == nullptr) throw py::error_already_set();
+    if (data == nullptr)
+        throw py::error_already_set();
     return {data, static_cast<std::size_t>(size)};
 }
 
-[[noreturn]] void WrongType(const Keywords& keywords, std::string_view name, const char* expected,
-                            py::handle value) {
+[[noreturn]] void WrongType(const Keywords& keywords, std::string_view name, const char* expected, py::handle value) {
     throw py::type_error(std::string(keywords.Function()) + "(): " + std::string(name) + " must be " + expected +
                          ", not " + Py_TYPE(value.ptr())->tp_name);
 }
 
-bool IsInteger(py::handle value) {
-    return PyIndex_Check(value.ptr()) && !PyBool_Check(value.ptr());
-}
+bool IsInteger(py::handle value) { return PyIndex_Check(value.ptr()) && !PyBool_Check(value.ptr()); }
 
 long long ToLongLong(py::handle value) {
     py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-    if (!index) throw py::error_already_set();
+    if (!index)
+        throw py::error_already_set();
     long long number = PyLong_AsLongLong(index.ptr());
-    if (number == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (number == -1 && PyErr_Occurred())
+        throw py::error_already_set();
     return number;
 }
 
 int ToInt(const Keywords& keywords, std::string_view name, py::handle value) {
-    if (!IsInteger(value)) WrongType(keywords, name, "an int", value);
+    if (!IsInteger(value))
+        WrongType(keywords, name, "an int", value);
     long long number = ToLongLong(value);
     if (number < INT_MIN || number > INT_MAX)
         throw py::value_error(std::string(keywords.Function()) + "(): " + std::string(name) + "=" +
@@ -51,15 +52,19 @@ int ToInt(const Keywords& keywords, std::string_view name, py::handle value) {
 }
 
 double ToDouble(const Keywords& keywords, std::string_view name, py::handle value) {
-    if (!PyFloat_Check(value.ptr()) && !IsInteger(value)) WrongType(keywords, name, "a number", value);
+    if (!PyFloat_Check(value.ptr()) && !IsInteger(value))
+        WrongType(keywords, name, "a number", value);
     double number = PyFloat_AsDouble(value.ptr());
-    if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+    if (number == -1.0 && PyErr_Occurred())
+        throw py::error_already_set();
     return number;
 }
 
 Display ToDisplay(const Keywords& keywords, std::string_view name, py::handle value) {
-    if (PyUnicode_Check(value.ptr())) return Take(DisplayFromText(Utf8(value)));
-    if (IsInteger(value)) return Take(DisplayFromText(std::to_string(ToLongLong(value))));
+    if (PyUnicode_Check(value.ptr()))
+        return Take(DisplayFromText(Utf8(value)));
+    if (IsInteger(value))
+        return Take(DisplayFromText(std::to_string(ToLongLong(value))));
     WrongType(keywords, name, "a display name such as 'smpte' or its number", value);
 }
 
@@ -75,9 +80,12 @@ void ReadMeterPair(const Keywords& keywords, py::handle value, Meter& meter) {
 
 FrameRate ToFrameRate(py::handle value) {
     // Texts first: they are the common case, and pybind11's type lookup costs more than the parse.
-    if (PyUnicode_Check(value.ptr())) return Take(FrameRate::Parse(Utf8(value)));
-    if (IsInteger(value)) return Take(FrameRate::FromRatio(ToLongLong(value), 1));
-    if (py::isinstance<FrameRate>(value)) return value.cast<FrameRate>();
+    if (PyUnicode_Check(value.ptr()))
+        return Take(FrameRate::Parse(Utf8(value)));
+    if (IsInteger(value))
+        return Take(FrameRate::FromRatio(ToLongLong(value), 1));
+    if (py::isinstance<FrameRate>(value))
+        return value.cast<FrameRate>();
     // A float would bring back the inexact rates this library exists to avoid: 29.97 is not 30000/1001.
     throw py::type_error(std::string("a frame rate must be a tavro.FrameRate, a text such as '29.97df' or a "
                                      "whole number, not ") +
@@ -86,9 +94,11 @@ FrameRate ToFrameRate(py::handle value) {
 
 std::int64_t ToInt64(py::handle value, const char* function) {
     if (!IsInteger(value))
-        throw py::type_error(std::string(function) + ": a position must be an int, not " + Py_TYPE(value.ptr())->tp_name);
+        throw py::type_error(std::string(function) + ": a position must be an int, not " +
+                             Py_TYPE(value.ptr())->tp_name);
     py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-    if (!index) throw py::error_already_set();
+    if (!index)
+        throw py::error_already_set();
     long long number = PyLong_AsLongLong(index.ptr());
     if (number == -1 && PyErr_Occurred()) {
         PyErr_Clear();
@@ -99,14 +109,18 @@ std::int64_t ToInt64(py::handle value, const char* function) {
 }
 
 Rounding ToRounding(std::string_view name) {
-    if (name == "nearest") return Rounding::kNearest;
-    if (name == "down") return Rounding::kDown;
-    if (name == "up") return Rounding::kUp;
+    if (name == "nearest")
+        return Rounding::kNearest;
+    if (name == "down")
+        return Rounding::kDown;
+    if (name == "up")
+        return Rounding::kUp;
     throw py::value_error("rounding must be 'nearest', 'down' or 'up', not '" + std::string(name) + "'");
 }
 
 Keywords::Keywords(const char* function, const py::kwargs& keywords) : mFunction(function) {
-    for (auto [name, value] : keywords) mEntries.push_back({Utf8(name), value, false});
+    for (auto [name, value] : keywords)
+        mEntries.push_back({Utf8(name), value, false});
 }
 
 py::handle Keywords::Take(std::string_view name) {
@@ -121,9 +135,11 @@ py::handle Keywords::Take(std::string_view name) {
 
 bool Keywords::TakeFlag(std::string_view name, bool fallback) {
     py::handle value = Take(name);
-    if (!value) return fallback;
+    if (!value)
+        return fallback;
     int truth = PyObject_IsTrue(value.ptr());
-    if (truth < 0) throw py::error_already_set();
+    if (truth < 0)
+        throw py::error_already_set();
     return truth != 0;
 }
 
@@ -136,9 +152,12 @@ void Keywords::Finish() const {
 
 DisplaySettings ToSettings(Keywords& keywords, py::handle display, py::handle rate, py::handle fps) {
     DisplaySettings settings;
-    if (display) settings.display = ToDisplay(keywords, "format", display);
-    if (rate) settings.sampleRate = ToInt(keywords, "rate", rate);
-    if (fps) settings.frameRate = ToFrameRate(fps);
+    if (display)
+        settings.display = ToDisplay(keywords, "format", display);
+    if (rate)
+        settings.sampleRate = ToInt(keywords, "rate", rate);
+    if (fps)
+        settings.frameRate = ToFrameRate(fps);
 
     std::optional<double> tempo;
     if (py::handle given = keywords.Take("tempo"); given && !given.is_none())
@@ -148,14 +167,18 @@ DisplaySettings ToSettings(Keywords& keywords, py::handle display, py::handle ra
     py::handle ticks = keywords.Take("ticks");
     const bool meterText = meter && PyUnicode_Check(meter.ptr());
     const bool ticksText = ticks && PyUnicode_Check(ticks.ptr());
-    settings.meter = Take(ReadMeter(settings.display, tempo, meterText ? Utf8(meter) : "4/4",
-                                    ticksText ? Utf8(ticks) : "100"));
-    if (meter && !meterText) ReadMeterPair(keywords, meter, settings.meter);
-    if (ticks && !ticksText) settings.meter.ticksPerBeat = ToInt(keywords, "ticks", ticks);
-    if (py::handle offset = keywords.Take("offset_ms")) settings.meter.offsetMs = ToDouble(keywords, "offset_ms", offset);
+    settings.meter =
+        Take(ReadMeter(settings.display, tempo, meterText ? Utf8(meter) : "4/4", ticksText ? Utf8(ticks) : "100"));
+    if (meter && !meterText)
+        ReadMeterPair(keywords, meter, settings.meter);
+    if (ticks && !ticksText)
+        settings.meter.ticksPerBeat = ToInt(keywords, "ticks", ticks);
+    if (py::handle offset = keywords.Take("offset_ms"))
+        settings.meter.offsetMs = ToDouble(keywords, "offset_ms", offset);
     settings.duration = keywords.TakeFlag("duration", false);
     settings.wrap24Hours = keywords.TakeFlag("wrap_24h", false);
-    if (py::handle decimals = keywords.Take("decimals")) settings.decimals = ToInt(keywords, "decimals", decimals);
+    if (py::handle decimals = keywords.Take("decimals"))
+        settings.decimals = ToInt(keywords, "decimals", decimals);
     return settings;
 }
 

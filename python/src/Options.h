@@ -4,8 +4,8 @@
 // text or a whole number; displays from a name or number; the musical
 // options as the tavro command takes them. Nothing here computes time.
 
-#include <boost/container/small_vector.hpp>
 #include <pybind11/pybind11.h>
+#include <boost/container/small_vector.hpp>
 
 #include <cstdint>
 #include <string_view>

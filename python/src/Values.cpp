@@ -71,8 +71,8 @@ Timecode('01:00:01;00', '29.97df')
 Timecode MakeTimecode(py::handle position, py::handle fps, bool lenient) {
     FrameRate rate = ToFrameRate(fps);
     if (PyUnicode_Check(position.ptr()))
-        return Take(Timecode::Parse(position.cast<std::string_view>(), rate,
-                                    lenient ? Reading::kLenient : Reading::kStrict));
+        return Take(
+            Timecode::Parse(position.cast<std::string_view>(), rate, lenient ? Reading::kLenient : Reading::kStrict));
     if (PyIndex_Check(position.ptr()) && !PyBool_Check(position.ptr()))
         return Timecode(ToInt64(position, "Timecode()"), rate);
     throw py::type_error(std::string("Timecode(): position must be an int frame number or timecode text, not ") +
@@ -83,7 +83,8 @@ Timecode MakeTimecode(py::handle position, py::handle fps, bool lenient) {
 // NotImplemented, as Python's protocol asks; `method` names the method that raises TypeError instead.
 template <class Operation>
 py::object Combine(const Timecode& left, py::handle right, Operation operation, const char* method = nullptr) {
-    if (py::isinstance<Timecode>(right)) return py::cast(Take(operation(left, right.cast<Timecode>())));
+    if (py::isinstance<Timecode>(right))
+        return py::cast(Take(operation(left, right.cast<Timecode>())));
     if (PyIndex_Check(right.ptr()) && !PyBool_Check(right.ptr()))
         return py::cast(Take(operation(left, ToInt64(right, "Timecode arithmetic"))));
     if (method != nullptr)
@@ -99,9 +100,10 @@ auto RateState(const FrameRate& rate) {
 }
 
 FrameRate RateFromState(const py::tuple& state) {
-    if (state.size() != 3) throw py::value_error("a FrameRate pickles as (numerator, denominator, drop_frame)");
-    return Take(FrameRate::FromRatio(state[0].cast<std::int64_t>(), state[1].cast<std::int64_t>(),
-                                     state[2].cast<bool>()));
+    if (state.size() != 3)
+        throw py::value_error("a FrameRate pickles as (numerator, denominator, drop_frame)");
+    return Take(
+        FrameRate::FromRatio(state[0].cast<std::int64_t>(), state[1].cast<std::int64_t>(), state[2].cast<bool>()));
 }
 
 } // namespace

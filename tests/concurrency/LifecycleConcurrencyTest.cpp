@@ -63,8 +63,8 @@ TEST(LifecycleConcurrency, SlotsThatDisconnectThemselvesWhileOthersEmit) {
     std::atomic<long> calls{0};
     std::vector<boost::signals2::connection> connections;
     for (int i = 0; i < 64; ++i)
-        connections.push_back(GetAppActivatedSignal().connect_extended(
-            [&](const boost::signals2::connection& self, bool) {
+        connections.push_back(
+            GetAppActivatedSignal().connect_extended([&](const boost::signals2::connection& self, bool) {
                 calls.fetch_add(1);
                 self.disconnect();
             }));

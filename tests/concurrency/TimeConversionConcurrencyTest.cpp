@@ -35,8 +35,8 @@ struct Call {
 
 bool Format(std::wstring& outText, std::int64_t inSamples, int inFormat, const BeatInfo* inBeats) {
     WideString text(L"kept");
-    const bool ok = ConvertSamplesToTimecode(text, inSamples, 48000, static_cast<TimecodeFormat>(inFormat), 30, inBeats,
-                                             false);
+    const bool ok =
+        ConvertSamplesToTimecode(text, inSamples, 48000, static_cast<TimecodeFormat>(inFormat), 30, inBeats, false);
     outText.assign(text.begin(), text.end());
     return ok;
 }
@@ -57,7 +57,8 @@ std::vector<Call> Calls() {
     }
     calls.push_back({[](std::wstring& t) {
         WideString text(L"kept");
-        const bool ok = ConvertSamplesToTimecode(text, 2882880, 48000, 30, true, true, false, false, false, false, false);
+        const bool ok =
+            ConvertSamplesToTimecode(text, 2882880, 48000, 30, true, true, false, false, false, false, false);
         t.assign(text.begin(), text.end());
         return ok;
     }});

@@ -27,7 +27,8 @@ int main() {
     GetNoteString(note, a, octave, false);
 
     WideString name;
-    const bool named = TranslateToHumanReadableMediaHandler(GetNativeHandlerID(kNativePluginIndex_CodecWav).AsString(), name);
+    const bool named =
+        TranslateToHumanReadableMediaHandler(GetNativeHandlerID(kNativePluginIndex_CodecWav).AsString(), name);
 
     const bool ok = announced == kAppState_EventLoopRunning && IsEventLoopRunning() &&
                     timecode == WideString(L"01:02:03:04") && samples == 178710400 && note == WideString(L"A4") &&

@@ -70,7 +70,7 @@ TEST(Localizer, InstalledTranslationsReplaceTheDefault) {
     struct German : config::Localizer {
         WideString GetLocalizedString(const char* key) const override {
             return std::string(key) == "$$$/tavro/MusicalNotes/B=B" ? WideString(L"H")
-                                                                      : config::Localizer::GetLocalizedString(key);
+                                                                    : config::Localizer::GetLocalizedString(key);
         }
     } german;
     config::Localizer::Install(&german);
@@ -207,8 +207,8 @@ TEST(InitializerRegistry, ListsARegistrarForItsLifetimeAndTellsTheObserver) {
     {
         config::DependencyList dependencies{};
         dependencies[3].mModuleName = "Core";
-        const config::InitializerRegistrar registrar("Sample", config::kInitializerContext_Module,
-                                                     [] { return true; }, {}, {}, dependencies);
+        const config::InitializerRegistrar registrar(
+            "Sample", config::kInitializerContext_Module, [] { return true; }, {}, {}, dependencies);
         const auto entries = config::RegisteredInitializers();
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].mModuleName, "Sample");

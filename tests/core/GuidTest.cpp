@@ -41,8 +41,8 @@ TEST(Guid, RejectsTextThatIsNoGuid) {
         L"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4g",
         L"0a1b2c3d+4e5f-4a6b-8c7d-9e0f1a2b3c4d",
         L"0a1b2c3d4e5f-4a6b-8c7d-9e0f1a2b3c4d-",
-        L"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4\u0661",  // Arabic-Indic digit one
-        L"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c\u0134d",  // its low byte is '4'
+        L"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4\u0661", // Arabic-Indic digit one
+        L"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c\u0134d", // its low byte is '4'
     };
     for (const wchar_t* text : kBad) {
         EXPECT_FALSE(Guid::IsGUIDText(WideString(text))) << "text \"" << text << "\"";

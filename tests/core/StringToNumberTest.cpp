@@ -11,7 +11,7 @@ using vantrel::utility::StringToNumber;
 
 namespace {
 
-constexpr unsigned short kLenient = 6;  // sign allowed, trailing text ignored
+constexpr unsigned short kLenient = 6; // sign allowed, trailing text ignored
 constexpr int kUntouched = 99;
 
 template <class T>
@@ -72,26 +72,10 @@ TEST(StringToNumber, Int64CoversTheFullRange) {
 
 TEST(StringToNumber, DoubleReadsFractionsExponentsAndSaturates) {
     static const Case<double> kCases[] = {
-        {L".5", 0.5},
-        {L"-.5", -0.5},
-        {L"5.", 5.0},
-        {L"12.25x", 12.25},
-        {L".45", 0.45},
-        {L"1e3", 1000.0},
-        {L"3.6e+06", 3.6e6},
-        {L"2.5E-1", 0.25},
-        {L"7e", 7.0},
-        {L"7e+", 7.0},
-        {L"1:2", 1.0},
-        {L"1e999", DBL_MAX},
-        {L"-1e999", -DBL_MAX},
-        {L"1e-999", 0.0},
-        {L".", kUntouched},
-        {L"-.", kUntouched},
-        {L"e5", kUntouched},
-        {L"inf", kUntouched},
-        {L"nan", kUntouched},
-        {L"", kUntouched},
+        {L".5", 0.5},        {L"-.5", -0.5},      {L"5.", 5.0},          {L"12.25x", 12.25},   {L".45", 0.45},
+        {L"1e3", 1000.0},    {L"3.6e+06", 3.6e6}, {L"2.5E-1", 0.25},     {L"7e", 7.0},         {L"7e+", 7.0},
+        {L"1:2", 1.0},       {L"1e999", DBL_MAX}, {L"-1e999", -DBL_MAX}, {L"1e-999", 0.0},     {L".", kUntouched},
+        {L"-.", kUntouched}, {L"e5", kUntouched}, {L"inf", kUntouched},  {L"nan", kUntouched}, {L"", kUntouched},
     };
     for (const auto& c : kCases) {
         double value = kUntouched;
@@ -108,16 +92,11 @@ TEST(StringToNumber, DoubleTellsUnderflowFromOverflowByTheMagnitude) {
         std::wstring text;
         double expected;
     } kCases[] = {
-        {L"0." + zeros + L"1", 0.0},
-        {L"-0." + zeros + L"1", -0.0},
-        {L"000." + zeros + L"1x", 0.0},
-        {L"1" + zeros, DBL_MAX},
-        {L"-1" + zeros + L".5", -DBL_MAX},
-        {L"0." + zeros + L"1e+800", DBL_MAX},
-        {L"0." + zeros + L"1e+50", 0.0},
-        {L"1" + zeros + L"e-50", DBL_MAX},
-        {L"1" + zeros + L"e-800", 0.0},
-        {L"0.0001e-99999999999999999999", 0.0},
+        {L"0." + zeros + L"1", 0.0},          {L"-0." + zeros + L"1", -0.0},
+        {L"000." + zeros + L"1x", 0.0},       {L"1" + zeros, DBL_MAX},
+        {L"-1" + zeros + L".5", -DBL_MAX},    {L"0." + zeros + L"1e+800", DBL_MAX},
+        {L"0." + zeros + L"1e+50", 0.0},      {L"1" + zeros + L"e-50", DBL_MAX},
+        {L"1" + zeros + L"e-800", 0.0},       {L"0.0001e-99999999999999999999", 0.0},
         {L"1e99999999999999999999", DBL_MAX},
     };
     for (const auto& c : kCases) {

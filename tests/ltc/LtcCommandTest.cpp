@@ -29,9 +29,10 @@ TEST_F(LtcCommand, WritesReadsAndMapsAMinute) {
 
     Result read = Run({"ltc", "read", file});
     EXPECT_EQ(read.status, 0) << read.err;
-    EXPECT_EQ(read.out, "# 29.97df LTC at 48000 Hz: 1798 frames in 1 run\n"
-                        "# first-sample first-timecode last-timecode speed\n"
-                        "0 01:00:00;00 01:00:59;27 1.0000\n");
+    EXPECT_EQ(read.out,
+              "# 29.97df LTC at 48000 Hz: 1798 frames in 1 run\n"
+              "# first-sample first-timecode last-timecode speed\n"
+              "0 01:00:00;00 01:00:59;27 1.0000\n");
 
     Result frames = Run({"ltc", "read", "--frames", file});
     EXPECT_EQ(frames.status, 0);
@@ -53,7 +54,7 @@ TEST_F(LtcCommand, ErrorsSayWhatWentWrong) {
     const struct {
         std::vector<std::string> arguments;
         int status;
-        const char* message;  // searched in stderr
+        const char* message; // searched in stderr
     } cases[] = {
         {{"ltc", "read", Path("absent.wav")}, 1, "tavro: error: cannot read '.*absent.wav'"},
         {{"ltc", "read", "--channel", "1", file}, 2, "has 1 channel, no channel 1"},

@@ -23,9 +23,9 @@ using testing::Rate;
 class LtcFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("tavro-ltc-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mFolder =
+            std::filesystem::temp_directory_path() / ("tavro-ltc-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(mFolder);
     }
     void TearDown() override { std::filesystem::remove_all(mFolder); }
@@ -58,7 +58,7 @@ TEST_F(LtcFiles, EveryRateSampleRateAndSampleTypeRoundTripsThroughAFile) {
                 const std::string path = Path(name);
                 SCOPED_TRACE(path + " " + rateText + " fps at " + std::to_string(sampleRate));
                 const FrameRate rate = Rate(rateText);
-                const Timecode start(rate.Nominal() * 3599, rate);  // 00:59:59:00 at every rate
+                const Timecode start(rate.Nominal() * 3599, rate); // 00:59:59:00 at every rate
                 LtcFileSettings fileSettings;
                 fileSettings.sampleType = format.type;
                 ASSERT_TRUE(WriteLtcFile(path, start, kFrames, testing::WriteAt(sampleRate, rate), fileSettings));
@@ -92,7 +92,7 @@ TEST_F(LtcFiles, AnyChannelOfAFileIsRead) {
     std::vector<float> interleaved(ltc.size() * 3, 0.0f);
     for (std::size_t i = 0; i < ltc.size(); ++i) {
         interleaved[i * 3 + 1] = ltc[i];
-        interleaved[i * 3 + 2] = 0.3f * std::sin(static_cast<float>(i) * 0.05f);  // a tone, not LTC
+        interleaved[i * 3 + 2] = 0.3f * std::sin(static_cast<float>(i) * 0.05f); // a tone, not LTC
     }
     ASSERT_EQ(sf_writef_float(out, interleaved.data(), static_cast<sf_count_t>(ltc.size())),
               static_cast<sf_count_t>(ltc.size()));
@@ -111,7 +111,8 @@ TEST_F(LtcFiles, AnyChannelOfAFileIsRead) {
     settings.channel = 3;
     Result<LtcRecording> missing = ReadLtcFile(path, settings);
     EXPECT_EQ(missing.error().code, ErrorCode::kBadSettings);
-    EXPECT_NE(missing.error().message.find("has 3 channels, no channel 3"), std::string::npos) << missing.error().message;
+    EXPECT_NE(missing.error().message.find("has 3 channels, no channel 3"), std::string::npos)
+        << missing.error().message;
     settings.channel = -1;
     EXPECT_EQ(ReadLtcFile(path, settings).error().code, ErrorCode::kBadSettings);
 }

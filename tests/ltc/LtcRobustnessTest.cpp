@@ -17,7 +17,7 @@ namespace {
 using namespace testing;
 
 constexpr int kSampleRate = 48000;
-constexpr std::int64_t kFrames = 75;       // three seconds at 25 fps
+constexpr std::int64_t kFrames = 75; // three seconds at 25 fps
 constexpr std::int64_t kFrameLength = 1920;
 
 const FrameRate kRate = Rate("25");
@@ -31,9 +31,9 @@ struct Row {
     std::function<std::vector<float>()> signal;
     // The label written at a sample of the signal as read.
     std::function<std::int64_t(std::int64_t)> truth;
-    std::vector<double> speeds;    // of the runs, in order
-    std::size_t framesRead;        // the fewest frames that must be read
-    bool exactMap;                 // TimecodeAt agrees with truth at every sample of every run
+    std::vector<double> speeds; // of the runs, in order
+    std::size_t framesRead;     // the fewest frames that must be read
+    bool exactMap;              // TimecodeAt agrees with truth at every sample of every run
 };
 
 std::vector<float> Clean() { return Ltc(kStart, kFrames, kSampleRate); }
@@ -46,30 +46,64 @@ std::vector<Row> Rows() {
         {"inverted polarity", [] { return Inverted(Clean()); }, same, {1.0}, 75, true},
         {"-40 dBFS", [] { return Ltc(kStart, kFrames, kSampleRate, -40.0); }, same, {1.0}, 75, true},
         {"white noise at 20 dB SNR", [] { return WithNoise(Clean(), 20.0); }, same, {1.0}, 75, true},
-        {"-40 dBFS with noise at 20 dB SNR", [] { return WithNoise(Ltc(kStart, kFrames, kSampleRate, -40.0), 20.0, 7); },
-         same, {1.0}, 75, true},
-        {"5 % fast", [] { return AtSpeed(Clean(), 1.05); }, [](std::int64_t s) { return WrittenAt(s * 1.05); },
-         {1.05}, 75, false},
-        {"5 % slow", [] { return AtSpeed(Clean(), 0.95); }, [](std::int64_t s) { return WrittenAt(s * 0.95); },
-         {0.95}, 75, false},
-        {"10 % fast", [] { return AtSpeed(Clean(), 1.10); }, [](std::int64_t s) { return WrittenAt(s * 1.10); },
-         {1.10}, 75, false},
-        {"10 % slow", [] { return AtSpeed(Clean(), 0.90); }, [](std::int64_t s) { return WrittenAt(s * 0.90); },
-         {0.90}, 75, false},
+        {"-40 dBFS with noise at 20 dB SNR",
+         [] { return WithNoise(Ltc(kStart, kFrames, kSampleRate, -40.0), 20.0, 7); },
+         same,
+         {1.0},
+         75,
+         true},
+        {"5 % fast",
+         [] { return AtSpeed(Clean(), 1.05); },
+         [](std::int64_t s) { return WrittenAt(s * 1.05); },
+         {1.05},
+         75,
+         false},
+        {"5 % slow",
+         [] { return AtSpeed(Clean(), 0.95); },
+         [](std::int64_t s) { return WrittenAt(s * 0.95); },
+         {0.95},
+         75,
+         false},
+        {"10 % fast",
+         [] { return AtSpeed(Clean(), 1.10); },
+         [](std::int64_t s) { return WrittenAt(s * 1.10); },
+         {1.10},
+         75,
+         false},
+        {"10 % slow",
+         [] { return AtSpeed(Clean(), 0.90); },
+         [](std::int64_t s) { return WrittenAt(s * 0.90); },
+         {0.90},
+         75,
+         false},
         // 200 ms from 1.5 s: the frames it touches are lost, 10 or 11 of them.
         {"200 ms dropout", [] { return WithSilence(Clean(), 72000, 9600); }, same, {1.0, 1.0}, 63, true},
-        {"timecode jump", [] { return Joined(Ltc(kStart, 40, kSampleRate), Ltc(At("02:00:00:00", kRate), 35, kSampleRate)); },
+        {"timecode jump",
+         [] { return Joined(Ltc(kStart, 40, kSampleRate), Ltc(At("02:00:00:00", kRate), 35, kSampleRate)); },
          [](std::int64_t s) {
              return s < 40 * kFrameLength ? WrittenAt(static_cast<double>(s))
                                           : At("02:00:00:00", kRate).Frames() + (s - 40 * kFrameLength) / kFrameLength;
          },
-         {1.0, 1.0}, 75, true},
+         {1.0, 1.0},
+         75,
+         true},
         {"repeated frame",
-         [] { return Joined(Ltc(kStart, 40, kSampleRate), Ltc(Timecode(kStart.Frames() + 39, kRate), 36, kSampleRate)); },
-         [](std::int64_t s) { return s < 40 * kFrameLength ? WrittenAt(static_cast<double>(s)) : WrittenAt(static_cast<double>(s - kFrameLength)); },
-         {1.0, 1.0}, 76, true},
-        {"reverse play", [] { return Reversed(Clean()); },
-         [](std::int64_t s) { return WrittenAt(static_cast<double>(kCleanLength - 1 - s)); }, {-1.0}, 75, true},
+         [] {
+             return Joined(Ltc(kStart, 40, kSampleRate), Ltc(Timecode(kStart.Frames() + 39, kRate), 36, kSampleRate));
+         },
+         [](std::int64_t s) {
+             return s < 40 * kFrameLength ? WrittenAt(static_cast<double>(s))
+                                          : WrittenAt(static_cast<double>(s - kFrameLength));
+         },
+         {1.0, 1.0},
+         76,
+         true},
+        {"reverse play",
+         [] { return Reversed(Clean()); },
+         [](std::int64_t s) { return WrittenAt(static_cast<double>(kCleanLength - 1 - s)); },
+         {-1.0},
+         75,
+         true},
     };
 }
 
@@ -88,7 +122,8 @@ TEST(LtcRobustness, EachDisturbanceGivesWhatMustComeOut) {
             if (row.exactMap) {
                 // Where the signal is whole, each frame is exactly the block of samples it was written as:
                 // one frame long, with its label at both ends.
-                EXPECT_EQ(frame.lastSample - frame.firstSample + 1, kFrameLength) << "frame read at " << frame.firstSample;
+                EXPECT_EQ(frame.lastSample - frame.firstSample + 1, kFrameLength)
+                    << "frame read at " << frame.firstSample;
                 EXPECT_EQ(row.truth(frame.firstSample), frame.timecode.Frames());
                 EXPECT_EQ(row.truth(frame.lastSample), frame.timecode.Frames());
             }
@@ -115,7 +150,8 @@ TEST(LtcRobustness, EachDisturbanceGivesWhatMustComeOut) {
                     ASSERT_NEAR(label, row.truth(s), 1) << "at sample " << s;
                 }
             }
-            const Timecode middle(run.firstTimecode.Frames() + (row.speeds[r] < 0 ? -1 : 1) * run.frameCount / 2, kRate);
+            const Timecode middle(run.firstTimecode.Frames() + (row.speeds[r] < 0 ? -1 : 1) * run.frameCount / 2,
+                                  kRate);
             const std::int64_t sample = recording->SampleOf(middle).value();
             if (row.exactMap) {
                 EXPECT_EQ(row.truth(sample), middle.Frames());

@@ -24,8 +24,8 @@ struct RoundTripCase {
 };
 
 const RoundTripCase kRates[] = {
-    {"24", "00:59:59:00"},     {"25", "00:59:59:00"},     {"29.97df", "00:59:59;00"},
-    {"29.97", "00:59:59:00"},  {"30", "00:59:59:00"},     {"23.976", "00:59:59:00"},
+    {"24", "00:59:59:00"},    {"25", "00:59:59:00"}, {"29.97df", "00:59:59;00"},
+    {"29.97", "00:59:59:00"}, {"30", "00:59:59:00"}, {"23.976", "00:59:59:00"},
 };
 // 44.1, 48 and 96 kHz, and the ends of the range: at 8 and 11.025 kHz a half bit is two or three samples.
 const int kSampleRates[] = {8000, 11025, 44100, 48000, 96000, 192000};
@@ -48,7 +48,8 @@ TEST(LtcRoundTrip, EveryRateAndSampleRateGivesBackEveryFrameWhereItWasWritten) {
                 const LtcFrame& frame = recording->Frames()[static_cast<std::size_t>(k)];
                 const Timecode written(start.Frames() + k, rate);
                 const std::int64_t first = written.FirstSample(sampleRate).value() - origin;
-                const std::int64_t next = Timecode(start.Frames() + k + 1, rate).FirstSample(sampleRate).value() - origin;
+                const std::int64_t next =
+                    Timecode(start.Frames() + k + 1, rate).FirstSample(sampleRate).value() - origin;
                 EXPECT_EQ(frame.timecode, written) << "frame " << k;
                 // A frame's edges are the transitions that bound it, or the first sample of the signal.
                 EXPECT_EQ(frame.firstSample, first) << "frame " << k;
@@ -81,8 +82,8 @@ TEST(LtcRoundTrip, FlagsAndUserBitsComeBackAsWritten) {
         std::uint32_t userBits;
         bool colourFrame;
     } cases[] = {
-        {"25", 0x00000000u, false}, {"25", 0xFFFFFFFFu, true},  {"29.97df", 0x12345678u, true},
-        {"30", 0x9ABCDEF0u, false}, {"24", 0x0000000Fu, true},  {"23.976", 0xF0000000u, false},
+        {"25", 0x00000000u, false}, {"25", 0xFFFFFFFFu, true}, {"29.97df", 0x12345678u, true},
+        {"30", 0x9ABCDEF0u, false}, {"24", 0x0000000Fu, true}, {"23.976", 0xF0000000u, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
@@ -122,7 +123,8 @@ TEST(LtcRoundTrip, DropFrameNumberingAcrossMinutesTenMinutesAndMidnight) {
         Result<LtcRecording> recording = ReadLtc(samples, testing::ReadAt(48000, df));
         ASSERT_TRUE(recording);
         std::vector<std::string> labels;
-        for (const LtcFrame& frame : recording->Frames()) labels.push_back(frame.timecode.ToString());
+        for (const LtcFrame& frame : recording->Frames())
+            labels.push_back(frame.timecode.ToString());
         EXPECT_EQ(labels, c.labels);
         EXPECT_EQ(recording->Runs().size(), 1u) << "the numbering is continuous";
     }
@@ -161,18 +163,19 @@ TEST(LtcRoundTrip, StreamedBlocksAreTheWholeSignal) {
     EXPECT_EQ(streamed, whole);
     // The level is the peak of the signal.
     float peak = 0;
-    for (float x : whole) peak = std::max(peak, std::abs(x));
+    for (float x : whole)
+        peak = std::max(peak, std::abs(x));
     EXPECT_NEAR(20 * std::log10(peak), -6.0, 0.05);
 }
 
 TEST(LtcRoundTrip, ASinkThatFailsEndsTheWriting) {
     const FrameRate rate = Rate("25");
     int calls = 0;
-    Status status = GenerateLtc(Timecode(0, rate), 100, testing::WriteAt(48000, rate),
-                                [&](std::span<const float>) -> Status {
-                                    ++calls;
-                                    return Error{ErrorCode::kAudioFile, "disk full", {}};
-                                });
+    Status status =
+        GenerateLtc(Timecode(0, rate), 100, testing::WriteAt(48000, rate), [&](std::span<const float>) -> Status {
+            ++calls;
+            return Error{ErrorCode::kAudioFile, "disk full", {}};
+        });
     ASSERT_FALSE(status);
     EXPECT_EQ(status.error().message, "disk full");
     EXPECT_EQ(calls, 1);
@@ -220,7 +223,8 @@ TEST(LtcSettings, ReadingRefusesBadSettingsAndSaysWhenThereIsNoLtc) {
     EXPECT_EQ(ReadLtc(silence, testing::ReadAt(48000)).error().code, ErrorCode::kNoLtc);
     EXPECT_EQ(ReadLtc({}, testing::ReadAt(48000)).error().code, ErrorCode::kNoLtc);
     std::vector<float> garbage = testing::WithNoise(std::vector<float>(48000, 0.0f), 0);
-    for (std::size_t i = 0; i < garbage.size(); i += 3) garbage[i] = std::nanf("");
+    for (std::size_t i = 0; i < garbage.size(); i += 3)
+        garbage[i] = std::nanf("");
     EXPECT_EQ(ReadLtc(garbage, testing::ReadAt(48000)).error().code, ErrorCode::kNoLtc);
 }
 
@@ -229,8 +233,7 @@ TEST(LtcMap, OutsideEveryRunAndAtAnotherRateAreErrors) {
     const std::vector<float> samples = Ltc(At("01:00:00:00", rate), 10, 48000);
     const LtcRecording recording = ReadLtc(samples, testing::ReadAt(48000)).value();
     EXPECT_EQ(recording.TimecodeAt(-1).error().code, ErrorCode::kNotInRecording);
-    EXPECT_EQ(recording.TimecodeAt(static_cast<std::int64_t>(samples.size())).error().code,
-              ErrorCode::kNotInRecording);
+    EXPECT_EQ(recording.TimecodeAt(static_cast<std::int64_t>(samples.size())).error().code, ErrorCode::kNotInRecording);
     EXPECT_EQ(recording.SampleOf(At("01:00:00:10", rate)).error().code, ErrorCode::kNotInRecording);
     EXPECT_EQ(recording.SampleOf(At("01:00:00:00", Rate("24"))).error().code, ErrorCode::kRateMismatch);
     EXPECT_EQ(recording.SampleOf(At("01:00:00:09", rate)).value(), 9 * 1920);

@@ -41,18 +41,21 @@ inline std::vector<float> Ltc(const Timecode& start, std::int64_t frames, int sa
 }
 
 inline std::vector<float> Inverted(std::vector<float> samples) {
-    for (float& x : samples) x = -x;
+    for (float& x : samples)
+        x = -x;
     return samples;
 }
 
 // White noise at `snrDb` below the signal's power.
 inline std::vector<float> WithNoise(std::vector<float> samples, double snrDb, unsigned seed = 1) {
     double power = 0;
-    for (float x : samples) power += double{x} * x;
+    for (float x : samples)
+        power += double{x} * x;
     power /= static_cast<double>(samples.size());
     std::mt19937 generator(seed);
     std::normal_distribution<double> noise(0.0, std::sqrt(power / std::pow(10.0, snrDb / 10.0)));
-    for (float& x : samples) x = static_cast<float>(x + noise(generator));
+    for (float& x : samples)
+        x = static_cast<float>(x + noise(generator));
     return samples;
 }
 

@@ -34,11 +34,11 @@ TEST(ConvertBarsAndBeatsToSamples, ReadsBarBeatAndTicks) {
         {L"1:1.00", kHundredTicks, false, 0},
         {L"1:2.00", kHundredTicks, false, 24000},
         {L"2:1.50", kHundredTicks, false, 108000},
-        {L"3", kHundredTicks, false, 192000},   // no ":" names the start of the bar
+        {L"3", kHundredTicks, false, 192000}, // no ":" names the start of the bar
         {L"2.50", kHundredTicks, false, 108000},
-        {L"1:1.5", kHundredTicks, false, 1200},  // ticks are a count, not decimal digits
+        {L"1:1.5", kHundredTicks, false, 1200}, // ticks are a count, not decimal digits
         {L"1:1.150", kHundredTicks, false, 36000},
-        {L"4:1.51.437", kHundredTicks, false, 300240},  // thousandths of a tick are not read
+        {L"4:1.51.437", kHundredTicks, false, 300240}, // thousandths of a tick are not read
         {L"0:1.50", kHundredTicks, true, 36000},
         {L"0:0.00", kHundredTicks, true, 0},
         // Before bar 1, and negative durations (the sign comes from the number
@@ -54,12 +54,12 @@ TEST(ConvertBarsAndBeatsToSamples, ReadsBarBeatAndTicks) {
         {L"1:1.0", kThreeEighths, false, 23999},
         {L"2:2.0", kThreeEighths, false, 71999},
         {L"0:2.0", kThreeEighths, false, -1},
-        {L"1:0.0", kThreeEighths, true, 35999},  // a duration has no offset
+        {L"1:0.0", kThreeEighths, true, 35999}, // a duration has no offset
         // A tick that the display shows from between two samples on reads to
         // the later one: 1:1.03 at 140 bpm is shown from 617.04 on, and the
         // nearest sample to its exact start, 617, still shows 1:1.02.
         {L"1:1.03", {100, 140.0, 4, 4, 0.0}, false, 618},
-        {L"", kHundredTicks, false, -96000},  // no bar number: bar 0
+        {L"", kHundredTicks, false, -96000}, // no bar number: bar 0
         {L"x", kHundredTicks, true, 0},
     };
     ExpectReadings(std::begin(kCases), std::end(kCases));
@@ -87,8 +87,8 @@ TEST(ConvertBarsAndBeatsToSamples, MeterWithoutFiniteBeatsOrTicksGivesZero) {
     constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
     static const BeatInfo kMeters[] = {
-        {0, 120.0, 4, 4, 0.0},   {-2, 120.0, 4, 4, 0.0},   {INT_MIN, 120.0, 4, 4, 0.0}, {100, 0.0, 4, 4, 0.0},
-        {100, 120.0, 4, 0, 0.0}, {100, kNan, 4, 4, 0.0},   {100, kInf, 4, 4, 0.0},      {100, -kInf, 4, 4, 0.0},
+        {0, 120.0, 4, 4, 0.0},    {-2, 120.0, 4, 4, 0.0},   {INT_MIN, 120.0, 4, 4, 0.0}, {100, 0.0, 4, 4, 0.0},
+        {100, 120.0, 4, 0, 0.0},  {100, kNan, 4, 4, 0.0},   {100, kInf, 4, 4, 0.0},      {100, -kInf, 4, 4, 0.0},
         {100, 120.0, 4, 4, kNan}, {100, 120.0, 4, 4, kInf}, {100, kInf, 4, 0, 0.0},
     };
     for (const BeatInfo& meter : kMeters)

@@ -11,7 +11,7 @@ using namespace tavro::utility;
 
 namespace {
 
-constexpr BeatInfo kFourFour{100, 120.0, 4, 4, 0.0};  // a beat is 24000 samples at 48000
+constexpr BeatInfo kFourFour{100, 120.0, 4, 4, 0.0}; // a beat is 24000 samples at 48000
 
 struct Row {
     double samples;
@@ -25,8 +25,8 @@ void CheckRows(const Row* inRows, std::size_t inCount) {
     for (std::size_t i = 0; i < inCount; ++i) {
         const Row& row = inRows[i];
         WideString text = L"previous";
-        EXPECT_TRUE(ConvertSamplesToBarsAndBeats(text, row.samples, 48000.0, row.beatInfo, row.isDuration,
-                                                 row.precision))
+        EXPECT_TRUE(
+            ConvertSamplesToBarsAndBeats(text, row.samples, 48000.0, row.beatInfo, row.isDuration, row.precision))
             << row.samples;
         EXPECT_EQ(Text(text), row.text) << row.samples << " duration " << row.isDuration << " precision "
                                         << row.precision << " ticks " << row.beatInfo.iTicksPerBeat;
@@ -39,10 +39,18 @@ TEST(ConvertSamplesToBarsAndBeats, PositionsAndLengths) {
         const wchar_t* position;
         const wchar_t* length;
     } kCases[] = {
-        {0, L"1:1.00", L"0:0.00"},           {12000, L"1:1.50", L"0:0.50"},     {11999, L"1:1.49", L"0:0.49"},
-        {24000, L"1:2.00", L"0:1.00"},       {23999, L"1:1.99", L"0:0.99"},     {95999, L"1:4.99", L"0:3.99"},
-        {96000, L"2:1.00", L"1:0.00"},       {300345, L"4:1.51", L"3:0.51"},    {-1, L"0:4.99", L"-1:3.99"},
-        {-12000, L"0:4.50", L"-1:3.50"},     {-96000, L"0:1.00", L"-1:0.00"},   {-96001, L"-1:4.99", L"-2:3.99"},
+        {0, L"1:1.00", L"0:0.00"},
+        {12000, L"1:1.50", L"0:0.50"},
+        {11999, L"1:1.49", L"0:0.49"},
+        {24000, L"1:2.00", L"0:1.00"},
+        {23999, L"1:1.99", L"0:0.99"},
+        {95999, L"1:4.99", L"0:3.99"},
+        {96000, L"2:1.00", L"1:0.00"},
+        {300345, L"4:1.51", L"3:0.51"},
+        {-1, L"0:4.99", L"-1:3.99"},
+        {-12000, L"0:4.50", L"-1:3.50"},
+        {-96000, L"0:1.00", L"-1:0.00"},
+        {-96001, L"-1:4.99", L"-2:3.99"},
         {-108000, L"-1:4.50", L"-2:3.50"},
         // Far before bar 1 the bar count stays exact.
         {-9.6e16, L"-999999999999:1.00", L"-1000000000000:0.00"},
@@ -55,7 +63,7 @@ TEST(ConvertSamplesToBarsAndBeats, PositionsAndLengths) {
 
 TEST(ConvertSamplesToBarsAndBeats, PrecisionAndTickWidths) {
     constexpr BeatInfo kFineTicks{1920, 120.0, 4, 4, 0.0};
-    constexpr BeatInfo kThreeEighths{4, 120.0, 3, 8, 500.0};  // a beat is 12000 samples, bar 1 at 24000
+    constexpr BeatInfo kThreeEighths{4, 120.0, 3, 8, 500.0}; // a beat is 12000 samples, bar 1 at 24000
     static const Row kRows[] = {
         {300345, kFourFour, false, 0, L"4"},
         {300345, kFourFour, false, 1, L"4:1"},
@@ -102,16 +110,11 @@ TEST(ConvertSamplesToBarsAndBeats, ThousandthsOfATickStayBelowOneThousand) {
 TEST(ConvertSamplesToBarsAndBeats, DecimalBeatFraction) {
     constexpr BeatInfo kDecimal{-1, 120.0, 4, 4, 0.0};
     static const Row kRows[] = {
-        {0, kDecimal, false, 2, L"1:1.000"},
-        {12000, kDecimal, false, 2, L"1:1.500"},
-        {11999, kDecimal, false, 2, L"1:1.500"},
-        {11987, kDecimal, false, 2, L"1:1.499"},
-        {23999, kDecimal, false, 2, L"1:2.000"},
-        {-12000, kDecimal, false, 2, L"0:4.500"},
-        {36000, kDecimal, true, 2, L"0:1.500"},
-        {12000, kDecimal, false, 0, L"1"},
-        {12000, kDecimal, false, 1, L"1:1"},
-        {12000, kDecimal, false, 3, L"1:1.500.000"},
+        {0, kDecimal, false, 2, L"1:1.000"},     {12000, kDecimal, false, 2, L"1:1.500"},
+        {11999, kDecimal, false, 2, L"1:1.500"}, {11987, kDecimal, false, 2, L"1:1.499"},
+        {23999, kDecimal, false, 2, L"1:2.000"}, {-12000, kDecimal, false, 2, L"0:4.500"},
+        {36000, kDecimal, true, 2, L"0:1.500"},  {12000, kDecimal, false, 0, L"1"},
+        {12000, kDecimal, false, 1, L"1:1"},     {12000, kDecimal, false, 3, L"1:1.500.000"},
     };
     CheckRows(kRows, std::size(kRows));
 }
@@ -136,10 +139,10 @@ TEST(ConvertSamplesToBarsAndBeats, UnusableArgumentsLeaveTheTextAlone) {
         {1000, 48000, {100, -120.0, 4, 4, 0.0}, false},
         {1000, 48000, {100, nan, 4, 4, 0.0}, false},
         {1000, 48000, {100, kInf, 4, 4, 0.0}, false},
-        {1000, 48000, {100, 1e308, 4, 8, 0.0}, false},  // beats per minute overflow
+        {1000, 48000, {100, 1e308, 4, 8, 0.0}, false}, // beats per minute overflow
         {1000, 48000, {100, 120.0, 4, 4, nan}, false},
         {1000, 48000, {100, 120.0, 4, 4, -kInf}, false},
-        {1000, 48000, {100, 120.0, 4, 4, 1e308}, false},  // the offset in samples overflows
+        {1000, 48000, {100, 120.0, 4, 4, 1e308}, false}, // the offset in samples overflows
         {1000, 0, kFourFour, false},
         {1000, -48000, kFourFour, true},
         {1000, nan, kFourFour, true},

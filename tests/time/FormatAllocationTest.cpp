@@ -31,9 +31,8 @@ protected:
 
 // Boundaries of the fields and of the integer widths, where a formatter would
 // most likely need a longer text or a slower path.
-const std::int64_t kPositions[] = {0,          1,           -1,          47999,      2882880,   172799828,
-                                   178710400,  -178710400,  1728004800,  INT32_MAX,  INT32_MIN, INT64_MAX,
-                                   INT64_MIN,  INT64_MAX / 3};
+const std::int64_t kPositions[] = {0,          1,          -1,        47999,     2882880,   172799828, 178710400,
+                                   -178710400, 1728004800, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN, INT64_MAX / 3};
 
 const BeatInfo kBeatInfos[] = {
     {100, 120.0, 4, 4, 0.0},

@@ -6,8 +6,8 @@
 #include "Core/SmallBlockAllocator.h"
 #include "Core/testing/TestHooks.h"
 #include "HeapCounter.h"
-#include "Utility/TimeConversionUtils.h"
 #include "TimeMath/TimecodeFields.h"
+#include "Utility/TimeConversionUtils.h"
 
 using namespace tavro::utility;
 
@@ -39,8 +39,8 @@ TEST(Parsing, AllocatesNothing) {
     std::uint64_t sink = 0;
     for (const WideString& text : texts) {
         const tavro::timemath::TimecodeFields f = tavro::timemath::ReadTimecodeFields(std::wstring_view(text));
-        for (const std::int64_t field : {f.hours, f.minutes, f.seconds, f.frames, std::int64_t{f.numerator},
-                                         std::int64_t{f.denominator}})
+        for (const std::int64_t field :
+             {f.hours, f.minutes, f.seconds, f.frames, std::int64_t{f.numerator}, std::int64_t{f.denominator}})
             sink += static_cast<std::uint64_t>(field);
         for (int flags = 0; flags < 4; ++flags) {
             std::int64_t samples = 0;

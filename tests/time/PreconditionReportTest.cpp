@@ -39,17 +39,14 @@ TEST(PreconditionReports, EverySiteReportsUntilSilenced) {
          {"inBeatInfo", "programmer error!\r\n", "Utility/private/TimeConversionUtils",
           "tavro::utility::ConvertSamplesToTimecode", 551}},
         {"beats by format",
-         [](WideString& t) {
-             return ConvertSamplesToTimecode(t, 0, 48000, kTimecodeFormat_Beats, 30, nullptr, false);
-         },
+         [](WideString& t) { return ConvertSamplesToTimecode(t, 0, 48000, kTimecodeFormat_Beats, 30, nullptr, false); },
          {"inBeatInfo", "programmer error!\r\n", "Utility/private/TimeConversionUtils",
           "tavro::utility::ConvertSamplesToTimecode", 561}},
         {"both fractional flags",
          [](WideString& t) {
              return ConvertSamplesToTimecode(t, 0, 48000, 30, true, true, false, false, false, false, false);
          },
-         {"false", kTwoFlags, "Utility/private/TimeConversionUtils", "tavro::utility::ConvertSamplesToTimecode",
-          755}},
+         {"false", kTwoFlags, "Utility/private/TimeConversionUtils", "tavro::utility::ConvertSamplesToTimecode", 755}},
         {"zero beats per bar",
          [&](WideString& t) { return ConvertSamplesToBarsAndBeats(t, 0, 48000, zeroBeatsPerBar, false, 2); },
          {"inBeatInfo.iBeatsPerBar != 0", "programmer error!\r\n", "Utility/private/TimeConversionUtils",

@@ -65,8 +65,8 @@ std::string Describe(const Settings& s, std::int64_t position, const WideString&
         return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed
                                              << ", which shows \"" << Printable(Format(s, parsed)) << "\"";
     if (parsed != INT64_MIN && Format(s, parsed - 1) == text)
-        return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed
-                                             << ", but " << parsed - 1 << " shows it too";
+        return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed << ", but "
+                                             << parsed - 1 << " shows it too";
     return ::testing::AssertionSuccess();
 }
 
@@ -78,7 +78,8 @@ std::string Describe(const Settings& s, std::int64_t position, const WideString&
 ::testing::AssertionResult ReadsToNearestSample(const Settings& s, std::int64_t inPosition, double inSamplesPerUnit) {
     const WideString text = Format(s, inPosition);
     const std::int64_t parsed = Parse(s, text);
-    const long double exact = static_cast<long double>(std::wcstod(Printable(text).c_str(), nullptr)) * inSamplesPerUnit;
+    const long double exact =
+        static_cast<long double>(std::wcstod(Printable(text).c_str(), nullptr)) * inSamplesPerUnit;
     const long double distance = std::fabs(static_cast<long double>(parsed) - exact);
     if (Format(s, parsed) != text)
         return ::testing::AssertionFailure() << Describe(s, inPosition, text) << " reads back to " << parsed
@@ -120,8 +121,8 @@ TEST(RoundTrip, TimecodeAndFramesAtEveryRate) {
 }
 
 TEST(RoundTrip, DropFrameAtMultiplesOfThirty) {
-    for (int format : {kTimecodeFormat_SMPTEDropFrame, kTimecodeFormat_SMPTEDropFrameAlt,
-                       kTimecodeFormat_FramesDropFrame})
+    for (int format :
+         {kTimecodeFormat_SMPTEDropFrame, kTimecodeFormat_SMPTEDropFrameAlt, kTimecodeFormat_FramesDropFrame})
         for (int frameRate : {30, 60, 90, 120})
             for (int sampleRate : kSampleRates) {
                 const Settings s{format, sampleRate, frameRate, kNoMeter, false};
@@ -151,8 +152,8 @@ TEST(RoundTrip, ClockTimeAtEveryScale) {
 
 TEST(RoundTrip, SampleCountsAreExact) {
     const Settings s{kTimecodeFormat_Samples, 48000, 30, kNoMeter, false};
-    for (std::int64_t n : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{-1234567890123},
-                           INT64_MAX, INT64_MIN})
+    for (std::int64_t n :
+         {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, std::int64_t{-1234567890123}, INT64_MAX, INT64_MIN})
         EXPECT_EQ(Parse(s, Format(s, n)), n);
 }
 
@@ -174,9 +175,9 @@ TEST(RoundTrip, BeatsToTheNearestSample) {
 }
 
 constexpr BeatInfo kMeters[] = {
-    {100, 120.0, 4, 4, 0.0},    {4, 120.0, 3, 8, 500.0},   {960, 97.5, 7, 8, 1234.5},   {1920, 140.0, 6, 8, 0.0},
-    {-1, 120.0, 4, 4, 250.0},   {-1, 88.0, 5, 4, 0.0},     {1, 60.0, 1, 4, 0.0},        {480, 120.0, 12, 16, 10.0},
-    {100, 120.0, 4, 4, -333.3}, {100, 200.0, 4, 4, 0.0},   {9600, 60.0, 4, 4, 0.0},
+    {100, 120.0, 4, 4, 0.0},    {4, 120.0, 3, 8, 500.0}, {960, 97.5, 7, 8, 1234.5}, {1920, 140.0, 6, 8, 0.0},
+    {-1, 120.0, 4, 4, 250.0},   {-1, 88.0, 5, 4, 0.0},   {1, 60.0, 1, 4, 0.0},      {480, 120.0, 12, 16, 10.0},
+    {100, 120.0, 4, 4, -333.3}, {100, 200.0, 4, 4, 0.0}, {9600, 60.0, 4, 4, 0.0},
 };
 
 // Bars count before bar 1 as well, so negative positions and durations read
@@ -198,8 +199,7 @@ TEST(RoundTrip, BarsAndBeatsToTheFirstSampleOfTheTickShown) {
 // third of the ticks showed the tick before.
 TEST(RoundTrip, EveryTickAtCommonTempi) {
     for (int tempo = 60; tempo <= 200; tempo += 7) {
-        const Settings s{kTimecodeFormat_BarsAndBeats, 48000, 30, {100, static_cast<double>(tempo), 4, 4, 0.0},
-                         false};
+        const Settings s{kTimecodeFormat_BarsAndBeats, 48000, 30, {100, static_cast<double>(tempo), 4, 4, 0.0}, false};
         const double samplesPerTick = 48000 * 60.0 / tempo / 100;
         for (int tick = 0; tick < tempo * 100 / 6; ++tick)
             ASSERT_TRUE(ReadsToFirstSample(s, std::llround(tick * samplesPerTick)));

@@ -22,9 +22,9 @@ enum : unsigned {
 };
 
 bool Format(WideString& ioText, std::int64_t inSamples, int inSampleRate, int inFrameRate, unsigned inFlags) {
-    return ConvertSamplesToTimecode(ioText, inSamples, inSampleRate, inFrameRate, inFlags & kDrop, inFlags & kFractional,
-                                    inFlags & kFramesOnly, inFlags & kOmitFrames, inFlags & kTrim,
-                                    inFlags & kSubframes, inFlags & kFold);
+    return ConvertSamplesToTimecode(ioText, inSamples, inSampleRate, inFrameRate, inFlags & kDrop,
+                                    inFlags & kFractional, inFlags & kFramesOnly, inFlags & kOmitFrames,
+                                    inFlags & kTrim, inFlags & kSubframes, inFlags & kFold);
 }
 
 struct Row {
@@ -42,8 +42,8 @@ void CheckRows(const Row* inRows, std::size_t inCount) {
         WideString text = L"previous";
         EXPECT_EQ(Format(text, row.samples, row.sampleRate, row.frameRate, row.flags), row.result)
             << row.samples << " at " << row.sampleRate << "/" << row.frameRate << " flags " << row.flags;
-        EXPECT_EQ(Text(text), row.text)
-            << row.samples << " at " << row.sampleRate << "/" << row.frameRate << " flags " << row.flags;
+        EXPECT_EQ(Text(text), row.text) << row.samples << " at " << row.sampleRate << "/" << row.frameRate << " flags "
+                                        << row.flags;
     }
 }
 

@@ -20,8 +20,8 @@ struct Reading {
 
 std::int64_t Read(const Reading& r) {
     std::int64_t samples = kUntouched;
-    EXPECT_TRUE(ConvertTimecodeToSamples(samples, WideString(r.text), r.sampleRate, r.frameRate, r.fractional,
-                                         r.dropFrame));
+    EXPECT_TRUE(
+        ConvertTimecodeToSamples(samples, WideString(r.text), r.sampleRate, r.frameRate, r.fractional, r.dropFrame));
     return samples;
 }
 
@@ -46,11 +46,11 @@ TEST(ConvertTimecodeToSamplesFlags, ReadsNonDropTimecodeAtWholeAndFractionalRate
         {L"00:00:60:00", 48000, 30, false, false, 2880000},
         {L"00:00:00:45", 48000, 30, false, false, 72000},
         // A frame that starts between two samples starts at the later one.
-        {L"00:00:00:01", 48000, 30, true, false, 1602},     // 1601.6
-        {L"00:00:00:01", 44100, 30, true, false, 1472},     // 1471.47
-        {L"00:00:00:01.5", 48000, 30, true, false, 2403},   // 2402.4
+        {L"00:00:00:01", 48000, 30, true, false, 1602},   // 1601.6
+        {L"00:00:00:01", 44100, 30, true, false, 1472},   // 1471.47
+        {L"00:00:00:01.5", 48000, 30, true, false, 2403}, // 2402.4
         {L"00:00:00:00.9999999999", 48000, 30, false, false, 1600},
-        {L"00:00:00:01", 48000, 7, false, false, 6858},     // 6857.14
+        {L"00:00:00:01", 48000, 7, false, false, 6858}, // 6857.14
         // Hours are never wrapped at 24.
         {L"25:00:00:00", 48000, 30, false, false, 4320000000},
     };
@@ -61,13 +61,13 @@ TEST(ConvertTimecodeToSamplesFlags, ReversesDropFrameNumbering) {
     static const Reading kCases[] = {
         {L"01:00:00;00", 48000, 30, true, true, 172799828},
         {L"00:01:00;00", 48000, 30, true, true, 2882880},
-        {L"00:01:00;01", 48000, 30, true, true, 2882880},  // skipped numbers read as the minute's first frame
+        {L"00:01:00;01", 48000, 30, true, true, 2882880}, // skipped numbers read as the minute's first frame
         {L"00:01:00;02", 48000, 30, true, true, 2882880},
         {L"00:01:00;03", 48000, 30, true, true, 2884482},
         {L"00:00:59;29", 48000, 30, true, true, 2881279},
-        {L"00:01:01;00", 48000, 30, true, true, 2927725},  // second 1 of a dropping minute keeps frame 0
+        {L"00:01:01;00", 48000, 30, true, true, 2927725}, // second 1 of a dropping minute keeps frame 0
         {L"00:09:59;29", 48000, 30, true, true, 28798370},
-        {L"00:10:00;00", 48000, 30, true, true, 28799972},  // every tenth minute keeps its first numbers
+        {L"00:10:00;00", 48000, 30, true, true, 28799972}, // every tenth minute keeps its first numbers
         {L"00:10:00;01", 48000, 30, true, true, 28801573},
         {L"00:11:00;00", 48000, 30, true, true, 31682852},
         // 60 fps skips four numbers a minute.
@@ -84,9 +84,13 @@ TEST(ConvertTimecodeToSamplesFlags, ReversesDropFrameNumbering) {
 
 TEST(ConvertTimecodeToSamplesFlags, EmptyTextAndZeroFrameRate) {
     static const Reading kCases[] = {
-        {L"", 48000, 30, false, false, -1},     {L"", 48000, 30, true, true, -1}, {L"", 0, 0, false, false, -1},
-        {L"01:00:00:00", 48000, 0, false, false, 0}, {L"01:00:00:00", 48000, 0, true, true, 0},
-        {L"x", 48000, 0, true, false, 0},         {L"00:00:01:00", 0, 30, false, false, 0},
+        {L"", 48000, 30, false, false, -1},
+        {L"", 48000, 30, true, true, -1},
+        {L"", 0, 0, false, false, -1},
+        {L"01:00:00:00", 48000, 0, false, false, 0},
+        {L"01:00:00:00", 48000, 0, true, true, 0},
+        {L"x", 48000, 0, true, false, 0},
+        {L"00:00:01:00", 0, 30, false, false, 0},
         // A frame position beyond 64 bits once its fraction is counted in
         // billionths is still position 0 at sample rate 0, and exact at 1.
         {L"617283:0.134567098", 0, 25600, true, false, 0},
@@ -126,8 +130,7 @@ TEST(ConvertTimecodeToSamplesFlags, LargePositionsStayExactThenSaturate) {
     // Every field at its limit, just inside and just outside the exact
     // count's frame rate: seconds x 1 Hz plus the frames' share, rounded up.
     const std::int64_t wholeSeconds = 2147483647LL * 3661;
-    EXPECT_EQ(Read({L"2147483647:2147483647:2147483647:2147483647", 1, 1 << 19, false, false, 0}),
-              wholeSeconds + 4096);
+    EXPECT_EQ(Read({L"2147483647:2147483647:2147483647:2147483647", 1, 1 << 19, false, false, 0}), wholeSeconds + 4096);
     EXPECT_NEAR(Read({L"2147483647:2147483647:2147483647:2147483647", 1, (1 << 19) + 1, false, false, 0}),
                 wholeSeconds + 4096, 2);
 }
@@ -138,7 +141,9 @@ TEST(ConvertTimecodeToSamplesFlags, ExtremeArgumentsAreSafe) {
     static const int kSampleRates[] = {INT_MIN, -48000, -1, 0, 1, 48000, INT_MAX};
     static const int kFrameRates[] = {INT_MIN, -30, -1, 0, 1, 29, 30, 1 << 19, (1 << 19) + 1, INT_MAX};
     static const wchar_t* const kTexts[] = {
-        L"1", L"0:0:0:0.5", L"00:01:00;00",
+        L"1",
+        L"0:0:0:0.5",
+        L"00:01:00;00",
         L"2147483647:2147483647:2147483647:2147483647.999999999",
         L"99999999999:99999999999:9:9.99999999999999",
     };
@@ -149,8 +154,8 @@ TEST(ConvertTimecodeToSamplesFlags, ExtremeArgumentsAreSafe) {
                     const Reading r{text, sampleRate, frameRate, (flags & 1) != 0, (flags & 2) != 0, 0};
                     const std::int64_t samples = Read(r);
                     if (sampleRate >= 0 && frameRate >= 0) {
-                        EXPECT_GE(samples, 0) << "\"" << text << "\" " << sampleRate << " " << frameRate << " "
-                                              << flags;
+                        EXPECT_GE(samples, 0)
+                            << "\"" << text << "\" " << sampleRate << " " << frameRate << " " << flags;
                     }
                 }
 }

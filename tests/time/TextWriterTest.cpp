@@ -24,8 +24,26 @@ std::wstring Streamed(Insert inInsert) {
 
 TEST(TextWriter, ZeroPaddedIntegersMatchTheStream) {
     static const std::uint64_t kValues[] = {
-        0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 123456789, INT32_MAX, 2147483648u, UINT32_MAX,
-        4294967296u, 999999999999999999u, 1000000000000000000u, INT64_MAX, 9223372036854775808u, UINT64_MAX,
+        0,
+        1,
+        9,
+        10,
+        99,
+        100,
+        999,
+        1000,
+        9999,
+        10000,
+        123456789,
+        INT32_MAX,
+        2147483648u,
+        UINT32_MAX,
+        4294967296u,
+        999999999999999999u,
+        1000000000000000000u,
+        INT64_MAX,
+        9223372036854775808u,
+        UINT64_MAX,
     };
     for (const std::uint64_t value : kValues) {
         for (int width = 0; width <= 22; ++width) {
@@ -39,8 +57,20 @@ TEST(TextWriter, ZeroPaddedIntegersMatchTheStream) {
 
 TEST(TextWriter, SignedIntegersMatchTheStream) {
     static const std::int64_t kValues[] = {
-        0, 1, -1, 9, -9, 10, -10, INT32_MAX, INT32_MIN, std::int64_t{INT32_MIN} - 1, INT64_MAX, INT64_MIN,
-        INT64_MIN + 1, -1234567890123,
+        0,
+        1,
+        -1,
+        9,
+        -9,
+        10,
+        -10,
+        INT32_MAX,
+        INT32_MIN,
+        std::int64_t{INT32_MIN} - 1,
+        INT64_MAX,
+        INT64_MIN,
+        INT64_MIN + 1,
+        -1234567890123,
     };
     for (const std::int64_t value : kValues) {
         TextBuffer<wchar_t> text;
@@ -91,10 +121,48 @@ TEST(TextWriter, WideValuesAreWrittenExactly) {
 // form and values that round across a power of ten.
 TEST(TextWriter, GeneralNotationMatchesTheStream) {
     static const double kValues[] = {
-        0.0, -0.0, 1.0, -1.0, 0.1, 257.2, -257.1, 1000.0, 60000.0, 99999.9, 100000.0, 123456.0, 999999.0,
-        999999.4, 999999.5, 999999.6, 1000000.0, 3600000.0, 3600000.5, 1234567.8, 0.0001, 0.00001, 0.000123456,
-        1.0 / 3.0, 2.0 / 3.0, 1e15, 1e16, 1e21, -9.223372036854775808e21, 9.999995e5, 9.9999949e5, 1.5e-7,
-        123456.5, 123457.5, 0.5, 2.5, 5e-324, DBL_MIN, DBL_MAX, -DBL_MAX, 1e100, 1e-100,
+        0.0,
+        -0.0,
+        1.0,
+        -1.0,
+        0.1,
+        257.2,
+        -257.1,
+        1000.0,
+        60000.0,
+        99999.9,
+        100000.0,
+        123456.0,
+        999999.0,
+        999999.4,
+        999999.5,
+        999999.6,
+        1000000.0,
+        3600000.0,
+        3600000.5,
+        1234567.8,
+        0.0001,
+        0.00001,
+        0.000123456,
+        1.0 / 3.0,
+        2.0 / 3.0,
+        1e15,
+        1e16,
+        1e21,
+        -9.223372036854775808e21,
+        9.999995e5,
+        9.9999949e5,
+        1.5e-7,
+        123456.5,
+        123457.5,
+        0.5,
+        2.5,
+        5e-324,
+        DBL_MIN,
+        DBL_MAX,
+        -DBL_MAX,
+        1e100,
+        1e-100,
     };
     const auto check = [](double value) {
         TextBuffer<wchar_t> text;

@@ -16,8 +16,8 @@ constexpr BeatInfo kFourFour{100, 120.0, 4, 4, 0.0};
 
 bool Dispatch(WideString& ioText, std::int64_t inSamples, int inSampleRate, int inFormat, int inFrameRate = 30,
               const BeatInfo* inBeatInfo = nullptr, bool inIsDuration = false) {
-    return ConvertSamplesToTimecode(ioText, inSamples, inSampleRate, static_cast<TimecodeFormat>(inFormat),
-                                    inFrameRate, inBeatInfo, inIsDuration);
+    return ConvertSamplesToTimecode(ioText, inSamples, inSampleRate, static_cast<TimecodeFormat>(inFormat), inFrameRate,
+                                    inBeatInfo, inIsDuration);
 }
 
 TEST(ConvertSamplesToTimecodeByFormat, EachFormatTakesItsRoute) {

@@ -34,8 +34,8 @@ TEST(ParseTimecodeFields, AssignsWholeValuesFromTheRight) {
         {L"01:02:03:04", {1, 2, 3, 4, 0, 1}},
         {L"1:02:03", {0, 1, 2, 3, 0, 1}},
         {L"5", {0, 0, 0, 5, 0, 1}},
-        {L"1:2:3:4:5:6", {2, 3, 4, 5, 0, 1}},  // the fifth value ends reading and drops the first
-        {L"1:2:3:4:5.6", {2, 3, 4, 5, 0, 1}},  // nor does a "." behind it add a fraction
+        {L"1:2:3:4:5:6", {2, 3, 4, 5, 0, 1}}, // the fifth value ends reading and drops the first
+        {L"1:2:3:4:5.6", {2, 3, 4, 5, 0, 1}}, // nor does a "." behind it add a fraction
         {L"", {0, 0, 0, 0, 0, 1}},
         {L"abc", {0, 0, 0, 0, 0, 1}},
         {L"::::", {0, 0, 0, 0, 0, 1}},
@@ -44,7 +44,7 @@ TEST(ParseTimecodeFields, AssignsWholeValuesFromTheRight) {
         {L"01;00;00;00", {1, 0, 0, 0, 0, 1}},
         {L"1h 2m 3s 4f", {1, 2, 3, 4, 0, 1}},
         {L"+1-2", {0, 0, 1, 2, 0, 1}},
-        {L"\u0661\u0662:\uff13", {0, 0, 0, 0, 0, 1}},  // Arabic-Indic and fullwidth digits are not digits
+        {L"\u0661\u0662:\uff13", {0, 0, 0, 0, 0, 1}}, // Arabic-Indic and fullwidth digits are not digits
         {L"0007:0", {0, 0, 7, 0, 0, 1}},
         // Digit runs are read in 64 bits and saturate there.
         {L"999999999", {0, 0, 0, 999999999, 0, 1}},
@@ -70,16 +70,12 @@ TEST(ParseTimecodeFields, ElevenCharacterTextsReadAsAnyOther) {
         const wchar_t* text;
         Fields fields;
     } kCases[] = {
-        {L"99;59;59;29", {99, 59, 59, 29, 0, 1}},
-        {L"00 00 00 00", {0, 0, 0, 0, 0, 1}},
-        {L"01:02:03.04", {0, 1, 2, 3, 4, 100}},   // a "." makes the last run a fraction
-        {L"01.02:03:04", {0, 0, 0, 1, 2, 100}},
-        {L"01:02.03:04", {0, 0, 1, 2, 3, 100}},
-        {L"0102:03:045", {0, 102, 3, 45, 0, 1}},  // separators out of place
-        {L"01::2:03:04", {1, 2, 3, 4, 0, 1}},
-        {L"x1:02:03:04", {1, 2, 3, 4, 0, 1}},
-        {L"01:02:03:0x", {1, 2, 3, 0, 0, 1}},
-        {L"12345678901", {0, 0, 0, 12345678901, 0, 1}},
+        {L"99;59;59;29", {99, 59, 59, 29, 0, 1}},       {L"00 00 00 00", {0, 0, 0, 0, 0, 1}},
+        {L"01:02:03.04", {0, 1, 2, 3, 4, 100}}, // a "." makes the last run a fraction
+        {L"01.02:03:04", {0, 0, 0, 1, 2, 100}},         {L"01:02.03:04", {0, 0, 1, 2, 3, 100}},
+        {L"0102:03:045", {0, 102, 3, 45, 0, 1}}, // separators out of place
+        {L"01::2:03:04", {1, 2, 3, 4, 0, 1}},           {L"x1:02:03:04", {1, 2, 3, 4, 0, 1}},
+        {L"01:02:03:0x", {1, 2, 3, 0, 0, 1}},           {L"12345678901", {0, 0, 0, 12345678901, 0, 1}},
         {L"\uff10\uff11:02:03:04", {0, 2, 3, 4, 0, 1}},
     };
     for (const auto& c : kCases)
@@ -94,9 +90,9 @@ TEST(ParseTimecodeFields, TakesTheFirstDigitRunAfterAnyDotAsTheFraction) {
         {L"1:02:03.5", {0, 1, 2, 3, 5, 10}},
         {L"5.25", {0, 0, 0, 5, 25, 100}},
         {L".5", {0, 0, 0, 0, 5, 10}},
-        {L"1.05", {0, 0, 0, 1, 5, 100}},  // leading zeros count toward the denominator
+        {L"1.05", {0, 0, 0, 1, 5, 100}}, // leading zeros count toward the denominator
         {L"0:05.000", {0, 0, 0, 5, 0, 1000}},
-        {L"1:2.", {0, 0, 1, 2, 0, 1}},  // a dot that no digits follow adds nothing
+        {L"1:2.", {0, 0, 1, 2, 0, 1}}, // a dot that no digits follow adds nothing
         {L"1.", {0, 0, 0, 1, 0, 1}},
         // The denominator counts the fraction's digits, not what follows them,
         // and reading ends behind them.

@@ -25,8 +25,8 @@ protected:
     std::int64_t Read(const wchar_t* text, int format, BeatInfo* beatInfo, bool isDuration = false,
                       int sampleRate = 48000) {
         std::int64_t samples = kUntouched;
-        EXPECT_TRUE(ConvertTimecodeToSamples(samples, WideString(text), static_cast<TimecodeFormat>(format),
-                                             sampleRate, 30, beatInfo, isDuration))
+        EXPECT_TRUE(ConvertTimecodeToSamples(samples, WideString(text), static_cast<TimecodeFormat>(format), sampleRate,
+                                             30, beatInfo, isDuration))
             << "\"" << text << "\" format " << format;
         return samples;
     }
@@ -42,7 +42,7 @@ TEST_F(Dispatch, RoutesEveryFormat) {
         {L"1:00:00.500", kTimecodeFormat_Decimal, 172824000},
         {L"   0:05.000", kTimecodeFormat_Decimal, 240000},
         {L"  -0:05.000", kTimecodeFormat_Decimal, 240000},
-        {L"1:2:3:4", kTimecodeFormat_Decimal, 354432000},  // the first of four values does not count
+        {L"1:2:3:4", kTimecodeFormat_Decimal, 354432000}, // the first of four values does not count
         {L"10:00:00.10", kTimecodeFormat_Decimal, 1728004800},
         {L"257.2", kTimecodeFormat_Milliseconds, 12346},
         {L"1000", kTimecodeFormat_Milliseconds, 48000},
@@ -81,7 +81,7 @@ TEST_F(Dispatch, SamplesFormatReadsTheLeadingNumberOrZero) {
 TEST_F(Dispatch, MillisecondsAlsoReadTheDisplaysExponentForm) {
     static const Case kCases[] = {
         {L"3.6e+06", kTimecodeFormat_Milliseconds, 172800000},
-        {L"-3.6e+06", kTimecodeFormat_Milliseconds, 172800000},  // as elsewhere, "-" does not negate
+        {L"-3.6e+06", kTimecodeFormat_Milliseconds, 172800000}, // as elsewhere, "-" does not negate
         {L"1.23457e+06", kTimecodeFormat_Milliseconds, 59259360},
         {L"1e+06", kTimecodeFormat_Milliseconds, 48000000},
         {L"3.6E+06", kTimecodeFormat_Milliseconds, 172800000},

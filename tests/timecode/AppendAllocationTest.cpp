@@ -21,8 +21,8 @@ TEST(AppendTo, AllocatesNothingWhenTheBufferHasRoom) {
         std::string line;
         line.reserve(256);
         const std::size_t before = tavro::test::HeapAllocations();
-        for (const std::int64_t position : {std::int64_t{0}, std::int64_t{178710400}, std::int64_t{-1},
-                                            INT64_MAX, INT64_MIN}) {
+        for (const std::int64_t position :
+             {std::int64_t{0}, std::int64_t{178710400}, std::int64_t{-1}, INT64_MAX, INT64_MIN}) {
             line.clear();
             line += "at ";
             ASSERT_TRUE(format.AppendTo(line, position).ok()) << info.name;

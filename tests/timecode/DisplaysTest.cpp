@@ -23,7 +23,8 @@ TEST(DisplaySettingsCheck, RefusesWhatNoDisplayCanShow) {
         const char* message;
     } cases[] = {
         {Display::kSmpte, "30", [](DisplaySettings& s) { s.sampleRate = 0; }, ErrorCode::kBadSampleRate, "0 Hz"},
-        {Display::kSmpte, "30", [](DisplaySettings& s) { s.sampleRate = -48000; }, ErrorCode::kBadSampleRate, "positive"},
+        {Display::kSmpte, "30", [](DisplaySettings& s) { s.sampleRate = -48000; }, ErrorCode::kBadSampleRate,
+         "positive"},
         {Display::kSeconds, "30", [](DisplaySettings& s) { s.decimals = 10; }, ErrorCode::kBadSettings, "0 to 9"},
         {Display::kSeconds, "30", [](DisplaySettings& s) { s.decimals = -1; }, ErrorCode::kBadSettings, "0 to 9"},
         {static_cast<Display>(17), "30", [](DisplaySettings&) {}, ErrorCode::kBadSettings, "not a display"},
@@ -201,10 +202,10 @@ TEST(DisplayText, WritesTheDisplaysTheHostLacks) {
         {Display::kFeetAndFrames, "24", 3, -2000, "-0+01"},
         {Display::kFeetAndFrames, "23.976", 3, 48048'000, "1500+00"},
         {Display::kSeconds, "30", 3, 168'000, "3.500"},
-        {Display::kSeconds, "30", 0, 24'000, "1"},      // halves away from 0
+        {Display::kSeconds, "30", 0, 24'000, "1"}, // halves away from 0
         {Display::kSeconds, "30", 0, -24'000, "-1"},
         {Display::kSeconds, "30", 9, 1, "0.000020833"},
-        {Display::kSeconds, "30", 3, -23, "0.000"},      // no "-0.000"
+        {Display::kSeconds, "30", 3, -23, "0.000"}, // no "-0.000"
         {Display::kSeconds, "30", 3, INT64_MIN, "-192153584101141.163"},
         {Display::kSmpte, "29.97df", 3, 2'882'880, "00;01;00;02"},
         {Display::kSmpte, "29.97", 3, 1602, "00:00:00:01"},

@@ -29,10 +29,10 @@ std::string Narrow(const host::WideString& wide) {
 }
 
 constexpr tc::Display kHostDisplays[] = {
-    tc::Display::kDecimal,     tc::Display::kSamples,      tc::Display::kSmpte,
+    tc::Display::kDecimal,         tc::Display::kSamples,        tc::Display::kSmpte,
     tc::Display::kSmpteFractional, tc::Display::kSmpteDropFrame, tc::Display::kBeats,
-    tc::Display::kBarsAndBeats, tc::Display::kFrames,      tc::Display::kFramesDropFrame,
-    tc::Display::kSmpteCompact, tc::Display::kMilliseconds,
+    tc::Display::kBarsAndBeats,    tc::Display::kFrames,         tc::Display::kFramesDropFrame,
+    tc::Display::kSmpteCompact,    tc::Display::kMilliseconds,
 };
 
 struct Fixture {
@@ -77,9 +77,10 @@ TEST(HostAgreement, FormatsAsTheHostDoes) {
 
 TEST(HostAgreement, LenientReadingIsTheHostsReading) {
     static const char* const texts[] = {
-        "", "0", "1.2.3.4", "01:00:00:00", "00:00:00:30", "01.02.03.04", "1:2", "x", "12abc34", "3000000000",
-        "99999999999", "1:1.03", "4:1.51", "257.2", "3.6e+06", "1e3", "   1:02.500", "10:00:00.01", "00;01;00;00",
-        "1:00.50", "1:2:3:4:5:6", ".5", "12.345.678", "-x", "+5", "0:4.99",
+        "",        "0",          "1.2.3.4",     "01:00:00:00", "00:00:00:30", "01.02.03.04", "1:2",
+        "x",       "12abc34",    "3000000000",  "99999999999", "1:1.03",      "4:1.51",      "257.2",
+        "3.6e+06", "1e3",        "   1:02.500", "10:00:00.01", "00;01;00;00", "1:00.50",     "1:2:3:4:5:6",
+        ".5",      "12.345.678", "-x",          "+5",          "0:4.99",
     };
     for (const tc::Display display : kHostDisplays)
         for (const int frameRate : {30, 60, 120}) {
@@ -87,8 +88,8 @@ TEST(HostAgreement, LenientReadingIsTheHostsReading) {
             for (const char* text : texts) {
                 std::int64_t expected = 0;
                 ASSERT_TRUE(host::ConvertTimecodeToSamples(expected, Wide(text),
-                                                           static_cast<host::TimecodeFormat>(display), 48000,
-                                                           frameRate, &f.beatInfo, false));
+                                                           static_cast<host::TimecodeFormat>(display), 48000, frameRate,
+                                                           &f.beatInfo, false));
                 const tc::Result<std::int64_t> read = tc::Parse(text, f.settings, tc::Reading::kLenient);
                 ASSERT_TRUE(read.ok());
                 EXPECT_EQ(*read, expected) << tc::DisplayName(display) << " " << frameRate << " '" << text << "'";

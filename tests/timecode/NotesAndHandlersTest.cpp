@@ -17,10 +17,10 @@ TEST(Notes, NamesTheNearestNote) {
         bool flatsOnly, asciiSharp;
         const char* name;
     } cases[] = {
-        {440.0, false, false, "A4"},        {466.16, false, false, "A\xE2\x99\xAF/Bb4"},
-        {466.16, true, false, "Bb4"},       {466.16, false, true, "A#/Bb4"},
-        {261.63, false, false, "C4"},       {27.5, false, false, "A0"},
-        {4186.0, false, false, "C8"},       {20.0, false, false, "D#/Eb"},
+        {440.0, false, false, "A4"},  {466.16, false, false, "A\xE2\x99\xAF/Bb4"},
+        {466.16, true, false, "Bb4"}, {466.16, false, true, "A#/Bb4"},
+        {261.63, false, false, "C4"}, {27.5, false, false, "A0"},
+        {4186.0, false, false, "C8"}, {20.0, false, false, "D#/Eb"},
     };
     for (const auto& c : cases) {
         const Result<std::string> name = NoteName(c.hertz, {c.flatsOnly, c.asciiSharp});

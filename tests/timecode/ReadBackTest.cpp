@@ -31,8 +31,8 @@ std::vector<FrameRate> FrameRates() {
 }
 
 std::vector<std::int64_t> Positions(int sampleRate, std::mt19937_64& random) {
-    std::vector<std::int64_t> positions = {0, 1, 2, sampleRate - 1, sampleRate, 1601, 1602, 48047, 48048,
-                                           INT32_MAX, std::int64_t{1} << 32, kLargest - 1, kLargest};
+    std::vector<std::int64_t> positions = {0,     1,     2,         sampleRate - 1,        sampleRate,   1601,    1602,
+                                           48047, 48048, INT32_MAX, std::int64_t{1} << 32, kLargest - 1, kLargest};
     // Around ten hours, where the clock display changes its fraction.
     for (std::int64_t at : {std::int64_t{36000} * sampleRate, std::int64_t{3600} * sampleRate})
         for (std::int64_t d = -2; d <= 2; ++d)
@@ -99,9 +99,9 @@ TEST(ReadBack, EveryDisplayAtEveryRate) {
                 settings.decimals = sampleRate >= 100000 ? 5 : 3;
                 const Result<DisplayFormat> format = DisplayFormat::Make(settings);
                 if (!format)
-                    continue;  // a drop-frame display at a rate without drop-frame
-                const std::string what = std::string(info.name) + " " + std::to_string(sampleRate) + " Hz " +
-                                         rate.ToString();
+                    continue; // a drop-frame display at a rate without drop-frame
+                const std::string what =
+                    std::string(info.name) + " " + std::to_string(sampleRate) + " Hz " + rate.ToString();
                 for (const std::int64_t position : positions)
                     ExpectReadBack(*format, position, what.c_str());
                 if (!UsesFrameRate(info.display))
@@ -128,8 +128,8 @@ TEST(ReadBack, MusicalDisplaysAtManyTempi) {
                         settings.meter.offsetMs = duration ? 0.0 : 250.0;
                         settings.duration = duration;
                         const DisplayFormat format = *DisplayFormat::Make(settings);
-                        const std::string what = std::string(DisplayName(display)) + " " +
-                                                 std::to_string(sampleRate) + " Hz " + std::to_string(tempo);
+                        const std::string what = std::string(DisplayName(display)) + " " + std::to_string(sampleRate) +
+                                                 " Hz " + std::to_string(tempo);
                         for (const std::int64_t position : Positions(sampleRate, random))
                             ExpectReadBack(format, position, what.c_str());
                     }

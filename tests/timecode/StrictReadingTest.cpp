@@ -16,7 +16,7 @@ struct Rejection {
     const char* rate;
     const char* text;
     ErrorCode code;
-    const char* message;  // a part of the message
+    const char* message; // a part of the message
 };
 
 // Every class of refusal, in every display that can meet it.
@@ -33,7 +33,8 @@ TEST(StrictReading, RefusesWithCodeAndReason) {
         {D::kSmpte, "30", "01:00:00:00:00", E::kWrongFieldCount, "more than 4 fields"},
         {D::kSmpte, "30", "01::00:00", E::kWrongFieldCount, "empty field"},
         {D::kSmpte, "30", "01:00:00:", E::kWrongFieldCount, "empty field"},
-        {D::kSmpte, "30", "01:00:00;00", E::kWrongSeparator, "';' marks a drop-frame timecode, and 30 fps has no drop-frame"},
+        {D::kSmpte, "30", "01:00:00;00", E::kWrongSeparator,
+         "';' marks a drop-frame timecode, and 30 fps has no drop-frame"},
         {D::kSmpte, "29.97", "01:00:00.00", E::kWrongSeparator, "29.97 fps has no drop-frame"},
         {D::kSmpte, "29.97df", "01;00:00;00", E::kWrongSeparator, "mixes separators"},
         {D::kSmpte, "30", "01:00:00:0x", E::kStrayCharacter, "stray character 'x' in 01:00:00:0x"},
@@ -85,7 +86,8 @@ TEST(StrictReading, RefusesWithCodeAndReason) {
         {D::kBeats, "30", "4.5.6", E::kStrayCharacter, "'.'"},
         {D::kBeats, "30", "1e3", E::kStrayCharacter, "'e'"},
         // bars|beats|ticks in 4/4, 100 ticks
-        {D::kBarsAndBeats, "30", "1:5.00", E::kFieldOutOfRange, "beat 5 does not exist in a bar of 4 (beats run 1 to 4)"},
+        {D::kBarsAndBeats, "30", "1:5.00", E::kFieldOutOfRange,
+         "beat 5 does not exist in a bar of 4 (beats run 1 to 4)"},
         {D::kBarsAndBeats, "30", "1:0.00", E::kFieldOutOfRange, "beat 0 does not exist"},
         {D::kBarsAndBeats, "30", "1:1.100", E::kFieldOutOfRange, "tick 100 does not exist at 100 ticks a beat"},
         {D::kBarsAndBeats, "30", "1:1", E::kWrongFieldCount, "no ticks"},
@@ -111,7 +113,10 @@ TEST(StrictReading, MessagesCutLongTextAndEscapeControls) {
     ASSERT_FALSE(read.ok());
     EXPECT_LT(read.error().message.size(), 200u);
     EXPECT_EQ(read.error().text, longText);
-    const Result<std::int64_t> control = Parse(std::string("1\0" "2", 3), Settings(Display::kSamples));
+    const Result<std::int64_t> control = Parse(std::string("1\0"
+                                                           "2",
+                                                           3),
+                                               Settings(Display::kSamples));
     EXPECT_NE(control.error().message.find("\\x00"), std::string::npos) << control.error().message;
 }
 
@@ -139,7 +144,7 @@ struct Reading {
     Display display;
     const char* rate;
     const char* text;
-    std::int64_t samples;  // at 48 kHz
+    std::int64_t samples; // at 48 kHz
 };
 
 // The forms the displays write, padded and trimmed, and the other standard forms.

@@ -56,7 +56,8 @@ TEST(TimecodeText, ParsesLabelsAndFrameCounts) {
 TEST(TimecodeText, LabelsOfADayReadBack) {
     for (const char* rate : {"24", "29.97df", "59.94df", "120"}) {
         const FrameRate r = Rate(rate);
-        const std::int64_t day = r.Nominal() * std::int64_t{86400} - (r.IsDropFrame() ? r.Nominal() / 30 * 2 * 1296 : 0);
+        const std::int64_t day =
+            r.Nominal() * std::int64_t{86400} - (r.IsDropFrame() ? r.Nominal() / 30 * 2 * 1296 : 0);
         for (std::int64_t frame = 0; frame < day; frame += 7) {
             const std::string text = Timecode(frame, r).ToString();
             const Result<Timecode> back = Timecode::Parse(text, r);
@@ -95,14 +96,14 @@ TEST(TimecodeConversion, RoundsAsAsked) {
         std::int64_t nearest, down, up;
     } cases[] = {
         {86400, "24", "25", 90000, 90000, 90000},
-        {1, "30", "25", 1, 0, 1},       // 0.833
-        {3, "30", "25", 3, 2, 3},       // 2.5: halves go to the later frame
-        {-3, "30", "25", -2, -3, -2},   // -2.5
-        {-1, "30", "25", -1, -1, 0},    // -0.833
+        {1, "30", "25", 1, 0, 1},     // 0.833
+        {3, "30", "25", 3, 2, 3},     // 2.5: halves go to the later frame
+        {-3, "30", "25", -2, -3, -2}, // -2.5
+        {-1, "30", "25", -1, -1, 0},  // -0.833
         {1000, "29.97", "30", 1001, 1001, 1001},
         {1001, "30", "29.97", 1000, 1000, 1000},
-        {1, "29.97", "30", 1, 1, 2},    // 1.001
-        {107892, "29.97df", "25", 90000, 89999, 90000},  // 89999.91
+        {1, "29.97", "30", 1, 1, 2},                    // 1.001
+        {107892, "29.97df", "25", 90000, 89999, 90000}, // 89999.91
         {INT64_MAX, "1", "1", INT64_MAX, INT64_MAX, INT64_MAX},
     };
     for (const auto& c : cases) {
@@ -122,10 +123,10 @@ TEST(SampleRateConversion, IsExactAndRoundsAsAsked) {
     } cases[] = {
         {0, 44100, 48000, 0, 0, 0},
         {48000, 48000, 44100, 44100, 44100, 44100},
-        {1, 44100, 48000, 1, 1, 2},       // 1.088
-        {-1, 44100, 48000, -2, -1, -1},   // -1.088
-        {3, 48000, 8000, 0, 1, 1},        // 0.5: halves go to the later sample
-        {-3, 48000, 8000, -1, 0, 0},      // -0.5
+        {1, 44100, 48000, 1, 1, 2},     // 1.088
+        {-1, 44100, 48000, -2, -1, -1}, // -1.088
+        {3, 48000, 8000, 0, 1, 1},      // 0.5: halves go to the later sample
+        {-3, 48000, 8000, -1, 0, 0},    // -0.5
         {1000000007, 44100, 48000, 1088435381, 1088435382, 1088435382},
         {-1000000007, 44100, 48000, -1088435382, -1088435382, -1088435381},
         {INT64_MAX, 48000, 48000, INT64_MAX, INT64_MAX, INT64_MAX},
@@ -144,8 +145,8 @@ TEST(SampleRateConversion, IsExactAndRoundsAsAsked) {
         {INT64_MIN / 2, 1, 2, INT64_MIN, INT64_MIN, INT64_MIN},
     };
     for (const auto& c : cases) {
-        const std::string what = std::to_string(c.samples) + " from " + std::to_string(c.from) + " to " +
-                                 std::to_string(c.to);
+        const std::string what =
+            std::to_string(c.samples) + " from " + std::to_string(c.from) + " to " + std::to_string(c.to);
         EXPECT_EQ(*ConvertSampleRate(c.samples, c.from, c.to, Rounding::kDown), c.down) << what;
         EXPECT_EQ(*ConvertSampleRate(c.samples, c.from, c.to, Rounding::kNearest), c.nearest) << what;
         EXPECT_EQ(*ConvertSampleRate(c.samples, c.from, c.to, Rounding::kUp), c.up) << what;
@@ -248,7 +249,8 @@ TEST(TimecodeOrder, ComparesInstantsAcrossRates) {
     EXPECT_GT(Timecode(1001, Rate("29.97")), Timecode(1000, Rate("30")));
     // Same instant, different rates: ordered, not equal.
     EXPECT_NE(Timecode(30, Rate("30")), Timecode(25, Rate("25")));
-    EXPECT_TRUE(Timecode(30, Rate("30")) > Timecode(25, Rate("25")) || Timecode(30, Rate("30")) < Timecode(25, Rate("25")));
+    EXPECT_TRUE(Timecode(30, Rate("30")) > Timecode(25, Rate("25")) ||
+                Timecode(30, Rate("30")) < Timecode(25, Rate("25")));
     EXPECT_EQ(Timecode(7, Rate("29.97")) <=> Timecode(7, Rate("29.97df")), std::strong_ordering::less);
     EXPECT_EQ(Timecode(INT64_MAX, Rate("1")) <=> Timecode(INT64_MAX, Rate("1000000")), std::strong_ordering::greater);
 }

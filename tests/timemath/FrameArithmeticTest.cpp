@@ -41,9 +41,14 @@ TEST(FrameArithmetic, FramesOfSamplesAndTheirFirstSamples) {
         bool fractional;
         std::int64_t first;
     } kStarts[] = {
-        {0, 48000, 30, false, 0},          {1, 48000, 30, false, 1600},     {1, 48000, 30, true, 1602},
-        {30, 48000, 30, true, 48048},      {-1, 48000, 30, true, -1601},    {1, 44100, 24, true, 1840},
-        {INT64_MAX, 48000, 1, false, INT64_MAX}, {INT64_MIN, 48000, 1, false, INT64_MIN},
+        {0, 48000, 30, false, 0},
+        {1, 48000, 30, false, 1600},
+        {1, 48000, 30, true, 1602},
+        {30, 48000, 30, true, 48048},
+        {-1, 48000, 30, true, -1601},
+        {1, 44100, 24, true, 1840},
+        {INT64_MAX, 48000, 1, false, INT64_MAX},
+        {INT64_MIN, 48000, 1, false, INT64_MIN},
     };
     for (const auto& c : kStarts)
         EXPECT_EQ(FirstSampleOfFrame(c.frame, c.sampleRate, c.frameRate, c.fractional), c.first) << c.frame;
@@ -79,12 +84,12 @@ TEST(DropFrameLabels, ExistAndCountBackToTheirFrames) {
     static const struct {
         std::uint64_t minutes, seconds, frames, unit;
         bool exists;
-        std::uint64_t count;  // a skipped label counts as its minute's first frame
+        std::uint64_t count; // a skipped label counts as its minute's first frame
     } kCases[] = {
-        {0, 0, 0, 1, true, 0},          {1, 0, 0, 1, false, 1800},     {1, 0, 1, 1, false, 1800},
-        {1, 0, 2, 1, true, 1800},       {10, 0, 0, 1, true, 17982},    {11, 0, 1, 1, false, 17982 + 1800},
-        {1, 1, 0, 1, true, 1828},       {1, 0, 3, 2, false, 3600},     {1, 0, 4, 2, true, 3600},
-        {60, 0, 0, 1, false, 0},        {0, 60, 0, 1, false, 0},       {0, 0, 30, 1, false, 0},
+        {0, 0, 0, 1, true, 0},    {1, 0, 0, 1, false, 1800},  {1, 0, 1, 1, false, 1800},
+        {1, 0, 2, 1, true, 1800}, {10, 0, 0, 1, true, 17982}, {11, 0, 1, 1, false, 17982 + 1800},
+        {1, 1, 0, 1, true, 1828}, {1, 0, 3, 2, false, 3600},  {1, 0, 4, 2, true, 3600},
+        {60, 0, 0, 1, false, 0},  {0, 60, 0, 1, false, 0},    {0, 0, 30, 1, false, 0},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(DropFrameLabelExists(c.minutes, c.seconds, c.frames, c.unit), c.exists)

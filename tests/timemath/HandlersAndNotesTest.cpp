@@ -39,10 +39,15 @@ TEST(MediaHandlerTable, LooksUpBothWays) {
 
 TEST(MediaHandlerTable, RefusesWhatIsNoHandler) {
     static const char* const kNoGuid[] = {
-        "", "90ea3263-ee0a-4aba-9173-cf5cdb20f46",  "90ea3263-ee0a-4aba-9173-cf5cdb20f4677",
-        "{90ea3263-ee0a-4aba-9173-cf5cdb20f46}", "90ea3263ee0a-4aba-9173-cf5cdb20f4677",
-        "90ea3263-ee0a-4aba-9173-cf5cdb20f46g", "00000000-0000-0000-0000-000000000000",
-        "90ea3263-ee0a-4aba-9173-cf5cdb20f468", " 90ea3263-ee0a-4aba-9173-cf5cdb20f46",
+        "",
+        "90ea3263-ee0a-4aba-9173-cf5cdb20f46",
+        "90ea3263-ee0a-4aba-9173-cf5cdb20f4677",
+        "{90ea3263-ee0a-4aba-9173-cf5cdb20f46}",
+        "90ea3263ee0a-4aba-9173-cf5cdb20f4677",
+        "90ea3263-ee0a-4aba-9173-cf5cdb20f46g",
+        "00000000-0000-0000-0000-000000000000",
+        "90ea3263-ee0a-4aba-9173-cf5cdb20f468",
+        " 90ea3263-ee0a-4aba-9173-cf5cdb20f46",
     };
     for (const char* text : kNoGuid)
         EXPECT_EQ(MediaHandlerOfGuidText(std::string_view(text)), std::nullopt) << text;
@@ -67,9 +72,9 @@ TEST(NoteNames, SpellEveryNoteWithTheLettersGiven) {
         bool flatsOnly;
         const char* text;
     } kCases[] = {
-        {0, 4, false, "A4"},   {1, 4, false, "A#/Bb4"}, {1, 4, true, "Bb4"},  {2, 4, false, "B4"},
-        {3, 3, false, "C4"},   {4, 3, false, "C#/Db4"}, {4, 3, true, "Db4"},  {11, 3, false, "G#/Ab4"},
-        {12, 3, false, "A4"},  {0, -1, false, "A"},     {3, -1, false, "C"},  {3, 2147483647, false, "C2147483648"},
+        {0, 4, false, "A4"},  {1, 4, false, "A#/Bb4"}, {1, 4, true, "Bb4"}, {2, 4, false, "B4"},
+        {3, 3, false, "C4"},  {4, 3, false, "C#/Db4"}, {4, 3, true, "Db4"}, {11, 3, false, "G#/Ab4"},
+        {12, 3, false, "A4"}, {0, -1, false, "A"},     {3, -1, false, "C"}, {3, 2147483647, false, "C2147483648"},
     };
     for (const auto& c : kCases) {
         std::string text = "previous";
@@ -84,8 +89,9 @@ TEST(NoteNames, SpellEveryNoteWithTheLettersGiven) {
     EXPECT_EQ(text, "kept4");
     // Localized letters of any length, and another sharp sign.
     std::wstring wide;
-    WriteNoteName(wide, 4, 3, false, [](NoteLetter l) { return l == NoteLetter::kC ? std::wstring(L"Do") : std::wstring(L"Re"); },
-                  L'\u266F');
+    WriteNoteName(
+        wide, 4, 3, false, [](NoteLetter l) { return l == NoteLetter::kC ? std::wstring(L"Do") : std::wstring(L"Re"); },
+        L'\u266F');
     EXPECT_EQ(wide, L"Do\u266F/Reb4");
 }
 
@@ -94,7 +100,8 @@ TEST(NoteNames, NearestNoteOfAFrequency) {
         float frequency;
         int note, octave;
     } kCases[] = {
-        {440.0f, 0, 4}, {261.63f, 3, 3}, {27.5f, 0, 0}, {0.0f, 0, -1}, {28160.0f, 0, 10}, {850.0f, 11, 4}, {870.0f, 12, 4},
+        {440.0f, 0, 4},    {261.63f, 3, 3}, {27.5f, 0, 0},   {0.0f, 0, -1},
+        {28160.0f, 0, 10}, {850.0f, 11, 4}, {870.0f, 12, 4},
     };
     for (const auto& c : kCases) {
         int octave = -7;

@@ -20,7 +20,8 @@ template <class Number>
 Number CoreLayerReading(std::wstring_view inText) {
     Number value = 0;
     vantrel::utility::StringToNumber(
-        value, inText, vantrel::utility::kStringToNumber_AllowSign | vantrel::utility::kStringToNumber_AllowTrailingText);
+        value, inText,
+        vantrel::utility::kStringToNumber_AllowSign | vantrel::utility::kStringToNumber_AllowTrailingText);
     return value;
 }
 
@@ -51,15 +52,64 @@ void ExpectAgreementForAllTypes(const std::wstring& inText) {
 
 TEST(ReadLeadingNumber, AgreesWithTheCoreLayerOnEdgeCases) {
     static const wchar_t* const kTexts[] = {
-        L"", L"x", L"-", L"+", L"+-1", L"-0", L"0", L"007", L"12abc", L"  12", L"-12:30", L"+5",
-        L"2147483647", L"2147483648", L"-2147483648", L"-2147483649", L"9223372036854775807",
-        L"9223372036854775808", L"-9223372036854775808", L"-9223372036854775809", L"99999999999999999999999",
-        L".5", L"-.5", L"5.", L".", L"-.", L"1.2.3", L"1e6", L"1E+6", L"2.5e-3", L"1e", L"1e+", L"1ex",
-        L"3.6e+06", L"-1.23457e+15", L"1e308", L"1.8e308", L"1e309", L"1e400", L"1e-320", L"1e-324", L"2e-324",
-        L"1e-400", L"0e999999999999", L"0.000", L"-0.0e5", L"1e99999999999999999999", L"1e-99999999999999999999",
-        L"4.9406564584124654e-324", L"2.4703282292062327e-324", L"2.4703282292062328e-324",
-        L"1.7976931348623157e308", L"1.7976931348623158e308", L"1.7976931348623159e308",
-        L"0.1", L"0.30000000000000004", L"9007199254740993", L"123456789012345678901234567890",
+        L"",
+        L"x",
+        L"-",
+        L"+",
+        L"+-1",
+        L"-0",
+        L"0",
+        L"007",
+        L"12abc",
+        L"  12",
+        L"-12:30",
+        L"+5",
+        L"2147483647",
+        L"2147483648",
+        L"-2147483648",
+        L"-2147483649",
+        L"9223372036854775807",
+        L"9223372036854775808",
+        L"-9223372036854775808",
+        L"-9223372036854775809",
+        L"99999999999999999999999",
+        L".5",
+        L"-.5",
+        L"5.",
+        L".",
+        L"-.",
+        L"1.2.3",
+        L"1e6",
+        L"1E+6",
+        L"2.5e-3",
+        L"1e",
+        L"1e+",
+        L"1ex",
+        L"3.6e+06",
+        L"-1.23457e+15",
+        L"1e308",
+        L"1.8e308",
+        L"1e309",
+        L"1e400",
+        L"1e-320",
+        L"1e-324",
+        L"2e-324",
+        L"1e-400",
+        L"0e999999999999",
+        L"0.000",
+        L"-0.0e5",
+        L"1e99999999999999999999",
+        L"1e-99999999999999999999",
+        L"4.9406564584124654e-324",
+        L"2.4703282292062327e-324",
+        L"2.4703282292062328e-324",
+        L"1.7976931348623157e308",
+        L"1.7976931348623158e308",
+        L"1.7976931348623159e308",
+        L"0.1",
+        L"0.30000000000000004",
+        L"9007199254740993",
+        L"123456789012345678901234567890",
     };
     for (const wchar_t* text : kTexts)
         ExpectAgreementForAllTypes(text);

@@ -14,7 +14,7 @@ using namespace tavro::timemath;
 
 namespace {
 
-const std::int64_t kPositions[] = {0,         1,          -1,        47999,     48000,      2882880,  172799828,
+const std::int64_t kPositions[] = {0,          1,          -1,        47999,     48000,         2882880,   172799828,
                                    -172799828, 1728004800, INT32_MAX, INT32_MIN, INT64_MAX / 3, INT64_MAX, INT64_MIN};
 const Meter kMeter{100, 120.0, 4, 4, 250.0};
 

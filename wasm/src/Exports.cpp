@@ -35,14 +35,14 @@ namespace {
 
 using namespace tavro::timecode;
 
-constexpr std::int64_t kLargestExactNumber = 9'007'199'254'740'991;  // 2^53 - 1
+constexpr std::int64_t kLargestExactNumber = 9'007'199'254'740'991; // 2^53 - 1
 
 std::vector<char> gInput;
 std::vector<std::uint32_t> gEnds;
 std::string gOutput;
 Error gError;
 std::int32_t gInts[5];
-std::vector<double> gNumbers(1);  // invariant: never empty
+std::vector<double> gNumbers(1); // invariant: never empty
 
 int Fail(Error error) {
     gError = std::move(error);
@@ -79,18 +79,20 @@ void PutRate(const FrameRate& rate) {
     gInts[0] = rate.Nominal();
     gInts[1] = rate.IsFractional();
     gInts[2] = rate.IsDropFrame();
-    gInts[3] = static_cast<std::int32_t>(rate.Numerator());  // at most 10^9
+    gInts[3] = static_cast<std::int32_t>(rate.Numerator()); // at most 10^9
     gInts[4] = static_cast<std::int32_t>(rate.Denominator());
     gOutput = rate.ToString();
 }
 
 int PutTimecode(const Result<Timecode>& timecode, std::string_view input = {}) {
-    if (!timecode) return Fail(timecode.error());
+    if (!timecode)
+        return Fail(timecode.error());
     return ToNumber(timecode->Frames(), gNumbers[0], input);
 }
 
 int PutText(const Result<std::string>& text) {
-    if (!text) return Fail(text.error());
+    if (!text)
+        return Fail(text.error());
     gOutput = *text;
     return 0;
 }
@@ -99,9 +101,12 @@ const DisplayFormat& FormatOf(const void* handle) { return *static_cast<const Di
 
 Rounding RoundingOf(int rounding) {
     switch (rounding) {
-    case 1: return Rounding::kDown;
-    case 2: return Rounding::kUp;
-    default: return Rounding::kNearest;
+    case 1:
+        return Rounding::kDown;
+    case 2:
+        return Rounding::kUp;
+    default:
+        return Rounding::kNearest;
     }
 }
 
@@ -111,7 +116,8 @@ extern "C" {
 
 // Room for `bytes` bytes of input; the pointer stays valid until the next call of this function.
 EMSCRIPTEN_KEEPALIVE char* tavro_input(std::uint32_t bytes) {
-    if (gInput.size() < bytes) gInput.resize(bytes);
+    if (gInput.size() < bytes)
+        gInput.resize(bytes);
     return gInput.data();
 }
 
@@ -138,14 +144,16 @@ EMSCRIPTEN_KEEPALIVE void tavro_version() { gOutput = Version(); }
 // rate's own text to the output.
 EMSCRIPTEN_KEEPALIVE int tavro_rate_parse(std::uint32_t length) {
     const Result<FrameRate> rate = FrameRate::Parse(InputText(length));
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     PutRate(*rate);
     return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_rate_from_ratio(double numerator, double denominator, int dropFrame) {
     const Result<FrameRate> rate = FrameRate::FromRatio(FromNumber(numerator), FromNumber(denominator), dropFrame != 0);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     PutRate(*rate);
     return 0;
 }
@@ -153,7 +161,8 @@ EMSCRIPTEN_KEEPALIVE int tavro_rate_from_ratio(double numerator, double denomina
 // Displays: a checked DisplayFormat lives on the heap until tavro_display_free.
 EMSCRIPTEN_KEEPALIVE int tavro_display_from_text(std::uint32_t length) {
     const Result<Display> display = DisplayFromText(InputText(length));
-    if (!display) return Fail(display.error());
+    if (!display)
+        return Fail(display.error());
     gInts[0] = static_cast<int>(*display);
     gInts[1] = IsMusical(*display);
     return 0;
@@ -179,7 +188,8 @@ EMSCRIPTEN_KEEPALIVE int tavro_read_meter(int display, int tempoGiven, double te
     const Result<Meter> meter =
         ReadMeter(static_cast<Display>(display), tempoGiven ? std::optional<double>(tempo) : std::nullopt,
                   texts.substr(0, meterLength), texts.substr(meterLength));
-    if (!meter) return Fail(meter.error());
+    if (!meter)
+        return Fail(meter.error());
     gInts[0] = meter->beatsPerBar;
     gInts[1] = meter->beatUnit;
     gInts[2] = meter->ticksPerBeat;
@@ -188,8 +198,8 @@ EMSCRIPTEN_KEEPALIVE int tavro_read_meter(int display, int tempoGiven, double te
 
 EMSCRIPTEN_KEEPALIVE DisplayFormat* tavro_display_make(int display, int sampleRate, int nominal, int fractional,
                                                        int dropFrame, double tempo, int beatsPerBar, int beatUnit,
-                                                       int ticksPerBeat, double offsetMs, int duration,
-                                                       int wrap24Hours, int decimals) {
+                                                       int ticksPerBeat, double offsetMs, int duration, int wrap24Hours,
+                                                       int decimals) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
     if (!rate) {
         Fail(rate.error());
@@ -223,13 +233,15 @@ EMSCRIPTEN_KEEPALIVE int tavro_format(const void* format, double samples) {
 EMSCRIPTEN_KEEPALIVE int tavro_parse(const void* format, std::uint32_t length, int lenient) {
     const Result<std::int64_t> samples =
         FormatOf(format).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
-    if (!samples) return Fail(samples.error());
+    if (!samples)
+        return Fail(samples.error());
     return ToNumber(*samples, gNumbers[0], InputText(length));
 }
 
 // Room for `count` positions for tavro_format_many, or for tavro_parse_many's answers.
 EMSCRIPTEN_KEEPALIVE double* tavro_numbers_room(std::uint32_t count) {
-    if (gNumbers.size() < count) gNumbers.resize(count);
+    if (gNumbers.size() < count)
+        gNumbers.resize(count);
     return gNumbers.data();
 }
 
@@ -238,7 +250,7 @@ EMSCRIPTEN_KEEPALIVE double* tavro_numbers_room(std::uint32_t count) {
 EMSCRIPTEN_KEEPALIVE int tavro_format_many(const void* format, std::uint32_t count) {
     const DisplayFormat& display = FormatOf(format);
     gOutput.clear();
-    gOutput.reserve(std::size_t{count} * 12);  // a timecode and its "\n"; longer texts grow it
+    gOutput.reserve(std::size_t{count} * 12); // a timecode and its "\n"; longer texts grow it
     for (std::uint32_t i = 0; i < count; ++i) {
         const Status status = display.AppendTo(gOutput, FromNumber(gNumbers[i]));
         if (!status) {
@@ -252,7 +264,8 @@ EMSCRIPTEN_KEEPALIVE int tavro_format_many(const void* format, std::uint32_t cou
 
 // Room for the ends of `count` texts for tavro_parse_many; valid until the next call of this function.
 EMSCRIPTEN_KEEPALIVE std::uint32_t* tavro_ends_room(std::uint32_t count) {
-    if (gEnds.size() < count) gEnds.resize(count);
+    if (gEnds.size() < count)
+        gEnds.resize(count);
     return gEnds.data();
 }
 
@@ -263,7 +276,8 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* tavro_ends_room(std::uint32_t count) {
 EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t count, int lenient) {
     const DisplayFormat& display = FormatOf(format);
     const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
-    if (gNumbers.size() < count) gNumbers.resize(count);
+    if (gNumbers.size() < count)
+        gNumbers.resize(count);
     std::uint32_t start = 0;
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::uint32_t end = gEnds[index];
@@ -285,10 +299,12 @@ EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t coun
 EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient) {
     const Result<std::int64_t> samples =
         FormatOf(from).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
-    if (!samples) return Fail(samples.error());
+    if (!samples)
+        return Fail(samples.error());
     const Result<std::int64_t> moved = ConvertSampleRate(*samples, FormatOf(from).Settings().sampleRate,
                                                          FormatOf(to).Settings().sampleRate, Rounding::kUp);
-    if (!moved) return Fail(moved.error());
+    if (!moved)
+        return Fail(moved.error());
     return PutText(FormatOf(to).Format(*moved));
 }
 
@@ -296,31 +312,36 @@ EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::ui
 EMSCRIPTEN_KEEPALIVE int tavro_timecode_parse(std::uint32_t length, int nominal, int fractional, int dropFrame,
                                               int lenient) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
-    return PutTimecode(
-        Timecode::Parse(InputText(length), *rate, lenient ? Reading::kLenient : Reading::kStrict), InputText(length));
+    if (!rate)
+        return Fail(rate.error());
+    return PutTimecode(Timecode::Parse(InputText(length), *rate, lenient ? Reading::kLenient : Reading::kStrict),
+                       InputText(length));
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_timecode_from_samples(double samples, int sampleRate, int nominal, int fractional,
                                                      int dropFrame) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     return PutTimecode(Timecode::FromSamples(FromNumber(samples), sampleRate, *rate));
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_timecode_first_sample(double frames, int nominal, int fractional, int dropFrame,
                                                      int sampleRate) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     const Result<std::int64_t> sample = Timecode(FromNumber(frames), *rate).FirstSample(sampleRate);
-    if (!sample) return Fail(sample.error());
+    if (!sample)
+        return Fail(sample.error());
     return ToNumber(*sample, gNumbers[0]);
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_timecode_to_string(double frames, int nominal, int fractional, int dropFrame,
                                                   int wrap24Hours) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     gOutput = Timecode(FromNumber(frames), *rate).ToString(wrap24Hours != 0);
     return 0;
 }
@@ -328,16 +349,19 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecode_to_string(double frames, int nominal, in
 EMSCRIPTEN_KEEPALIVE int tavro_timecode_format(double frames, int nominal, int fractional, int dropFrame,
                                                const void* format) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     return PutText(Timecode(FromNumber(frames), *rate).Format(FormatOf(format).Settings()));
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_timecode_convert(double frames, int nominal, int fractional, int dropFrame,
                                                 int toNominal, int toFractional, int toDropFrame, int rounding) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     const Result<FrameRate> target = MakeRate(toNominal, toFractional, toDropFrame);
-    if (!target) return Fail(target.error());
+    if (!target)
+        return Fail(target.error());
     return PutTimecode(Timecode(FromNumber(frames), *rate).ConvertTo(*target, RoundingOf(rounding)));
 }
 
@@ -347,28 +371,30 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecode_add(double frames, int nominal, int frac
                                             int otherNominal, int otherFractional, int otherDropFrame,
                                             int otherIsFrames, int subtract, int wrap24Hours, int allowNegative) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     const Timecode left(FromNumber(frames), *rate);
     const ArithmeticOptions options{wrap24Hours != 0, allowNegative != 0};
     if (otherIsFrames) {
         return PutTimecode(subtract ? left.Minus(FromNumber(other), options) : left.Plus(FromNumber(other), options));
     }
     const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
-    if (!otherRate) return Fail(otherRate.error());
+    if (!otherRate)
+        return Fail(otherRate.error());
     const Timecode right(FromNumber(other), *otherRate);
     return PutTimecode(subtract ? left.Minus(right, options) : left.Plus(right, options));
 }
 
 // -1, 0 or 1 into tavro_ints()[0]: the order of two timecodes by instant, then by rate.
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int nominal, int fractional, int dropFrame,
-                                                double other, int otherNominal, int otherFractional,
-                                                int otherDropFrame) {
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int nominal, int fractional, int dropFrame, double other,
+                                                int otherNominal, int otherFractional, int otherDropFrame) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
-    if (!otherRate) return Fail(otherRate.error());
-    const std::strong_ordering order =
-        Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
+    if (!otherRate)
+        return Fail(otherRate.error());
+    const std::strong_ordering order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
     gInts[0] = order < 0 ? -1 : order > 0 ? 1 : 0;
     return 0;
 }
@@ -376,19 +402,23 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int nominal, int 
 EMSCRIPTEN_KEEPALIVE int tavro_frames_between(double frames, int nominal, int fractional, int dropFrame, double other,
                                               int otherNominal, int otherFractional, int otherDropFrame) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
-    if (!otherRate) return Fail(otherRate.error());
+    if (!otherRate)
+        return Fail(otherRate.error());
     const Result<std::int64_t> between =
         FramesBetween(Timecode(FromNumber(frames), *rate), Timecode(FromNumber(other), *otherRate));
-    if (!between) return Fail(between.error());
+    if (!between)
+        return Fail(between.error());
     return ToNumber(*between, gNumbers[0]);
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_evaluate(std::uint32_t length, int nominal, int fractional, int dropFrame,
                                         int wrap24Hours, int allowNegative, int lenient) {
     const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate) return Fail(rate.error());
+    if (!rate)
+        return Fail(rate.error());
     return PutTimecode(Evaluate(InputText(length), *rate, ArithmeticOptions{wrap24Hours != 0, allowNegative != 0},
                                 lenient ? Reading::kLenient : Reading::kStrict),
                        InputText(length));
@@ -398,7 +428,9 @@ EMSCRIPTEN_KEEPALIVE int tavro_note(double hertz, int flatsOnly, int asciiSharp)
     return PutText(NoteName(hertz, NoteSpelling{flatsOnly != 0, asciiSharp != 0}));
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_handler(std::uint32_t length) { return PutText(TranslateMediaHandler(InputText(length))); }
+EMSCRIPTEN_KEEPALIVE int tavro_handler(std::uint32_t length) {
+    return PutText(TranslateMediaHandler(InputText(length)));
+}
 
 // One "GUID\tname" line for each native handler, in the host's index order.
 EMSCRIPTEN_KEEPALIVE void tavro_handlers() {
