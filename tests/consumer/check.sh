@@ -66,7 +66,7 @@ awk -v out="$readme" '
     file != "" && /^```/ { if (inside) { inside = 0; file = "" } else { inside = 1; path = out "/" file;
                            system("mkdir -p \"$(dirname \"" path "\")\""); printf "" > path } next }
     inside { print > path }
-' "$repo_dir/README.md"
+' "$repo_dir/README.md" "$repo_dir"/docs/*.md
 [ -d "$readme" ] || fail "README.md has no consumer blocks"
 for dir in "$readme"/*/; do
     dir=${dir%/}
