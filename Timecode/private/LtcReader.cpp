@@ -575,6 +575,9 @@ Result<LtcRecording> LtcReader::Finish() {
                                                 rate.ToString() + " fps)");
     }
     std::vector<LtcRun> runs = ltc::FindRuns(frames, misread, sampleCount, s.settings.sampleRate, rate);
+    // Frames placed on their runs' samples keep the order of their samples.
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const LtcFrame& a, const LtcFrame& b) { return a.firstSample < b.firstSample; });
     const double speed = MeanSpeed(runs);
     LtcRecording recording =
         ltc::RecordingAccess::Make(s.settings.sampleRate, rate, sampleCount, std::move(frames), std::move(runs));
