@@ -140,7 +140,7 @@
     // the interface's; the id is what the command and the downloads use.
     const displays = tavro.formats().filter(({ name }) => name !== 'reserved').map((entry) => ({
       id: entry.name,
-      label: entry.label ?? entry.name,
+      label: entry.title ?? entry.name,
       musical: needsTempo(entry.name),
     }));
 

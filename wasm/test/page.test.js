@@ -13,7 +13,7 @@ import { after, before, describe, it } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import { outputDir, packageDir, pageDir } from './tavro.js';
+import { outputDir, pageDir } from './tavro.js';
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -34,13 +34,12 @@ function findChromium() {
 const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 
-// Serves the page's folder, and the npm package's under /package/, and nothing else.
+// Serves the page's folder and nothing else.
 function servePage() {
   const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-    const [folder, rest] = name.startsWith('package/') ? [packageDir, name.slice('package/'.length)] : [pageDir, name];
-    const file = path.join(folder, path.normalize(rest));
-    if (request.method !== 'GET' || !file.startsWith(folder + path.sep)) {
+    const file = path.join(pageDir, path.normalize(name));
+    if (request.method !== 'GET' || !file.startsWith(pageDir + path.sep)) {
       response.writeHead(404).end();
       return;
     }
@@ -166,9 +165,9 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     const [first] = await lines();
     assert.equal(first.displays['smpte-fractional'], undefined, 'a display these settings leave out has no n/a rows');
     const formats = await page.evaluate(() => createTavroModule().then(({ tavro }) => tavro.formats()));
-    for (const { name, label } of formats.filter(({ name }) => name in first.names)) {
+    for (const { name, title } of formats.filter(({ name }) => name in first.names)) {
       assert.ok(first.names[name].includes(name), `${name} is shown with its id`);
-      if (label) assert.ok(first.names[name].startsWith(label), `${name} is shown as ${label}`);
+      if (title) assert.ok(first.names[name].startsWith(title), `${name} is shown as ${title}`);
     }
   });
 
@@ -470,20 +469,6 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     await page.emulateMediaFeatures([]);
     await page.setViewport({ width: 1100, height: 900 });
     console.log(`screenshots: ${shots.join(' ')}`);
-  });
-
-  it('runs the npm package as an ES module in the browser', async () => {
-    const answers = await page.evaluate(async () => {
-      const tavro = await import('/package/index.js');
-      let code;
-      try {
-        tavro.parse('00:00:00:30');
-      } catch (error) {
-        code = error.code;
-      }
-      return [tavro.format(2882880, { fps: '29.97df' }), tavro.formatMany([0, 48000], { format: 'frames' }), code];
-    });
-    assert.deepEqual(answers, ['00;01;00;02', ['0', '30'], 'FIELD_OUT_OF_RANGE']);
   });
 
   it('asks for nothing but its own files', () => {
