@@ -168,6 +168,11 @@
           for (let i = 0; i < written.length; ++i) texts[from + i] = written[i];
           break;
         } catch (error) {
+          if (error.index === undefined) {
+            // Not one item's refusal: none of the rest has a text.
+            for (let i = from; i < samples.length; ++i) errors.set(i, error);
+            break;
+          }
           const good = tavro.formatMany(part.subarray(0, error.index), options);
           for (let i = 0; i < good.length; ++i) texts[from + i] = good[i];
           errors.set(from + error.index, error);
@@ -635,6 +640,7 @@
     function forget() {
       if (linesField.value !== linesField.defaultValue &&
         !confirm('Clear the timecodes and settings kept in this browser? The timecodes typed here go too.')) return;
+      clearTimeout(keeping);
       try {
         localStorage.removeItem(storageKey);
       } catch {
