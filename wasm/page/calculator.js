@@ -349,7 +349,13 @@
         const answers = mode.answer(fresh, options, kept.prepared);
         fresh.forEach((text, i) => kept.answers.set(text, answers[i]));
       }
-      return entered.map((line) => kept.answers.get(line.text));
+      const found = entered.map((line) => kept.answers.get(line.text));
+      // A day of typing leaves the answers of every text once typed; past a bound only the lines
+      // there now keep theirs.
+      if (kept.answers.size > 2 * entered.length + 10_000) {
+        kept.answers = new Map(entered.map((line, i) => [line.text, found[i]]));
+      }
+      return found;
     }
 
     // The rows of the entered lines: the kept answer of each and the running value down to it. A row
@@ -577,6 +583,12 @@
     // The answers as a table: a header and one row per line that is not blank, or, for the
     // clipboard, one line of answers per line of input (empty for a blank line).
     function table() {
+      if (drawing) {
+        // A change not drawn yet: answer it first, so that what is taken away is what was typed.
+        cancelAnimationFrame(drawing);
+        drawing = 0;
+        render();
+      }
       const { options, all } = current;
       const mode = modes[options.mode];
       const header = ['line', 'input', ...mode.columns(options), 'error'];
