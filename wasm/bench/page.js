@@ -17,7 +17,7 @@ import puppeteer from 'puppeteer-core';
 
 import { pageDir } from '../test/tavro.js';
 
-const rounds = Number(process.argv[2] ?? 5);
+const rounds = Number(process.argv[2] ?? 3);
 const lineCount = 10_000;
 const modes = ['displays', 'convert', 'sum', 'difference'];
 const goals = { paste: 1000, keyAtEnd: 100, keyAtStart: 100, elements: 20_000 };
