@@ -80,8 +80,9 @@ inline constexpr TimecodeStyle kCompactSubframesStyle{false, false, false, false
 // WriteTimecode with the reason for a false answer, and the check that the
 // two fractional flags are not both set.
 template <class String>
-DisplayOutcome WriteTimecodeDisplay(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
-                                    const TimecodeStyle& inStyle) {
+[[gnu::always_inline]] inline DisplayOutcome WriteTimecodeDisplay(String& outText, std::int64_t inSamples,
+                                                                  int inSampleRate, int inFrameRate,
+                                                                  const TimecodeStyle& inStyle) {
     if (inStyle.dropFrame && inStyle.fractionalNonDrop)
         return DisplayOutcome::kBothFractionalFlags;
     return WriteTimecode(outText, inSamples, inSampleRate, inFrameRate, inStyle) ? DisplayOutcome::kWritten
@@ -89,14 +90,17 @@ DisplayOutcome WriteTimecodeDisplay(String& outText, std::int64_t inSamples, int
 }
 
 // Text of inSamples in the display inFormat, replacing outText when written.
+// Always inlined into the host's function, as is the timecode writer into
+// each of its cases, so that each layout is a constant there (Smpte.h).
 // Bars and beats are written at precision 2 (ticks). inMeter is used by
 // formats 5 (its tempo) and 6. A sample rate of 0 or below gives "0" in
 // formats 0, 2 to 4, 5 and 8 to 14.
 // Example: format 2 of 48000 samples at 48 kHz, 25 fps is "00:00:01:00".
 template <class String>
-DisplayOutcome WriteDisplay(String& outText, std::int64_t inSamples, int inSampleRate, HostFormat inFormat,
-                            int inFrameRate, const Meter* inMeter, bool inDuration) {
-    const auto timecode = [&](const TimecodeStyle& inStyle) {
+[[gnu::always_inline]] inline DisplayOutcome WriteDisplay(String& outText, std::int64_t inSamples, int inSampleRate,
+                                                          HostFormat inFormat, int inFrameRate, const Meter* inMeter,
+                                                          bool inDuration) {
+    const auto timecode = [&](const TimecodeStyle& inStyle) TAVRO_ALWAYS_INLINE {
         return WriteTimecodeDisplay(outText, inSamples, inSampleRate, inFrameRate, inStyle);
     };
     switch (inFormat) {
