@@ -165,12 +165,16 @@ enum class ReadOutcome {
 // numbering for 4, 9 and 13), ReadDecimalTimecode, ReadSampleCount, ReadBeats
 // (inMeter's tempo), ReadBarsAndBeats and ReadMilliseconds. Text with no
 // number reads as 0. Example: "00:00:01:00" in format 2 at 48 kHz, 25 fps is
-// 48000.
+// 48000. Always inlined into the host's function, with the timecode reader
+// and its field reader, which at -O2 would each be a call of their own.
 template <class CharT>
-ReadOutcome ReadDisplay(std::int64_t& outSamples, std::basic_string_view<CharT> inText, HostFormat inFormat,
-                        int inSampleRate, int inFrameRate, const Meter* inMeter, bool inDuration) {
+[[gnu::always_inline]] inline ReadOutcome ReadDisplay(std::int64_t& outSamples, std::basic_string_view<CharT> inText,
+                                                      HostFormat inFormat, int inSampleRate, int inFrameRate,
+                                                      const Meter* inMeter, bool inDuration) {
     if (inText.empty())
         return ReadOutcome::kEmptyText;
+    bool fractional = false;
+    bool dropFrame = false;
     switch (inFormat) {
     case HostFormat::kDecimal:
         outSamples = ReadDecimalTimecode(inText, inSampleRate);
@@ -186,20 +190,22 @@ ReadOutcome ReadDisplay(std::int64_t& outSamples, std::basic_string_view<CharT> 
     case HostFormat::kSamples:
         outSamples = ReadSampleCount(inText);
         return ReadOutcome::kRead;
-    case HostFormat::kSmpte:
-    case HostFormat::kFrames:
-    case HostFormat::kSmpteCompactSubframes:
-        outSamples = ReadTimecode(inText, inSampleRate, inFrameRate, false, false);
-        return ReadOutcome::kRead;
-    case HostFormat::kSmpteFractionalNonDrop:
-    case HostFormat::kSmpteFractionalNonDropAlt1:
-    case HostFormat::kSmpteFractionalNonDropAlt2:
-        outSamples = ReadTimecode(inText, inSampleRate, inFrameRate, true, false);
-        return ReadOutcome::kRead;
+    // One call for every timecode display, so that the field reader is
+    // inlined once.
     case HostFormat::kSmpteDropFrame:
     case HostFormat::kFramesDropFrame:
     case HostFormat::kSmpteDropFrameAlt:
-        outSamples = ReadTimecode(inText, inSampleRate, inFrameRate, true, true);
+        dropFrame = true;
+        [[fallthrough]];
+    case HostFormat::kSmpteFractionalNonDrop:
+    case HostFormat::kSmpteFractionalNonDropAlt1:
+    case HostFormat::kSmpteFractionalNonDropAlt2:
+        fractional = true;
+        [[fallthrough]];
+    case HostFormat::kSmpte:
+    case HostFormat::kFrames:
+    case HostFormat::kSmpteCompactSubframes:
+        outSamples = ReadTimecode(inText, inSampleRate, inFrameRate, fractional, dropFrame);
         return ReadOutcome::kRead;
     case HostFormat::kBarsAndBeats:
         if (inMeter == nullptr)

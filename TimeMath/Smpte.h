@@ -298,8 +298,8 @@ std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampl
 // frame 0, a frame rate of 0 gives 0, and results beyond the 64-bit range
 // saturate. Example: "00:01:00;02" at 48 kHz, 30 fps drop-frame is 2882880.
 template <class CharT>
-std::int64_t ReadTimecode(std::basic_string_view<CharT> inText, int inSampleRate, int inFrameRate, bool inFractional,
-                          bool inDropFrame) {
+[[gnu::always_inline]] inline std::int64_t ReadTimecode(std::basic_string_view<CharT> inText, int inSampleRate,
+                                                        int inFrameRate, bool inFractional, bool inDropFrame) {
     return SamplesOfTimecodeFields(ReadTimecodeFields(inText), inSampleRate, inFrameRate, inFractional, inDropFrame);
 }
 
