@@ -16,7 +16,7 @@
 # Each target installs only what it needs: the library and the command first.
 # The demo's Python lines need the module, so its build packages come first too.
 # LTC's audio libraries are found through pkg-config.
-PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev pybind11-dev \
+PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev \
             pkg-config libltc-dev libsndfile1-dev
 # The Python module's tests and benchmark run on Debian's interpreter, which these packages serve.
 PYTHON := /usr/bin/python3

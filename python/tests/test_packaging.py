@@ -2,7 +2,6 @@
 the type stubs describe the module as it is."""
 
 import os
-import pathlib
 import shutil
 import subprocess
 import sys
@@ -45,8 +44,7 @@ def test_a_plain_install_leaves_python_alone(build_dir, tmp_path):
 @pytest.mark.skipif(shutil.which("mypy") is None, reason="mypy (Debian package mypy) is not installed")
 def test_stubs_match_the_module_and_type_check_a_user(build_dir, tmp_path):
     env = {**os.environ, "PYTHONPATH": str(build_dir / "python"), "MYPYPATH": str(build_dir / "python")}
-    stubtest = subprocess.run([sys.executable, "-m", "mypy.stubtest", "tavro",
-                               "--allowlist", str(pathlib.Path(__file__).with_name("stubtest-allowlist.txt"))],
+    stubtest = subprocess.run([sys.executable, "-m", "mypy.stubtest", "tavro"],
                               capture_output=True, text=True, env=env, cwd=tmp_path)
     assert stubtest.returncode == 0, stubtest.stdout + stubtest.stderr
 
