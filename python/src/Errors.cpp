@@ -12,41 +12,6 @@ using timecode::ErrorCode;
 
 namespace {
 
-// Python's names for the library's codes, in the library's order.
-constexpr std::pair<const char*, ErrorCode> kCodes[] = {
-    {"EMPTY_TEXT", ErrorCode::kEmptyText},
-    {"STRAY_CHARACTER", ErrorCode::kStrayCharacter},
-    {"WRONG_FIELD_COUNT", ErrorCode::kWrongFieldCount},
-    {"WRONG_SEPARATOR", ErrorCode::kWrongSeparator},
-    {"FIELD_OUT_OF_RANGE", ErrorCode::kFieldOutOfRange},
-    {"NO_SUCH_DROP_FRAME_LABEL", ErrorCode::kNoSuchDropFrameLabel},
-    {"NOT_WHOLE_NUMBER", ErrorCode::kNotWholeNumber},
-    {"OUT_OF_RANGE", ErrorCode::kOutOfRange},
-    {"BAD_FRAME_RATE", ErrorCode::kBadFrameRate},
-    {"NO_DROP_FRAME_AT_RATE", ErrorCode::kNoDropFrameAtRate},
-    {"BAD_SAMPLE_RATE", ErrorCode::kBadSampleRate},
-    {"BAD_METER", ErrorCode::kBadMeter},
-    {"BAD_SETTINGS", ErrorCode::kBadSettings},
-    {"RATE_MISMATCH", ErrorCode::kRateMismatch},
-    {"NEGATIVE_RESULT", ErrorCode::kNegativeResult},
-    {"BAD_EXPRESSION", ErrorCode::kBadExpression},
-    {"NO_SUCH_NOTE", ErrorCode::kNoSuchNote},
-    {"NO_SUCH_HANDLER", ErrorCode::kNoSuchHandler},
-    {"AUDIO_FILE", ErrorCode::kAudioFile},
-    {"NO_LTC", ErrorCode::kNoLtc},
-    {"NOT_IN_RECORDING", ErrorCode::kNotInRecording},
-};
-
-// The table follows the library's numbering (1, 2, ...) so that a code and its name cannot drift apart.
-constexpr bool NumberedInOrder() {
-    int expected = 1;
-    for (const auto& entry : kCodes)
-        if (static_cast<int>(entry.second) != expected++)
-            return false;
-    return true;
-}
-static_assert(NumberedInOrder());
-
 PyObject* gErrorClass = nullptr;
 PyObject* gCodeEnum = nullptr;
 
@@ -77,11 +42,16 @@ bool SetAttribute(PyObject* object, const char* name, Ref value) {
 } // namespace
 
 bool AddErrors(PyObject* module) {
+    // The library's codes by the library's names, numbered from 1 with no gap: a code added to the
+    // library is a member here without a change to the binding.
     Ref members(PyList_New(0));
     if (!members)
         return false;
-    for (const auto& [name, code] : kCodes) {
-        Ref member(Py_BuildValue("(si)", name, static_cast<int>(code)));
+    for (int number = 1;; ++number) {
+        const std::string_view name = timecode::ErrorCodeName(static_cast<ErrorCode>(number));
+        if (name.empty())
+            break;
+        Ref member(Py_BuildValue("(s#i)", name.data(), static_cast<Py_ssize_t>(name.size()), number));
         if (!member || PyList_Append(members.get(), member.get()) != 0)
             return false;
     }

@@ -12,6 +12,7 @@
 #include "Errors.h"
 #include "Object.h"
 #include "Settings.h"
+#include "Timecode/Convert.h"
 
 namespace tavro::python {
 using namespace timecode;
@@ -112,39 +113,36 @@ std::optional<DisplayFormat> Side(const SettingValues& shared, PyObject* display
 }
 
 PyObject* ConvertFunction(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
-    static const Signature signature("convert", {"text"}, 1,
-                                     {"from_", "to", "lenient", "from_rate", "to_rate", "from_fps", "to_fps"},
-                                     {TAVRO_PYTHON_SETTING_NAMES});
-    std::array<PyObject*, 8 + kSettingCount> values;
+    static const Signature signature(
+        "convert", {"text"}, 1, {"from_", "to", "lenient", "rounding", "from_rate", "to_rate", "from_fps", "to_fps"},
+        {TAVRO_PYTHON_SETTING_NAMES});
+    std::array<PyObject*, 9 + kSettingCount> values;
     if (!signature.Unpack(arguments, count, keywordNames, values.data()))
         return nullptr;
-    PyObject* const text = values[0];
-    PyObject* const lenient = values[3];
-    const SettingValues shared = SettingsOf(&values[8]);
+    const SettingValues shared = SettingsOf(&values[9]);
     if (shared[kFormat] != nullptr) {
         PyErr_SetString(PyExc_TypeError, "convert() got an unexpected keyword argument 'format': use from_= and to=");
         return nullptr;
     }
     static PyObject* const smpte = PyUnicode_InternFromString("smpte");
     static PyObject* const decimal = PyUnicode_InternFromString("decimal");
-    const std::optional<DisplayFormat> from = Side(shared, values[1] ? values[1] : smpte, values[4], values[6]);
+    const std::optional<DisplayFormat> from = Side(shared, values[1] ? values[1] : smpte, values[5], values[7]);
     const std::optional<DisplayFormat> to =
-        from ? Side(shared, values[2] ? values[2] : decimal, values[5], values[7]) : std::nullopt;
-    const std::optional<std::string_view> input = to ? ToText(text, {"convert", "text"}) : std::nullopt;
-    const std::optional<Reading> reading = input ? ToReading(lenient) : std::nullopt;
+        from ? Side(shared, values[2] ? values[2] : decimal, values[6], values[8]) : std::nullopt;
+    const std::optional<std::string_view> text = to ? ToText(values[0], {"convert", "text"}) : std::nullopt;
+    const std::optional<Reading> reading = text ? ToReading(values[3]) : std::nullopt;
     if (!reading)
         return nullptr;
-    Result<std::int64_t> position = from->Parse(*input, *reading);
-    if (!position)
-        return Raise(position.error());
-    // The first sample at the new rate at or after the instant read, so that a frame's first sample
-    // stays in its frame.
-    Result<std::int64_t> samples =
-        ConvertSampleRate(*position, from->Settings().sampleRate, to->Settings().sampleRate, Rounding::kUp);
-    if (!samples)
-        return Raise(samples.error());
-    Result<std::string> written = to->Format(*samples);
-    return written ? NewText(*written) : Raise(written.error());
+    ConvertOptions options;
+    options.reading = *reading;
+    if (values[4] != nullptr && values[4] != Py_None) {
+        const std::optional<Rounding> rounding = ToRounding(values[4], {"convert", "rounding"});
+        if (!rounding)
+            return nullptr;
+        options.rounding = *rounding;
+    }
+    Result<std::string> converted = Convert(*text, *from, *to, options);
+    return converted ? NewText(*converted) : Raise(converted.error());
 }
 
 PyObject* FormatManyFunction(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
@@ -354,14 +352,16 @@ tavro.TimecodeError: frame 30 does not exist at 30 fps (frames run 0 to 29)
 -48000
 )" TAVRO_SETTINGS_DOC},
     {"convert", FastCall<ConvertFunction>(), METH_FASTCALL | METH_KEYWORDS,
-     R"(convert($module, /, text, *, from_='smpte', to='decimal', lenient=False, from_rate=None, to_rate=None, from_fps=None, to_fps=None, rate=48000, fps=30, tempo=None, meter='4/4', ticks=100, offset_ms=0.0, duration=False, wrap_24h=False, decimals=3)
+     R"(convert($module, /, text, *, from_='smpte', to='decimal', lenient=False, rounding=None, from_rate=None, to_rate=None, from_fps=None, to_fps=None, rate=48000, fps=30, tempo=None, meter='4/4', ticks=100, offset_ms=0.0, duration=False, wrap_24h=False, decimals=3)
 --
 
 Text in one display to text in another, as `tavro convert` does. from_rate,
 to_rate, from_fps and to_fps give each side its own sample and frame rate
 (each defaulting to rate and fps). The text's position is its first sample,
 carried exactly to the first sample at or after that instant at to_rate, and
-shown in the frame that holds it at to_fps.
+shown in the frame that holds it at to_fps. With rounding ("nearest", "down"
+or "up"), a timecode moves to a frame at to_fps instead, exactly and with no
+sample rate in it, as Timecode.convert_to moves it.
 
 >>> tavro.convert("01:00:00:00", from_="smpte", to="smpte-drop")
 '01;00;00;00'

@@ -174,6 +174,7 @@ def convert(
     from_: _Display = "smpte",
     to: _Display = "decimal",
     lenient: bool = False,
+    rounding: _Rounding | None = None,
     rate: int = 48000,
     fps: _Fps = 30,
     from_rate: int | None = None,

@@ -110,6 +110,7 @@ def test_strict_rejections(text, options, code, reason):
     (lambda: tavro.parse("01:00:00:00", rate=0), ErrorCode.BAD_SAMPLE_RATE),
     (lambda: tavro.convert("0", from_="samples", to_rate=0), ErrorCode.BAD_SAMPLE_RATE),
     (lambda: tavro.convert(str(2**62), from_="samples", to="samples", to_rate=96000), ErrorCode.OUT_OF_RANGE),
+    (lambda: tavro.convert("48000", from_="samples", to="smpte", rounding="down"), ErrorCode.BAD_SETTINGS),
     # A mistyped meter is refused whatever the display.
     (lambda: tavro.format(0, meter="4-4"), ErrorCode.BAD_METER),
     (lambda: tavro.convert("00:00:00:30"), ErrorCode.FIELD_OUT_OF_RANGE),
@@ -161,6 +162,7 @@ def test_setting_messages(call, message):
     (lambda: tavro.format(0, format="bars-beats", tempo=120, meter=[4, 4]), TypeError, "meter"),
     (lambda: tavro.format(0, fps=None), TypeError, "frame rate"),
     (lambda: tavro.format(0, fps=29.97), TypeError, "not float"),
+    (lambda: tavro.convert("00:00:00:00", to="smpte", rounding="sideways"), ValueError, "'nearest', 'down' or 'up'"),
 ])
 def test_type_errors(call, error, words):
     with pytest.raises(error, match=words):
