@@ -8,6 +8,7 @@
 #   make bench    install what is missing, build optimised, print the benchmark ratios
 #   make package  build the Debian packages into build/packages/ and check them
 #   make python-install  build the Python module and install it for /usr/bin/python3
+#   make python-uninstall  remove exactly what make python-install wrote
 #   make fuzz     run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
 #                 its corpus, then once over the committed corpus
 #   make wasm     build the WebAssembly package (build/wasm/package, packed as
@@ -28,7 +29,7 @@ PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-c
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: deps test-deps bench-deps package-deps demo test build release bench clean test-asan test-tsan \
-        format-check test-clang test-python python-install fuzz-build fuzz package
+        format-check test-clang test-python python-install python-uninstall fuzz-build fuzz package
 
 test-deps: PACKAGES := $(TEST_PACKAGES)
 bench-deps: PACKAGES := $(BENCH_PACKAGES)
@@ -57,6 +58,12 @@ python-install: deps
 	cmake --preset release
 	cmake --build --preset release --target tavro_python
 	$(SUDO) cmake --install build/release --component python
+
+# Where the install went: the release build's setting, else the interpreter's own site folder.
+PYTHON_SITE = $(shell sed -n 's/^TAVRO_PYTHON_SITE_DIR:PATH=//p' build/release/CMakeCache.txt 2>/dev/null | grep . || \
+                $(PYTHON) -c 'import sysconfig; print(sysconfig.get_path("platlib"))')
+python-uninstall:
+	$(SUDO) $(PYTHON) python/dist_info.py remove "$(PYTHON_SITE)"
 
 bench: bench-deps
 	cmake --preset release -DTAVRO_BUILD_BENCHMARKS=ON
