@@ -31,18 +31,26 @@ def fresh_interpreter(site, code):
                           capture_output=True, text=True, check=True, env={"LD_LIBRARY_PATH": ""}).stdout.split()
 
 
+def bundles_the_library(build_dir):
+    cache = (build_dir / "CMakeCache.txt").read_text()
+    return "TAVRO_PYTHON_BUNDLE_LIBRARY:BOOL=OFF" not in cache
+
+
 def test_install_gives_a_working_package(build_dir, tmp_path):
     site = install(build_dir, tmp_path)
     installed = sorted(path.name for path in (site / "tavro").iterdir())
     assert {"__init__.py", "__init__.pyi", "py.typed"} <= set(installed)
-    assert any(name.startswith("libTavroTimecode.so.") for name in installed)
+    libraries = [name for name in installed if name.startswith("libTavroTimecode.so.")]
+    runpaths = {library.name: subprocess.run(["readelf", "-d", str(library)], capture_output=True, text=True,
+                                             check=True).stdout
+                for library in (site / "tavro").glob("*.so*") if not library.is_symlink()}
+    if not bundles_the_library(build_dir):
+        # The system's libTavroTimecode, found by the loader as any other program finds it.
+        assert not libraries and not any("runpath" in dynamic.lower() for dynamic in runpaths.values())
+        return
     # Each library finds the other beside it, and nothing else: no build tree, no empty entry (the
     # current directory).
-    for library in (site / "tavro").glob("*.so*"):
-        if not library.is_symlink():
-            dynamic = subprocess.run(["readelf", "-d", str(library)], capture_output=True, text=True,
-                                     check=True).stdout
-            assert "Library runpath: [$ORIGIN]" in dynamic, library.name
+    assert libraries and all("Library runpath: [$ORIGIN]" in dynamic for dynamic in runpaths.values()), runpaths
     module_file, text = fresh_interpreter(site, "import tavro; print(tavro.__file__); "
                                                 "print(tavro.format(2882880, format='smpte-drop'))")
     assert module_file.startswith(str(site)) and text == "00;01;00;02"
@@ -50,6 +58,7 @@ def test_install_gives_a_working_package(build_dir, tmp_path):
 
 def test_install_writes_standard_metadata(build_dir, tmp_path):
     site = install(build_dir, tmp_path)
+    # importlib.metadata reads the files alone: it needs no import of the module.
     version, licence, installer = fresh_interpreter(
         site, "import importlib.metadata as m; d = m.distribution('tavro'); "
               "print(d.version, d.metadata['License'], d.read_text('INSTALLER').strip())")
@@ -72,7 +81,9 @@ def test_install_writes_standard_metadata(build_dir, tmp_path):
 
 def test_uninstall_removes_what_the_install_wrote_and_nothing_else(build_dir, tmp_path):
     site = install(build_dir, tmp_path)
-    fresh_interpreter(site, "import tavro")  # leaves tavro/__pycache__ behind, as any first import does
+    # What Python writes beside the package at the first import (the import itself may fail where the
+    # system's library is not installed yet).
+    subprocess.run([sys.executable, "-m", "py_compile", str(site / "tavro" / "__init__.py")], check=True)
     assert list((site / "tavro" / "__pycache__").glob("__init__.*.pyc"))
     (site / "tavro" / "notes.txt").write_text("the user's own file")
     (site / "other").mkdir()
