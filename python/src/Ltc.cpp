@@ -344,13 +344,13 @@ PyObject* Read(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject
     }
     const bool file = PyUnicode_Check(source) || PyBytes_Check(source) || PyObject_HasAttrString(source, "__fspath__");
     if (channel != nullptr) {
-        if (!file) {
-            PyErr_SetString(PyExc_TypeError, "ltc_read() of an array reads its one channel; channel= is for files");
-            return nullptr;
-        }
         const std::optional<int> number = ToInt(channel, {"ltc_read", "channel"}, ErrorCode::kBadSettings);
         if (!number)
             return nullptr;
+        if (!file && *number != 0) {
+            PyErr_SetString(PyExc_TypeError, "ltc_read() of an array reads its one channel; channel= is for files");
+            return nullptr;
+        }
         settings.channel = *number;
     }
     if (rate != nullptr && rate != Py_None) {

@@ -100,7 +100,11 @@ PyObject* NoteFunction(PyObject*, PyObject* const* arguments, Py_ssize_t count, 
     return TextResult(NoteName(*hertz, spelling));
 }
 
-PyObject* Handler(PyObject*, PyObject* value) {
+PyObject* Handler(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
+    static const Signature signature("handler", {"name_or_guid"}, 1);
+    PyObject* value;
+    if (!signature.Unpack(arguments, count, keywordNames, &value))
+        return nullptr;
     const std::optional<std::string_view> text = ToText(value, {"handler", "name_or_guid"});
     return text ? TextResult(TranslateMediaHandler(*text)) : nullptr;
 }
@@ -170,8 +174,8 @@ The nearest equal-tempered note of a frequency in Hz, as `tavro note`.
 >>> tavro.note(466.16), tavro.note(466.16, flats=True), tavro.note(466.16, ascii=True)
 ('A♯/Bb4', 'Bb4', 'A#/Bb4')
 )"},
-    {"handler", Guarded<Handler>, METH_O,
-     R"(handler($module, name_or_guid, /)
+    {"handler", FastCall<Handler>(), METH_FASTCALL | METH_KEYWORDS,
+     R"(handler($module, /, name_or_guid)
 --
 
 A native media handler's GUID for its name, or its name for its GUID (either case), as `tavro handler`.
