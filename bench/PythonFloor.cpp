@@ -91,6 +91,24 @@ PyObject* FormatBatch(PyObject*, PyObject* array) {
     return PyFloat_FromDouble(ThreadSeconds() - start);
 }
 
+// The one-buffer batch with the GIL released, so that Python threads run it side by side: how well the
+// library's loop alone scales over cores on this machine now, beside which format_many's scaling is read.
+PyObject* FormatBatchReleased(PyObject*, PyObject* array) {
+    const Positions positions(array);
+    if (!positions.Held())
+        return Failed("format_batch_released needs an int64 array");
+    const DisplayFormat format = DropFrame();
+    bool done = false;
+    Py_BEGIN_ALLOW_THREADS;
+    std::string buffer;
+    std::vector<std::size_t> ends;
+    done = AppendEach(format, positions.Items(), buffer, ends);
+    Py_END_ALLOW_THREADS;
+    if (!done)
+        return Failed("format failed");
+    Py_RETURN_NONE;
+}
+
 // One std::string per position, the C++ form of a list of texts.
 PyObject* FormatBatchStrings(PyObject*, PyObject* array) {
     const Positions positions(array);
@@ -174,6 +192,7 @@ PyObject* ParseBatch(PyObject*, PyObject* list) {
 
 PyMethodDef kFunctions[] = {
     {"format_batch", FormatBatch, METH_O, nullptr},
+    {"format_batch_released", FormatBatchReleased, METH_O, nullptr},
     {"format_batch_strings", FormatBatchStrings, METH_O, nullptr},
     {"format_batch_texts", FormatBatchTexts, METH_O, nullptr},
     {"parse_batch", ParseBatch, METH_O, nullptr},

@@ -118,49 +118,51 @@ PyObject* FormatToList(const DisplayFormat& format, const Positions& positions) 
     return list.release();
 }
 
+// The texts go straight into the array, whose item size is the widest text's: first the first text's
+// width, and when a text is wider, a wider array, into which the texts written so far move.
 PyObject* FormatToArray(const DisplayFormat& format, const Positions& positions) {
-    // The texts one after the other and the length of each; the widest sets the array's item size.
-    std::string texts;
-    const auto lengths = std::make_unique_for_overwrite<std::uint32_t[]>(positions.size());
-    std::size_t width = 1;
-    std::optional<Error> failure;
-    std::size_t failed = 0;
-    {
-        WithoutGil released;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            if (!released.Continue())
-                return nullptr;
-            const std::size_t begin = texts.size();
-            if (timecode::Status status = format.AppendTo(texts, positions[i]); !status) {
-                failure = status.error();
-                failed = i;
-                break;
+    std::string text;
+    if (positions.size() > 0)
+        if (timecode::Status status = format.AppendTo(text, positions[0]); !status)
+            return Raise(status.error(), 0);
+    std::size_t width = std::max<std::size_t>(text.size(), 1);
+    Ref array;
+    char* items = nullptr;
+    std::size_t itemWidth = 0; // of array
+    std::size_t done = 0;
+    for (;;) {
+        void* data = nullptr;
+        Ref wider = NumpyArray("zeros", positions.size(), "S" + std::to_string(width), "format_many", data);
+        if (!wider)
+            return nullptr;
+        std::optional<Error> failure;
+        {
+            WithoutGil released;
+            // numpy.zeros: the padding after each text is already there.
+            for (std::size_t i = 0; i < done; ++i)
+                std::memcpy(static_cast<char*>(data) + i * width, items + i * itemWidth, itemWidth);
+            items = static_cast<char*>(data);
+            itemWidth = width;
+            for (; done < positions.size(); ++done) {
+                if (!released.Continue())
+                    return nullptr;
+                text.clear();
+                if (timecode::Status status = format.AppendTo(text, positions[done]); !status) {
+                    failure = status.error();
+                    break;
+                }
+                if (text.size() > width)
+                    break;
+                std::memcpy(items + done * width, text.data(), text.size());
             }
-            // Room for the rest at the first text's length, so that the buffer is not copied as it grows.
-            if (i == 0)
-                texts.reserve(texts.size() * positions.size() + 64);
-            const std::size_t length = texts.size() - begin;
-            lengths[i] = static_cast<std::uint32_t>(length);
-            width = std::max(width, length);
         }
+        array = std::move(wider);
+        if (failure)
+            return Raise(*failure, done);
+        if (done == positions.size())
+            return array.release();
+        width = text.size();
     }
-    if (failure)
-        return Raise(*failure, failed);
-    // numpy.zeros: the padding after each text is already there.
-    void* data = nullptr;
-    Ref array = NumpyArray("zeros", positions.size(), "S" + std::to_string(width), "format_many", data);
-    if (!array)
-        return nullptr;
-    {
-        WithoutGil released;
-        char* item = static_cast<char*>(data);
-        const char* text = texts.data();
-        for (std::size_t i = 0; i < positions.size(); ++i, item += width) {
-            std::memcpy(item, text, lengths[i]);
-            text += lengths[i];
-        }
-    }
-    return array.release();
 }
 
 // ---- parse_many
