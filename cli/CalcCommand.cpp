@@ -63,32 +63,24 @@ int RunCalc(const CalcOptions& options) {
     };
 
     if (!options.diff)
-        return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+        return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
             const tc::Result<tc::Timecode> answer = tc::Evaluate(input, *rate, arithmetic, reading);
-            if (!answer) {
-                error = Describe(answer.error());
-                return false;
-            }
+            if (!answer)
+                return Refuse(answer.error(), refusal);
             show(*answer, output);
             return true;
         });
 
-    auto difference = [&](std::string_view fromText, std::string_view toText, std::string& output, std::string& error) {
+    auto difference = [&](std::string_view fromText, std::string_view toText, std::string& output, Refusal& refusal) {
         const tc::Result<tc::Timecode> from = tc::Timecode::Parse(fromText, *rate, reading);
-        if (!from) {
-            error = Describe(from.error());
-            return false;
-        }
+        if (!from)
+            return Refuse(from.error(), refusal);
         const tc::Result<tc::Timecode> to = tc::Timecode::Parse(toText, *rate, reading);
-        if (!to) {
-            error = Describe(to.error());
-            return false;
-        }
+        if (!to)
+            return Refuse(to.error(), refusal);
         const tc::Result<std::int64_t> frames = tc::FramesBetween(*from, *to);
-        if (!frames) {
-            error = Describe(frames.error());
-            return false;
-        }
+        if (!frames)
+            return Refuse(frames.error(), refusal);
         show(tc::Timecode(*frames, *rate), output);
         return true;
     };
@@ -98,14 +90,14 @@ int RunCalc(const CalcOptions& options) {
         pairs.push_back(options.inputs[0] + ' ' + options.inputs[1]);
     else if (!options.inputs.empty() && !(options.inputs.size() == 1 && options.inputs[0] == "-"))
         return UsageError("--diff takes two timecodes, FROM and TO, or none to read a pair from each line of stdin");
-    return AnswerEach(pairs, [&](std::string_view line, std::string& output, std::string& error) {
+    return AnswerEach(pairs, [&](std::string_view line, std::string& output, Refusal& refusal) {
         std::string_view fromText;
         std::string_view toText;
         if (!SplitPair(line, fromText, toText)) {
-            error = Quoted(line) + " is not two timecodes, FROM and TO, separated by blanks";
+            refusal.message = Quoted(line) + " is not two timecodes, FROM and TO, separated by blanks";
             return false;
         }
-        return difference(fromText, toText, output, error);
+        return difference(fromText, toText, output, refusal);
     });
 }
 

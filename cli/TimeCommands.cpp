@@ -109,16 +109,14 @@ int RunFormat(const TimeOptions& options) {
     std::optional<tc::DisplayFormat> format;
     if (auto problem = ResolveFormat(options, format))
         return UsageError(*problem);
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         std::int64_t position = 0;
         if (!ReadWhole(Trim(input), position)) {
-            error = Quoted(input) + " is not a sample position (a whole number of samples)";
+            refusal.message = Quoted(input) + " is not a sample position (a whole number of samples)";
             return false;
         }
         const tc::Status shown = format->AppendTo(output, position);
-        if (!shown)
-            error = Describe(shown.error());
-        return shown.ok();
+        return shown ? true : Refuse(shown.error(), refusal);
     });
 }
 
@@ -127,12 +125,10 @@ int RunParse(const TimeOptions& options) {
     if (auto problem = ResolveFormat(options, format))
         return UsageError(*problem);
     const tc::Reading reading = ReadingOf(options);
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         const tc::Result<std::int64_t> position = format->Parse(input, reading);
-        if (!position) {
-            error = Describe(position.error());
-            return false;
-        }
+        if (!position)
+            return Refuse(position.error(), refusal);
         AppendNumber(output, *position);
         return true;
     });
@@ -159,14 +155,10 @@ int RunConvert(const TimeOptions& options) {
         convert.rounding = *options.rounding == "down" ? tc::Rounding::kDown
                            : *options.rounding == "up" ? tc::Rounding::kUp
                                                        : tc::Rounding::kNearest;
-    if (convert.rounding && from->Settings().display != tc::Display::kSmpte)
-        return UsageError("--rounding moves timecodes between frame rates: it reads --from smpte only");
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         const tc::Result<std::string> shown = tc::Convert(input, *from, *to, convert);
-        if (!shown) {
-            error = Describe(shown.error());
-            return false;
-        }
+        if (!shown)
+            return Refuse(shown.error(), refusal);
         output += *shown;
         return true;
     });
