@@ -5,6 +5,7 @@
 // are exactly those of the host library for the same settings.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -205,6 +206,9 @@ TAVRO_TIMECODE_API Result<Display> DisplayFromText(std::string_view text);
 // Whether a display needs DisplaySettings::meter (kBeats, kBarsAndBeats).
 //   IsMusical(Display::kBeats) → true;  IsMusical(Display::kSmpte) → false
 TAVRO_TIMECODE_API bool IsMusical(Display display);
+
+// The display's name: "smpte-drop".
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, Display display);
 
 // The library's version, "1.0.0".
 TAVRO_TIMECODE_API std::string_view Version();

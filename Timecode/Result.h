@@ -5,6 +5,7 @@
 // that was refused. Nothing in this library throws for bad input; a Result
 // carries either the value or the Error.
 
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,11 @@ struct Error {
     // The input that was refused, as given.
     std::string text;
 };
+
+// "FIELD_OUT_OF_RANGE", and for an Error its code's name and its message:
+// "FIELD_OUT_OF_RANGE: '00:00:00:30': frame 30 does not exist at 30 fps (frames run 0 to 29)".
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, ErrorCode code);
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, const Error& error);
 
 // Thrown only by Result::value() and Result::error() called on the wrong
 // alternative: a programming error, never a consequence of input.

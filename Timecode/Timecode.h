@@ -5,7 +5,10 @@
 // to and from sample positions.
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -79,11 +82,21 @@ public:
     Result<Timecode> Minus(const Timecode& other, const ArithmeticOptions& options = {}) const;
     Result<Timecode> Minus(std::int64_t frames, const ArithmeticOptions& options = {}) const;
 
-    // Equal when both frame and rate are equal. Ordered by the instant (exactly, across rates), then
-    // by rate, so that == and <=> agree.
-    //   Timecode(1, 30) < Timecode(1, 25);  Timecode(30, 30) != Timecode(25, 25), though the same instant
-    friend bool operator==(const Timecode&, const Timecode&) = default;
-    friend TAVRO_TIMECODE_API std::strong_ordering operator<=>(const Timecode& left, const Timecode& right);
+    // Equal and ordered by the instant, exactly, across rates (as OpenTimelineIO compares times):
+    //   Timecode(25, 25) == Timecode(24, 24);  Timecode(0, 29.97) == Timecode(0, 29.97df)
+    //   Timecode(1, 30) < Timecode(1, 25);  Timecode(1001, 29.97) > Timecode(1000, 30)
+    // Two timecodes of one instant are equivalent, neither less than the other.
+    friend TAVRO_TIMECODE_API bool operator==(const Timecode& left, const Timecode& right);
+    friend TAVRO_TIMECODE_API std::weak_ordering operator<=>(const Timecode& left, const Timecode& right);
+
+    // The same frame at the same rate (drop-frame numbering included): what == is not.
+    //   Timecode(25, 25).Identical(Timecode(24, 24)) → false;  Timecode(0, 29.97).Identical(Timecode(0, 29.97df)) →
+    //   false
+    bool Identical(const Timecode& other) const { return mFrames == other.mFrames && mRate == other.mRate; }
+
+    // A hash of the instant: equal timecodes hash alike, across rates (std::hash<Timecode> is it).
+    //   Timecode(25, 25).Hash() == Timecode(24, 24).Hash()
+    std::uint64_t Hash() const;
 
 private:
     std::int64_t mFrames = 0;
@@ -117,4 +130,16 @@ TAVRO_TIMECODE_API Result<std::int64_t> ConvertSampleRate(std::int64_t samples, 
 TAVRO_TIMECODE_API Result<Timecode> Evaluate(std::string_view expression, FrameRate rate,
                                              const ArithmeticOptions& options = {}, Reading reading = Reading::kStrict);
 
+// The text of ToString(): "01:00:00;00", for logs and test messages.
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, const Timecode& timecode);
+// "nearest", "down", "up": the names every surface gives the roundings.
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, Rounding rounding);
+
 } // namespace tavro::timecode
+
+template <>
+struct std::hash<tavro::timecode::Timecode> {
+    std::size_t operator()(const tavro::timecode::Timecode& timecode) const {
+        return static_cast<std::size_t>(timecode.Hash());
+    }
+};

@@ -3,6 +3,7 @@
 // (StrictReaders.cpp, Lenient.cpp).
 #include <array>
 #include <cmath>
+#include <ostream>
 
 #include "Timecode/Display.h"
 #include "Timecode/private/Displays.h"
@@ -197,6 +198,11 @@ Result<Display> DisplayFromText(std::string_view text) {
         names += (names.empty() ? "" : ", ") + std::string(info.name);
     return MakeError(ErrorCode::kBadSettings,
                      detail::Quote(text) + " is not a display: use one of " + names + ", or a number 0 to 16", text);
+}
+
+std::ostream& operator<<(std::ostream& out, Display display) {
+    const std::string_view name = DisplayName(display);
+    return name.empty() ? out << static_cast<int>(display) : out << name;
 }
 
 bool IsMusical(Display display) { return display == Display::kBeats || display == Display::kBarsAndBeats; }

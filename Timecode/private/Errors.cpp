@@ -1,5 +1,6 @@
 #include "Timecode/private/Errors.h"
 
+#include <ostream>
 #include <utility>
 
 #include "TimeMath/TextWriter.h"
@@ -88,5 +89,12 @@ std::string_view ErrorCodeName(ErrorCode code) {
     }
     return {};
 }
+
+std::ostream& operator<<(std::ostream& out, ErrorCode code) {
+    const std::string_view name = ErrorCodeName(code);
+    return name.empty() ? out << static_cast<int>(code) : out << name;
+}
+
+std::ostream& operator<<(std::ostream& out, const Error& error) { return out << error.code << ": " << error.message; }
 
 } // namespace tavro::timecode

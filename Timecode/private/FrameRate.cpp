@@ -4,6 +4,7 @@
 #include "Timecode/FrameRate.h"
 
 #include <numeric>
+#include <ostream>
 
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
@@ -169,5 +170,7 @@ std::string FrameRate::ToString() const {
         text += "df";
     return text;
 }
+
+std::ostream& operator<<(std::ostream& out, const FrameRate& rate) { return out << rate.ToString(); }
 
 } // namespace tavro::timecode

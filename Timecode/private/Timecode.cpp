@@ -5,6 +5,9 @@
 // overflow. Nothing saturates: a result that does not fit is kOutOfRange.
 #include "Timecode/Timecode.h"
 
+#include <numeric>
+#include <ostream>
+
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
 #include "Timecode/private/Labels.h"
@@ -172,18 +175,47 @@ Result<Timecode> Timecode::Minus(std::int64_t frames, const ArithmeticOptions& o
     return Finish(Int128{mFrames} - frames, mRate, options, ToString() + " - " + std::to_string(frames));
 }
 
-std::strong_ordering operator<=>(const Timecode& left, const Timecode& right) {
+std::weak_ordering operator<=>(const Timecode& left, const Timecode& right) {
+    // frames₁ × den₁ / num₁ against frames₂ × den₂ / num₂, both sides times num₁ × num₂.
     const Int128 a = Int128{left.Frames()} * left.Rate().Denominator() * right.Rate().Numerator();
     const Int128 b = Int128{right.Frames()} * right.Rate().Denominator() * left.Rate().Numerator();
-    if (a != b)
-        return a < b ? std::strong_ordering::less : std::strong_ordering::greater;
-    const FrameRate l = left.Rate(), r = right.Rate();
-    // Same instant: order by rate, so that only equal values compare equal.
-    const Int128 lr = Int128{l.Numerator()} * r.Denominator();
-    const Int128 rr = Int128{r.Numerator()} * l.Denominator();
-    if (lr != rr)
-        return lr < rr ? std::strong_ordering::less : std::strong_ordering::greater;
-    return l.IsDropFrame() <=> r.IsDropFrame();
+    return a < b ? std::weak_ordering::less : a > b ? std::weak_ordering::greater : std::weak_ordering::equivalent;
+}
+
+bool operator==(const Timecode& left, const Timecode& right) { return (left <=> right) == 0; }
+
+std::uint64_t Timecode::Hash() const {
+    // The instant frames × den / num in lowest terms, so that every rate gives
+    // the same pair for the same instant. num <= 10^9: its gcd with the
+    // 128-bit numerator is taken through the remainder, in 64 bits.
+    const Int128 seconds = Int128{mFrames} * mRate.Denominator();
+    const auto num = static_cast<std::uint64_t>(mRate.Numerator());
+    const Int128 remainder = seconds % static_cast<Int128>(num);
+    const std::uint64_t divisor = std::gcd(num, static_cast<std::uint64_t>(remainder < 0 ? -remainder : remainder));
+    const Int128 top = seconds / static_cast<Int128>(divisor);
+    const auto mix = [](std::uint64_t h, std::uint64_t word) {
+        // splitmix64's finaliser over the running value and the next word.
+        h ^= word + 0x9E3779B97F4A7C15 + (h << 6) + (h >> 2);
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EB;
+        return h ^ (h >> 31);
+    };
+    const auto bits = static_cast<unsigned __int128>(top);
+    return mix(mix(mix(0, static_cast<std::uint64_t>(bits)), static_cast<std::uint64_t>(bits >> 64)), num / divisor);
+}
+
+std::ostream& operator<<(std::ostream& out, const Timecode& timecode) { return out << timecode.ToString(); }
+
+std::ostream& operator<<(std::ostream& out, Rounding rounding) {
+    switch (rounding) {
+    case Rounding::kDown:
+        return out << "down";
+    case Rounding::kUp:
+        return out << "up";
+    case Rounding::kNearest:
+        break;
+    }
+    return out << "nearest";
 }
 
 Result<std::int64_t> FramesBetween(const Timecode& from, const Timecode& to) {

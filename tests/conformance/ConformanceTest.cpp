@@ -105,10 +105,16 @@ Answer Compare(const Case& c) {
     const tc::Result<tc::Timecode> b = TimecodeValue(c.input.substr(space + 1));
     if (Failed(a, answer) || Failed(b, answer))
         return answer;
-    if (c.op == "identical")
-        answer.text = *a == *b ? "yes" : "no";
-    else
-        answer.text = *a < *b ? "<" : *a == *b ? "=" : ">";
+    if (c.op == "identical") {
+        answer.text = a->Identical(*b) ? "yes" : "no";
+        return answer;
+    }
+    answer.text = *a < *b ? "<" : *a == *b ? "=" : ">";
+    // Order and equality agree, and equal values hash alike.
+    EXPECT_EQ(*a == *b, !(*a < *b) && !(*b < *a)) << conformance::Describe(c);
+    if (*a == *b) {
+        EXPECT_EQ(a->Hash(), b->Hash()) << conformance::Describe(c);
+    }
     return answer;
 }
 
