@@ -23,9 +23,9 @@ namespace tavro::timecode {
 enum class Display : int {
     kDecimal = 0,         // clock time "   1:02.500", "1:00:00.000", from ten hours "10:00:00.00"
     kSamples = 1,         // the sample count "178710400"
-    kSmpte = 2,           // "01:02:03:04" at the frame rate as given (drop-frame ";" for a df rate)
+    kSmpte = 2,           // "01:02:03:04" at the frame rate as given ("01:02:03;04" for a df rate)
     kSmpteFractional = 3, // "01:02:03:04" at the nominal rate × 1000/1001, no labels dropped
-    kSmpteDropFrame = 4,  // "01;02;03;04" drop-frame at the nominal rate × 1000/1001
+    kSmpteDropFrame = 4,  // "01:02:03;04" drop-frame at the nominal rate × 1000/1001
     kBeats = 5,           // beats at the tempo, thousandths "41.667"
     kBarsAndBeats = 6,    // bar ":" beat "." ticks "4:1.51"
     kReserved = 7,        // writes nothing; reads nothing strictly, 0 leniently (the host's answer)
@@ -37,6 +37,17 @@ enum class Display : int {
     kSeconds = 16,        // seconds with DisplaySettings::decimals decimals, exact, rounded to the
                           // nearest (halves away from 0): "3.500"
 };
+
+// How drop-frame text separates its fields. Both are read, in every mode.
+enum class DropFrameStyle {
+    kSemicolonBeforeFrames, // "01:00:00;00": ";" before the frames only, as SMPTE timecode is commonly written
+    kAllSemicolons,         // "01;00;00;00": ";" between every field, as the host's displays write it
+};
+
+// The names every surface gives the styles: "frames" and "all".
+//   DropFrameStyleFromText("all") → kAllSemicolons;  DropFrameStyleFromText("x") → kBadSettings
+TAVRO_TIMECODE_API Result<DropFrameStyle> DropFrameStyleFromText(std::string_view text);
+TAVRO_TIMECODE_API std::string_view DropFrameStyleName(DropFrameStyle style);
 
 // Tempo and meter of the musical displays.
 struct Meter {
@@ -79,6 +90,8 @@ struct DisplaySettings {
     bool duration = false;    // bars-beats text is a length counted from 0:0, not a position from 1:1
     bool wrap24Hours = false; // timecode displays show hours modulo 24 (a day of labels), as video does
     int decimals = 3;         // kSeconds: 0 to 9 decimals
+    // Every drop-frame text of the display: kSmpte at a drop-frame rate and kSmpteDropFrame.
+    DropFrameStyle dropFrameStyle = DropFrameStyle::kSemicolonBeforeFrames;
 };
 
 // How the frame rate and the display combine:

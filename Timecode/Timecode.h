@@ -33,6 +33,13 @@ struct ArithmeticOptions {
     bool allowNegative = true;
 };
 
+// How ToString writes a label.
+struct TextOptions {
+    // Hours modulo 24, a negative position as the time before midnight ("23:59:59:29").
+    bool wrap24Hours = false;
+    DropFrameStyle dropFrameStyle = DropFrameStyle::kSemicolonBeforeFrames;
+};
+
 class TAVRO_TIMECODE_API Timecode {
 public:
     // Frame 0 at 30 fps.
@@ -61,11 +68,13 @@ public:
     //   Timecode(1, 29.97).FirstSample(48000) → 1602 (1601.6 rounded up)
     Result<std::int64_t> FirstSample(int sampleRate) const;
 
-    // "01:00:00:00"; drop-frame rates "01:00:00;00"; negative positions "-00:00:00:01"; hours beyond
-    // 99 in full; frames in two digits, or as many as the nominal rate needs ("00:00:00:119" at 120).
-    // With wrap24Hours the hours are shown modulo 24 and a negative position as the time before
-    // midnight ("23:59:59:29"). Parse reads every such text back to the same frame.
-    std::string ToString(bool wrap24Hours = false) const;
+    // "01:00:00:00"; drop-frame rates "01:00:00;00" (or with kAllSemicolons "01;00;00;00"); negative
+    // positions "-00:00:00:01"; hours beyond 99 in full; frames in two digits, or as many as the
+    // nominal rate needs ("00:00:00:119" at 120). With wrap24Hours the hours are shown modulo 24 and
+    // a negative position as the time before midnight ("23:59:59:29"). The timecode displays write
+    // the same label for the frame. Parse reads every such text back to the same frame.
+    std::string ToString(const TextOptions& options = {}) const;
+    std::string ToString(bool wrap24Hours) const { return ToString(TextOptions{wrap24Hours}); }
 
     // The text of the position in any display, at a sample rate: the display of FirstSample(sampleRate)
     // with this timecode's frame rate in place of settings.frameRate.

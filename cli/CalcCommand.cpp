@@ -19,6 +19,7 @@ namespace {
 struct CalcOptions {
     std::vector<std::string> inputs;
     std::string frameRate = "30";
+    std::string dropFrameStyle = "frames";
     bool diff = false;
     bool frames = false;
     bool wrap24Hours = false;
@@ -53,13 +54,17 @@ int RunCalc(const CalcOptions& options) {
     const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(options.frameRate);
     if (!rate)
         return UsageError("--fps: " + Describe(rate.error()));
+    const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(options.dropFrameStyle);
+    if (!style)
+        return UsageError("--drop-frame-style: " + Describe(style.error()));
     const tc::ArithmeticOptions arithmetic{options.wrap24Hours, !options.noNegative};
+    const tc::TextOptions text{options.wrap24Hours, *style};
     const tc::Reading reading = options.lenient ? tc::Reading::kLenient : tc::Reading::kStrict;
     auto show = [&](const tc::Timecode& answer, std::string& output) {
         if (options.frames)
             AppendNumber(output, answer.Frames());
         else
-            output += answer.ToString(options.wrap24Hours);
+            output += answer.ToString(text);
     };
 
     if (!options.diff)
@@ -134,6 +139,8 @@ void AddCalcCommand(CLI::App& app, int& status) {
     calc->add_flag("--wrap-24h", options->wrap24Hours, "answers are brought into one day, 00:00:00:00 to 23:59:59:FF");
     calc->add_flag("--no-negative", options->noNegative, "refuse an answer before 00:00:00:00");
     calc->add_flag("--lenient", options->lenient, "read timecodes as a host's time display does");
+    calc->add_option("--drop-frame-style", options->dropFrameStyle,
+                     "drop-frame answers: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF");
     calc->footer(kCalcFooter);
     calc->callback([options, &status] { status = RunCalc(*options); });
 }

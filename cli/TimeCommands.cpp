@@ -39,6 +39,7 @@ struct TimeOptions {
     double offsetMs = 0.0;
     int decimals = 3;
     std::optional<std::string> rounding;
+    std::string dropFrameStyle = "frames";
     bool duration = false;
     bool wrap24Hours = false;
     bool lenient = false;
@@ -76,6 +77,9 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(side.fps);
     if (!rate)
         return std::string(side.fpsOption) + ": " + Describe(rate.error());
+    const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(options.dropFrameStyle);
+    if (!style)
+        return "--drop-frame-style: " + Describe(style.error());
     tc::DisplaySettings settings;
     settings.display = *display;
     settings.sampleRate = side.sampleRate;
@@ -83,6 +87,7 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     settings.duration = options.duration;
     settings.wrap24Hours = options.wrap24Hours;
     settings.decimals = options.decimals;
+    settings.dropFrameStyle = *style;
     const tc::Result<tc::Meter> meter = tc::ReadMeter(*display, options.tempo, options.meter, options.ticks);
     if (!meter)
         return Describe(meter.error());
@@ -279,6 +284,9 @@ void AddTimeCommands(CLI::App& app, int& status) {
         command->add_option("--offset-ms", options->offsetMs, "where bar 1 begins, in milliseconds (default 0)");
         command->add_flag("--duration", options->duration, "bars-beats text is a length, counted from 0:0");
         command->add_option("--decimals", options->decimals, "decimals of the seconds format, 0 to 9 (default 3)");
+        command->add_option("--drop-frame-style", options->dropFrameStyle,
+                            "drop-frame text: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF as the "
+                            "host does; both are read");
         command->add_flag("--wrap-24h", options->wrap24Hours,
                           "timecode hours run modulo 24, a day of labels; a negative position shows the time before "
                           "midnight");

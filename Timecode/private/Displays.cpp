@@ -21,9 +21,9 @@ using detail::MakeError;
 constexpr std::array<DisplayInfo, 14> kDisplays{{
     {Display::kDecimal, "decimal", "clock time M:SS.mmm, H:MM:SS.mmm, from ten hours H:MM:SS.hh"},
     {Display::kSamples, "samples", "the sample count itself"},
-    {Display::kSmpte, "smpte", "SMPTE HH:MM:SS:FF at the frame rate (HH;MM;SS;FF for a drop-frame rate)"},
+    {Display::kSmpte, "smpte", "SMPTE HH:MM:SS:FF at the frame rate (HH:MM:SS;FF for a drop-frame rate)"},
     {Display::kSmpteFractional, "smpte-fractional", "HH:MM:SS:FF at the nominal rate x 1000/1001, no labels dropped"},
-    {Display::kSmpteDropFrame, "smpte-drop", "drop-frame HH;MM;SS;FF at the nominal rate x 1000/1001"},
+    {Display::kSmpteDropFrame, "smpte-drop", "drop-frame HH:MM:SS;FF at the nominal rate x 1000/1001"},
     {Display::kBeats, "beats", "beats at the tempo, three decimals"},
     {Display::kBarsAndBeats, "bars-beats", "bar:beat.ticks of the meter at the tempo"},
     {Display::kReserved, "reserved", "the host's reserved display: no text"},
@@ -68,6 +68,10 @@ Status CheckSettings(DisplaySettings& settings) {
     if (settings.sampleRate <= 0)
         return BadSettings(ErrorCode::kBadSampleRate,
                            std::to_string(settings.sampleRate) + " Hz is not a sample rate: it must be positive");
+    if (settings.dropFrameStyle != DropFrameStyle::kSemicolonBeforeFrames &&
+        settings.dropFrameStyle != DropFrameStyle::kAllSemicolons)
+        return BadSettings(ErrorCode::kBadSettings,
+                           std::to_string(static_cast<int>(settings.dropFrameStyle)) + " is not a drop-frame style");
     if (settings.decimals < 0 || settings.decimals > 9)
         return BadSettings(ErrorCode::kBadSettings,
                            std::to_string(settings.decimals) + " decimals: seconds take 0 to 9 decimals");
@@ -203,6 +207,20 @@ Result<Display> DisplayFromText(std::string_view text) {
 std::ostream& operator<<(std::ostream& out, Display display) {
     const std::string_view name = DisplayName(display);
     return name.empty() ? out << static_cast<int>(display) : out << name;
+}
+
+Result<DropFrameStyle> DropFrameStyleFromText(std::string_view text) {
+    for (const DropFrameStyle style : {DropFrameStyle::kSemicolonBeforeFrames, DropFrameStyle::kAllSemicolons})
+        if (text == DropFrameStyleName(style))
+            return style;
+    return MakeError(
+        ErrorCode::kBadSettings,
+        detail::Quote(text) + " is not a drop-frame style: frames (HH:MM:SS;FF) or all (HH;MM;SS;FF, the host's)",
+        text);
+}
+
+std::string_view DropFrameStyleName(DropFrameStyle style) {
+    return style == DropFrameStyle::kAllSemicolons ? "all" : "frames";
 }
 
 bool IsMusical(Display display) { return display == Display::kBeats || display == Display::kBarsAndBeats; }

@@ -14,13 +14,6 @@ namespace {
 // Digits in a field beyond which it cannot be part of a 64-bit position.
 constexpr std::size_t kLongestField = 18;
 
-int FramesWidth(int nominal) {
-    int width = 1;
-    for (int rest = nominal - 1; rest >= 10; rest /= 10)
-        ++width;
-    return width < 2 ? 2 : width;
-}
-
 void AppendNumber(std::string& out, Int128 value, int width) {
     char digits[40];
     int length = 0;
@@ -77,18 +70,6 @@ LabelFields SplitLabel(Int128 frames, int nominal, bool dropFrame) {
 
 Int128 LabelsPerDay(int nominal, bool dropFrame) {
     return dropFrame ? ShapeOf(nominal).perHour * 24 : Int128{nominal} * 3600 * 24;
-}
-
-void AppendLabel(std::string& out, bool negative, const LabelFields& fields, int nominal, bool dropFrame) {
-    if (negative)
-        out += '-';
-    AppendNumber(out, fields.hours, 2);
-    out += ':';
-    AppendNumber(out, fields.minutes, 2);
-    out += ':';
-    AppendNumber(out, fields.seconds, 2);
-    out += dropFrame ? ';' : ':';
-    AppendNumber(out, fields.frames, FramesWidth(nominal));
 }
 
 std::string RateName(const FrameRate& rate) {

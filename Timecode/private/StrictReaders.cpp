@@ -2,11 +2,15 @@
 // computes the position exactly. Fields are 64-bit digit runs (longer runs
 // are kOutOfRange); positions are formed in 128 bits and narrowed once.
 //
-// A negative text "-T" of a truncating display is read as the sample nearest
-// 0 that shows it: those displays show -s as "-" and the text of s, so that
-// is -max(first sample of T, 1). The rounding displays read "-T" as the
-// sample nearest the negative value (for milliseconds, whose display rounds
-// negative values a tenth up, the value a tenth below the one shown).
+// A negative text "-T" of a frame display (timecode, frame counts,
+// feet+frames) is the frame -T, or for the compact display the hundredth of a
+// frame -T, and reads as its first sample, as T does: counts below 2^70 times
+// the sample rate and the rate's denominator stay below 2^111. The clock and
+// bars-beats read "-T" as the sample nearest 0 that shows it: those displays
+// show -s as "-" and the text of s, so that is -max(first sample of T, 1).
+// The rounding displays read "-T" as the sample nearest the negative value
+// (for milliseconds, whose display rounds negative values a tenth up, the
+// value a tenth below the one shown).
 #include <cmath>
 #include <optional>
 #include <span>
@@ -155,11 +159,23 @@ Result<std::int64_t> ReadSamples(std::string_view text) {
     return Signed(Int128{run.value}, false, text, *s);
 }
 
+// The first sample of the unit -count or count (frames, or hundredths of a
+// frame for units 100) at the rate.
+Result<std::int64_t> FirstSampleOfUnit(Int128 count, int units, const FrameRate& rate, std::string_view text,
+                                       const SignedText& s, int sampleRate) {
+    const Int128 first =
+        CeilDivide((s.negative ? -count : count) * sampleRate * rate.Denominator(), rate.Numerator() * units);
+    const std::optional<std::int64_t> narrow = To64(first);
+    if (!narrow)
+        return BeyondRange(text, s);
+    return *narrow;
+}
+
 Result<std::int64_t> FirstSampleOfCount(std::uint64_t count, const FrameRate& rate, std::string_view text,
                                         const SignedText& s, int sampleRate) {
     if (count > static_cast<std::uint64_t>(INT64_MAX))
         return BeyondRange(text, s);
-    return Signed(FirstSampleOfFrame(static_cast<std::int64_t>(count), sampleRate, rate), true, text, s);
+    return FirstSampleOfUnit(count, 1, rate, text, s, sampleRate);
 }
 
 Result<std::int64_t> ReadFrameCount(std::string_view text, const DisplaySettings& settings, const FrameRate& rate) {
@@ -184,8 +200,7 @@ Result<std::int64_t> ReadSmpte(std::string_view text, const DisplaySettings& set
     if (!label)
         return label.error();
     const SignedText s{TrimBlanks(text), {}, label->negative};
-    return Signed(FirstSampleOfFrame(static_cast<std::int64_t>(label->count), settings.sampleRate, rate), true, text,
-                  s);
+    return FirstSampleOfUnit(label->count, 1, rate, text, s, settings.sampleRate);
 }
 
 struct ColonFields {
@@ -276,11 +291,7 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
     const Int128 total = ((Int128{hms[0]} * 60 + hms[1]) * 60 + hms[2]) * nominal + frames;
     if (total > INT64_MAX)
         return BeyondRange(text, *s);
-    // The display shows hundredths h when samples × num reaches
-    // frames × den + h × den / 100, den = sampleRate × the rate's denominator.
-    const Int128 den = Int128{settings.sampleRate} * rate.Denominator();
-    const Int128 reach = total * den + CeilDivide(Int128{read->fraction} * den, 100);
-    return Signed(CeilDivide(reach, rate.Numerator()), true, text, *s);
+    return FirstSampleOfUnit(total * 100 + read->fraction, 100, rate, text, *s, settings.sampleRate);
 }
 
 // "M:SS.mmm", "H:MM:SS.mmm", from ten hours "H:MM:SS.hh"; the fraction may be

@@ -36,8 +36,7 @@ Result<Timecode> Finish(Int128 frames, FrameRate rate, const ArithmeticOptions& 
     }
     if (!options.allowNegative && frames < 0) {
         std::string text;
-        detail::AppendLabel(text, true, detail::SplitLabel(-frames, rate.Nominal(), rate.IsDropFrame()), rate.Nominal(),
-                            rate.IsDropFrame());
+        detail::WriteLabel(text, frames, rate.Nominal(), rate.IsDropFrame(), DropFrameStyle::kSemicolonBeforeFrames);
         return MakeError(
             ErrorCode::kNegativeResult,
             std::string(what) + " gives " + text + ", before 00:00:00:00, and negative results are refused", what);
@@ -120,19 +119,16 @@ Result<std::int64_t> Timecode::FirstSample(int sampleRate) const {
     return *first;
 }
 
-std::string Timecode::ToString(bool wrap24Hours) const {
+std::string Timecode::ToString(const TextOptions& options) const {
     Int128 frames = mFrames;
-    if (wrap24Hours) {
+    if (options.wrap24Hours) {
         const Int128 day = detail::LabelsPerDay(mRate.Nominal(), mRate.IsDropFrame());
         frames %= day;
         if (frames < 0)
             frames += day;
     }
-    const bool negative = frames < 0;
     std::string text;
-    detail::AppendLabel(text, negative,
-                        detail::SplitLabel(negative ? -frames : frames, mRate.Nominal(), mRate.IsDropFrame()),
-                        mRate.Nominal(), mRate.IsDropFrame());
+    detail::WriteLabel(text, frames, mRate.Nominal(), mRate.IsDropFrame(), options.dropFrameStyle);
     return text;
 }
 

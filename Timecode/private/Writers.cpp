@@ -1,9 +1,11 @@
 // Display text comes from the time core's writers, the same code as the
-// host's displays, appended in place to the caller's string. The
-// two displays the host lacks are written here with the core's digit writer:
-// feet+frames from the exact 128-bit frame count, seconds from the magnitude
-// × 10^decimals / sample rate rounded to the nearest (halves away from 0),
-// below 2^94.
+// host's displays, appended in place to the caller's string. A position
+// before 0 shows the unit that holds it (the frame, or the hundredth of a
+// frame of the compact display), counted exactly in 128 bits (|samples| ×
+// rate × 100 < 2^100), behind a "-". The two displays the host lacks are
+// written here with the core's digit writer: feet+frames from the exact
+// 128-bit frame count, seconds from the magnitude × 10^decimals / sample rate
+// rounded to the nearest (halves away from 0), below 2^94.
 #include "Timecode/private/Writers.h"
 
 #include <cmath>
@@ -31,9 +33,9 @@ timemath::Meter CoreMeter(const Meter& meter) {
 
 // The layouts at N × 1000/1001 that the host's displays lack.
 // dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
-// showSubframes, foldHoursIntoMinutes:
-constexpr timemath::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false};
-constexpr timemath::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false};
+// showSubframes, foldHoursIntoMinutes, colonsAboveFrames:
+constexpr timemath::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false, false};
+constexpr timemath::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false, false};
 
 // A position moved by whole days of labels into the first day, keeping its
 // offset within its frame (cut to the target frame's length, which may be a
@@ -62,14 +64,14 @@ std::uint64_t Magnitude(std::int64_t value) {
 
 template <class String>
 void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
-    const Int128 frames =
-        FloorDivide(Int128{Magnitude(samples)} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
+    const Int128 frames = FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
+    const auto magnitude = static_cast<unsigned __int128>(frames < 0 ? -frames : frames);
     timemath::TextBuffer<char> text;
-    if (samples < 0)
+    if (frames < 0)
         timemath::WriteChar(text, '-');
-    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(frames / 16));
+    timemath::WriteWideZeroPadded(text, magnitude / 16);
     timemath::WriteChar(text, '+');
-    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(frames % 16), 2);
+    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(magnitude % 16), 2);
     timemath::AssignTo(out, text);
 }
 
@@ -90,10 +92,23 @@ void WriteSeconds(String& out, std::int64_t samples, int sampleRate, int decimal
     timemath::AssignTo(out, text);
 }
 
-// The timecode writer with its layout as a constant.
+// The timecode writer with its layout as a constant. A position from 0 on is
+// the core's, as the host shows it but for the frames field (FramesWidth);
+// one before 0 shows the frame, or with subframes the hundredth of a frame,
+// that holds it.
 template <const timemath::TimecodeStyle& Style, class String>
 void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int frameRate) {
-    timemath::WriteTimecode(out, samples, sampleRate, frameRate, Style);
+    if (samples >= 0) {
+        timemath::WriteTimecode(out, samples, sampleRate, frameRate, Style, FramesWidth(frameRate));
+        return;
+    }
+    const bool fractional = Style.dropFrame || Style.fractionalNonDrop;
+    const int units = Style.showSubframes ? 100 : 1;
+    const Int128 count = FloorDivide(Int128{samples} * frameRate * (fractional ? 1000 : 1) * units,
+                                     Int128{sampleRate} * (fractional ? 1001 : 1));
+    const auto magnitude = static_cast<unsigned __int128>(-count);
+    timemath::WriteTimecodeOfFrames(out, true, magnitude / units, static_cast<std::uint64_t>(magnitude % units),
+                                    static_cast<std::uint64_t>(units), frameRate, FramesWidth(frameRate), Style);
 }
 
 // The display's text of a position, replacing out's content; settings are
@@ -112,6 +127,11 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
               sampleRate, nominal);
         return true;
     };
+    const auto dropFrameText = [&] {
+        return settings.dropFrameStyle == DropFrameStyle::kAllSemicolons
+                   ? timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true)
+                   : timecode(WriteTimecodeIn<kDropFrameColonsStyle, String>, true, true);
+    };
     switch (settings.display) {
     case Display::kDecimal:
         WriteDecimalTimecode(out, samples, sampleRate, false);
@@ -122,14 +142,14 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
     // Each layout is passed as a constant, so that the writer is specialised for it.
     case Display::kSmpte:
         if (rate.IsDropFrame())
-            return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
+            return dropFrameText();
         if (rate.IsFractional())
             return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
         return timecode(WriteTimecodeIn<kSmpteStyle, String>, false, false);
     case Display::kSmpteFractional:
         return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
     case Display::kSmpteDropFrame:
-        return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
+        return dropFrameText();
     case Display::kSmpteCompact:
         if (rate.IsFractional())
             return timecode(WriteTimecodeIn<kFractionalCompactStyle, String>, true, false);

@@ -154,8 +154,10 @@ void RegisterValues(py::module_& module) {
 >>> tavro.Timecode(1, "29.97").first_sample(48000)
 1602
 )")
-        .def("to_string", &Timecode::ToString, py::kw_only(), py::arg("wrap_24h") = false,
-             R"(The timecode text; with wrap_24h, hours modulo 24 and negative positions as
+        .def(
+            "to_string", [](const Timecode& tc, bool wrap24Hours) { return tc.ToString(wrap24Hours); }, py::kw_only(),
+            py::arg("wrap_24h") = false,
+            R"(The timecode text; with wrap_24h, hours modulo 24 and negative positions as
 the time before midnight.
 
 >>> tavro.Timecode(-1, 30).to_string()

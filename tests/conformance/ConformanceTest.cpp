@@ -50,8 +50,12 @@ tc::Result<tc::DisplayFormat> DisplayOf(const Case& c, const std::string& format
         tc::ReadMeter(*display, tempo, c.Value("meter", "4/4"), c.Value("ticks", "100"));
     if (!meter)
         return meter.error();
+    const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(c.Value("drop-frame-style", "frames"));
+    if (!style)
+        return style.error();
     tc::DisplaySettings settings;
     settings.display = *display;
+    settings.dropFrameStyle = *style;
     settings.sampleRate = static_cast<int>(Whole(c.Value(side + "rate", c.Value("rate", "48000"))));
     settings.frameRate = *rate;
     settings.meter = *meter;
@@ -77,6 +81,9 @@ Answer Calc(const Case& c) {
     const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(c.Value("fps", "30"));
     if (Failed(rate, answer))
         return answer;
+    const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(c.Value("drop-frame-style", "frames"));
+    if (Failed(style, answer))
+        return answer;
     const tc::ArithmeticOptions options{c.Has("wrap-24h"), !c.Has("no-negative")};
     tc::Result<tc::Timecode> result = tc::Timecode();
     if (c.op == "calc") {
@@ -94,7 +101,7 @@ Answer Calc(const Case& c) {
     }
     if (Failed(result, answer))
         return answer;
-    answer.text = c.Has("frames") ? std::to_string(result->Frames()) : result->ToString(c.Has("wrap-24h"));
+    answer.text = c.Has("frames") ? std::to_string(result->Frames()) : result->ToString({c.Has("wrap-24h"), *style});
     return answer;
 }
 

@@ -2,10 +2,12 @@
 
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "DisplaySettingsAt.h"
 #include "Timecode/Display.h"
+#include "Timecode/Timecode.h"
 
 using namespace tavro::timecode;
 
@@ -207,7 +209,8 @@ TEST(DisplayText, WritesTheDisplaysTheHostLacks) {
         {Display::kSeconds, "30", 9, 1, "0.000020833"},
         {Display::kSeconds, "30", 3, -23, "0.000"}, // no "-0.000"
         {Display::kSeconds, "30", 3, INT64_MIN, "-192153584101141.163"},
-        {Display::kSmpte, "29.97df", 3, 2'882'880, "00;01;00;02"},
+        {Display::kSmpte, "29.97df", 3, 2'882'880, "00:01:00;02"},
+        {Display::kSmpteDropFrame, "30", 3, 2'882'880, "00:01:00;02"},
         {Display::kSmpte, "29.97", 3, 1602, "00:00:00:01"},
         {Display::kSmpteCompact, "29.97", 3, 1602, "1.00"},
         {Display::kFrames, "29.97df", 3, 1602, "1"},
@@ -232,11 +235,106 @@ TEST(DisplayText, WrapsTimecodeIntoADay) {
     EXPECT_EQ(*Format(day + 48000, settings), "24:00:01:00");
     settings = Settings(Display::kSmpteDropFrame);
     settings.wrap24Hours = true;
-    EXPECT_EQ(*Format(-1, settings), "23;59;59;29");
+    EXPECT_EQ(*Format(-1, settings), "23:59:59;29");
     // The frames field keeps its place within the frame: hundredths survive the wrap.
     settings = Settings(Display::kSmpteCompact);
     settings.wrap24Hours = true;
     EXPECT_EQ(*Format(day + 800, settings), "0.50");
+}
+
+// Before 0 a display shows the frame that holds the position, behind a "-",
+// and never "-0"; the compact display the hundredth of a frame that holds it.
+// At 48 kHz a frame of 30 fps is 1600 samples, of 24 fps 2000.
+TEST(DisplayText, NegativePositionsShowTheUnitThatHoldsThem) {
+    using D = Display;
+    static const struct {
+        Display display;
+        const char* rate;
+        std::int64_t samples;
+        const char* text;
+    } cases[] = {
+        {D::kSmpte, "30", -1, "-00:00:00:01"},
+        {D::kSmpte, "30", -1600, "-00:00:00:01"},
+        {D::kSmpte, "30", -1601, "-00:00:00:02"},
+        {D::kSmpte, "30", -48000, "-00:00:01:00"},
+        {D::kSmpte, "25", -1, "-00:00:00:01"},
+        {D::kSmpte, "29.97df", -1, "-00:00:00;01"},
+        {D::kSmpte, "29.97df", -2882880, "-00:01:00;02"},
+        {D::kSmpte, "29.97df", -2882881, "-00:01:00;03"},
+        {D::kSmpteFractional, "30", -1601, "-00:00:00:01"},
+        {D::kSmpteFractional, "30", -1602, "-00:00:00:02"},
+        {D::kSmpteDropFrame, "30", -1, "-00:00:00;01"},
+        {D::kSmpte, "30", INT64_MIN, "-53375995583:39:01:05"},
+        {D::kFrames, "30", -1, "-1"},
+        {D::kFrames, "30", -1601, "-2"},
+        {D::kFrames, "30", INT64_MIN, "-5764607523034235"},
+        {D::kFramesDropFrame, "30", -1601, "-1"},
+        {D::kFeetAndFrames, "24", -1, "-0+01"},
+        {D::kFeetAndFrames, "24", -32001, "-1+01"},
+        {D::kSmpteCompact, "30", -1, "-0.01"},
+        {D::kSmpteCompact, "30", -16, "-0.01"},
+        {D::kSmpteCompact, "30", -17, "-0.02"},
+        {D::kSmpteCompact, "30", -1600, "-1.00"},
+        {D::kSmpteCompact, "30", -48000, "-1:00.00"},
+        {D::kSmpteCompact, "30", INT64_MIN, "-53375995583:39:01:04.88"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(*Format(c.samples, Settings(c.display, c.rate)), c.text)
+            << DisplayName(c.display) << " " << c.samples;
+}
+
+// Drop-frame text is "HH:MM:SS;FF" unless the host's all-semicolon style is asked for; both read.
+TEST(DisplayText, DropFrameStyleAppliesToEveryDropFrameText) {
+    for (const Display display : {Display::kSmpte, Display::kSmpteDropFrame}) {
+        DisplaySettings settings = Settings(display, "29.97df");
+        EXPECT_EQ(*Format(2882880, settings), "00:01:00;02") << DisplayName(display);
+        settings.dropFrameStyle = DropFrameStyle::kAllSemicolons;
+        EXPECT_EQ(*Format(2882880, settings), "00;01;00;02") << DisplayName(display);
+        EXPECT_EQ(*Format(-1, settings), "-00;00;00;01") << DisplayName(display);
+        settings.wrap24Hours = true;
+        EXPECT_EQ(*Format(-1, settings), "23;59;59;29") << DisplayName(display);
+        for (const char* text : {"00:01:00;02", "00;01;00;02"})
+            EXPECT_EQ(*Parse(text, settings), 2882880) << text;
+    }
+    // Displays without drop-frame text are not touched by it.
+    DisplaySettings settings = Settings(Display::kSmpte, "30");
+    settings.dropFrameStyle = DropFrameStyle::kAllSemicolons;
+    EXPECT_EQ(*Format(178710400, settings), "01:02:03:04");
+    EXPECT_EQ(Timecode(1800, *FrameRate::Parse("29.97df")).ToString({false, DropFrameStyle::kAllSemicolons}),
+              "00;01;00;02");
+    EXPECT_EQ(*DropFrameStyleFromText("all"), DropFrameStyle::kAllSemicolons);
+    EXPECT_EQ(*DropFrameStyleFromText("frames"), DropFrameStyle::kSemicolonBeforeFrames);
+    EXPECT_EQ(DropFrameStyleFromText("All").error().code, ErrorCode::kBadSettings);
+    EXPECT_EQ(DropFrameStyleName(DropFrameStyle::kAllSemicolons), "all");
+}
+
+// One frame, one label: the timecode display of any position is the label of
+// the frame that holds it, wrapped or not, at every kind of rate.
+TEST(DisplayText, TimecodeDisplayIsTheLabelOfTheFrameThatHoldsThePosition) {
+    std::mt19937_64 random(18);
+    std::vector<std::int64_t> positions = {0, 1, -1, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    for (int i = 0; i < 200; ++i) {
+        const std::int64_t magnitude = static_cast<std::int64_t>(random() >> (1 + random() % 63));
+        positions.push_back(i % 2 == 0 ? magnitude : -magnitude);
+    }
+    for (const char* rate : {"10", "24", "25", "29.97", "29.97df", "59.94df", "120", "100000"}) {
+        for (const int sampleRate : {8000, 44100, 48000}) {
+            for (const bool wrap : {false, true}) {
+                DisplaySettings settings = Settings(Display::kSmpte, rate);
+                settings.sampleRate = sampleRate;
+                settings.wrap24Hours = wrap;
+                const Result<DisplayFormat> format = DisplayFormat::Make(settings);
+                for (const std::int64_t samples : positions) {
+                    // Frames beyond 64 bits (100000 fps) are the display's alone.
+                    const Result<Timecode> frame = Timecode::FromSamples(samples, sampleRate, settings.frameRate);
+                    if (!frame)
+                        continue;
+                    ASSERT_EQ(*format->Format(samples), frame->ToString(wrap))
+                        << samples << " at " << sampleRate << " Hz, " << rate << (wrap ? ", wrapped" : "");
+                }
+            }
+        }
+    }
 }
 
 TEST(DisplayText, LenientReadingOfTheNewDisplays) {

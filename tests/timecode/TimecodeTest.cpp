@@ -29,6 +29,7 @@ TEST(TimecodeText, WritesLabels) {
         {30 * 3600 * 150, "30", true, "06:00:00:00"},
         {119, "120", false, "00:00:00:119"},
         {9, "10", false, "00:00:00:09"},
+        {99999, "100000", false, "00:00:00:99999"},
         {INT64_MIN, "1", false, "-2562047788015215:30:08:00"},
     };
     for (const auto& c : cases)
@@ -280,7 +281,7 @@ TEST(TimecodeFormat, ShowsItsFirstSampleInAnyDisplay) {
     settings.display = Display::kSamples;
     EXPECT_EQ(*Timecode(1, Rate("29.97")).Format(settings), "1602");
     settings.display = Display::kSmpte;
-    EXPECT_EQ(*Timecode(107892, Rate("29.97df")).Format(settings), "01;00;00;00");
+    EXPECT_EQ(*Timecode(107892, Rate("29.97df")).Format(settings), "01:00:00;00");
     settings.sampleRate = 0;
     EXPECT_EQ(Timecode(1, Rate("25")).Format(settings).error().code, ErrorCode::kBadSampleRate);
 }
