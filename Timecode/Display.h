@@ -92,6 +92,11 @@ struct DisplaySettings {
     int decimals = 3;         // kSeconds: 0 to 9 decimals
     // Every drop-frame text of the display: kSmpte at a drop-frame rate and kSmpteDropFrame.
     DropFrameStyle dropFrameStyle = DropFrameStyle::kSemicolonBeforeFrames;
+    // Plain numbers where the host's text is terse or padded: kMilliseconds writes its tenths in
+    // full, with no exponent and no cut to six digits ("3599996.4" for "3.6e+06", "1000" for
+    // "1000"), kDecimal has no blanks before it ("0:01.875" for "   0:01.875"). The other displays
+    // are as they are. Both forms are read back.
+    bool plainNumbers = false;
 };
 
 // How the frame rate and the display combine:
@@ -129,20 +134,28 @@ struct DisplaySettings {
 //
 // Reading back (the law the readers keep): a text that a display writes, read strictly with the same
 // settings, gives a position that the display shows as that same text; for the truncating displays
-// (timecode, frame counts, feet+frames, clock, bars-beats) it is the first such sample, for the
-// rounding ones (milliseconds, beats, seconds) the sample nearest the value shown. A negative text
-// "-T" is read as the sample nearest 0 that shows it. Tested for every display at sample rates of
-// 8 kHz to 384 kHz, frame rates 1 to 120 (whole, 1000/1001 and drop-frame) and positions up to 2^50
-// either side of 0. Where it does not hold:
+// (timecode, frame counts, feet+frames, clock, bars-beats) it is the first such sample, before 0
+// too, for the rounding ones (milliseconds, beats, seconds) the sample nearest the value shown
+// ("-T" is the negation of T, as the display shows -s as "-" and the text of s). Tested for every
+// display at sample rates of 8 kHz to 384 kHz, frame rates 1 to 120 (whole, 1000/1001 and
+// drop-frame) and positions up to 2^50 either side of 0. Where it does not hold:
 // - a text that no sample shows reads to the first (truncating) or nearest (rounding) sample, which
 //   shows another text: frames shorter than a sample (a frame rate above the sample rate), hundredths
 //   of a frame shorter than a sample (kSmpteCompact below 100 samples a frame), milliseconds of the
 //   clock below 1000 Hz (hundredths below 100 Hz), ticks or thousandths of a beat shorter than a
-//   sample, and "-T" where only sample 0 shows T;
+//   sample;
 // - kBeats needs a thousandth of a beat to be at least a sample (sampleRate × 60 / tempo >= 1000);
 //   kSeconds needs a sample to be no longer than the last decimal (sampleRate >= 10^decimals);
-// - kBeats, kBarsAndBeats and kMilliseconds compute in double precision: beyond 2^50 samples, or
-//   beyond about 2^52 beats, the nearest sample a text names may be off by more than one sample;
+// - kBeats reads the exact value of a text with up to three decimals (as the display writes them)
+//   at every tempo up to 2^53 and every position of 64 bits, and takes the sample nearest it that
+//   the display shows as the text (a value half way between two samples: the later one); a text
+//   with more decimals far out, or a greater tempo, is computed in double precision, and the
+//   sample may then be off by more than one;
+// - kBarsAndBeats and kMilliseconds compute in double precision: beyond 2^50 samples, or beyond
+//   about 2^52 beats, the nearest sample a text names may be off by more than one sample (plain
+//   milliseconds are exact);
+// - the rounded text of a position within half a unit of the 64-bit limits may name a value
+//   beyond them, which is kOutOfRange;
 // - with wrap24Hours a text reads back to a position in the first day, not to the day it came from.
 // Lenient reading keeps the host's answers and with them the host's bounds (see the host header).
 enum class Reading { kStrict, kLenient };
@@ -162,13 +175,20 @@ public:
     //   Make(settings with display 13)->Settings().display → Display::kSmpteDropFrame
     const DisplaySettings& Settings() const { return mSettings; }
 
-    // The text of a position. Fails only for bars-beats positions 2^62 beats or more from bar 1
-    // (kOutOfRange). The host's displays write exactly the host's text for the same settings; with
-    // wrap24Hours the timecode displays move the position by whole days of labels into the first day
-    // (keeping its place within its frame), so that hours run 0 to 23 and a negative position shows
-    // the time before midnight.
+    // The text of a position. Fails only far out in the musical displays (kOutOfRange): bars-beats
+    // positions 2^62 beats or more from bar 1, beats 2^63 or more from 0. A position shows the unit
+    // that holds it, before 0 too: the truncating displays the frame (the hundredth of a frame for
+    // kSmpteCompact, the millisecond or hundredth for the clock, the tick for bars-beats), written as
+    // "-" and that unit's text; the rounding ones "-" and the text of the magnitude; "-0" is never
+    // written. For positions from 0 on, the host's displays write the host's text for the same
+    // settings with DropFrameStyle::kAllSemicolons, but for the frames field, which has two digits
+    // or as many as the frame rate needs (the host's has one at 10 fps and below). With wrap24Hours
+    // the timecode displays move the position by whole days of labels into the first day (keeping
+    // its place within its frame), so that hours run 0 to 23 and a negative position shows the time
+    // before midnight: the wrap of the frame that holds it.
+    //   at 48 kHz, 25 fps, kSmpte: -1 → "-00:00:00:01"; with wrap24Hours "23:59:59:24"
     //   at 48 kHz, 30 fps, kSmpte: 178710400 → "01:02:03:04"
-    //   at 48 kHz, 29.97df, kSmpte: 2882880 → "00;01;00;02"
+    //   at 48 kHz, 29.97df, kSmpte: 2882880 → "00:01:00;02"; with kAllSemicolons "00;01;00;02"
     Result<std::string> Format(std::int64_t samples) const;
 
     // Appends the text to out, allocating nothing when out has room for it; on failure out is as it was.
@@ -204,7 +224,8 @@ TAVRO_TIMECODE_API Result<std::int64_t> Parse(std::string_view text, const Displ
 
 struct DisplayInfo {
     Display display;
-    std::string_view name;        // "smpte-drop"
+    std::string_view name;        // the id every surface takes: "smpte-drop"
+    std::string_view title;       // the name a person reads: "SMPTE drop-frame"
     std::string_view description; // one line for listings
 };
 

@@ -42,6 +42,7 @@ struct TimeOptions {
     std::string dropFrameStyle = "frames";
     bool duration = false;
     bool wrap24Hours = false;
+    bool plain = false;
     bool lenient = false;
 };
 
@@ -88,6 +89,7 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     settings.wrap24Hours = options.wrap24Hours;
     settings.decimals = options.decimals;
     settings.dropFrameStyle = *style;
+    settings.plainNumbers = options.plain;
     const tc::Result<tc::Meter> meter = tc::ReadMeter(*display, options.tempo, options.meter, options.ticks);
     if (!meter)
         return Describe(meter.error());
@@ -287,6 +289,9 @@ void AddTimeCommands(CLI::App& app, int& status) {
         command->add_option("--drop-frame-style", options->dropFrameStyle,
                             "drop-frame text: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF as the "
                             "host does; both are read");
+        command->add_flag("--plain", options->plain,
+                          "plain numbers: ms in full with no exponent (3599996.4, not 3.6e+06), decimal clock time "
+                          "without its padding blanks");
         command->add_flag("--wrap-24h", options->wrap24Hours,
                           "timecode hours run modulo 24, a day of labels; a negative position shows the time before "
                           "midnight");

@@ -2,19 +2,17 @@
 // computes the position exactly. Fields are 64-bit digit runs (longer runs
 // are kOutOfRange); positions are formed in 128 bits and narrowed once.
 //
-// A negative text "-T" of a frame display (timecode, frame counts,
-// feet+frames) is the frame -T, or for the compact display the hundredth of a
-// frame -T, and reads as its first sample, as T does: counts below 2^70 times
-// the sample rate and the rate's denominator stay below 2^111. The clock and
-// bars-beats read "-T" as the sample nearest 0 that shows it: those displays
-// show -s as "-" and the text of s, so that is -max(first sample of T, 1).
-// The rounding displays read "-T" as the sample nearest the negative value
-// (for milliseconds, whose display rounds negative values a tenth up, the
-// value a tenth below the one shown).
+// A negative text "-T" of a truncating display is the unit -T (a frame, a
+// hundredth of a frame, a millisecond or hundredth of the clock) and reads as
+// its first sample, as T does: counts below 2^70 times the sample rate and
+// the rate's denominator stay below 2^111. Bars-beats reads its bar as a
+// signed number. The rounding displays show a negative position as "-" and
+// its magnitude's text, so they read "-T" as the negation of T.
 #include <cmath>
 #include <optional>
 #include <span>
 
+#include "TimeMath/Clock.h"
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
@@ -62,14 +60,17 @@ Error BeyondRange(std::string_view text, const SignedText& s) {
                      text);
 }
 
-// A magnitude's position with the sign applied (see the top of the file).
-Result<std::int64_t> Signed(Int128 magnitude, bool shownAsMagnitude, std::string_view text, const SignedText& s) {
-    if (s.negative)
-        magnitude = -(shownAsMagnitude && magnitude < 1 ? Int128{1} : magnitude);
-    const std::optional<std::int64_t> narrow = To64(magnitude);
+// A position, narrowed to 64 bits.
+Result<std::int64_t> Narrowed(Int128 position, std::string_view text, const SignedText& s) {
+    const std::optional<std::int64_t> narrow = To64(position);
     if (!narrow)
         return BeyondRange(text, s);
     return *narrow;
+}
+
+// The position of a magnitude with the text's sign (see the top of the file).
+Result<std::int64_t> Signed(Int128 magnitude, std::string_view text, const SignedText& s) {
+    return Narrowed(s.negative ? -magnitude : magnitude, text, s);
 }
 
 // "digits[.digits][e[+-]digits]", the exponent only where allowed.
@@ -156,19 +157,15 @@ Result<std::int64_t> ReadSamples(std::string_view text) {
     }
     if (run.overflow)
         return BeyondRange(text, *s);
-    return Signed(Int128{run.value}, false, text, *s);
+    return Signed(Int128{run.value}, text, *s);
 }
 
 // The first sample of the unit -count or count (frames, or hundredths of a
 // frame for units 100) at the rate.
 Result<std::int64_t> FirstSampleOfUnit(Int128 count, int units, const FrameRate& rate, std::string_view text,
                                        const SignedText& s, int sampleRate) {
-    const Int128 first =
-        CeilDivide((s.negative ? -count : count) * sampleRate * rate.Denominator(), rate.Numerator() * units);
-    const std::optional<std::int64_t> narrow = To64(first);
-    if (!narrow)
-        return BeyondRange(text, s);
-    return *narrow;
+    return Narrowed(
+        CeilDivide((s.negative ? -count : count) * sampleRate * rate.Denominator(), rate.Numerator() * units), text, s);
 }
 
 Result<std::int64_t> FirstSampleOfCount(std::uint64_t count, const FrameRate& rate, std::string_view text,
@@ -318,18 +315,19 @@ Result<std::int64_t> ReadClock(std::string_view text, const DisplaySettings& set
         return *wrong;
     const Int128 sampleRate = settings.sampleRate;
     const Int128 wholeSeconds = (Int128{hours} * 60 + minutes) * 60 + seconds;
-    Int128 within;
-    if (wholeSeconds >= 36000) {
-        // Hundredths, truncated from the sample's offset in its second.
-        within = CeilDivide(CeilDivide(thousandths, 10) * sampleRate, 100);
+    const Int128 sign = s->negative ? -1 : 1;
+    Int128 first;
+    if (wholeSeconds >= static_cast<Int128>(timemath::kClockHundredthsFromSeconds)) {
+        // The first sample of the hundredth: hundredths × sampleRate / 100, rounded up.
+        const Int128 hundredths = sign * (wholeSeconds * 100 + CeilDivide(thousandths, 10));
+        first = CeilDivide(hundredths * sampleRate, 100);
     } else {
-        // Milliseconds of the middle of the sample, truncated:
-        // (2r + 1) × 500 >= ms × sampleRate.
-        within = CeilDivide(CeilDivide(Int128{thousandths} * sampleRate, 500) - 1, 2);
-        if (within < 0)
-            within = 0;
+        // The first sample whose middle reaches the millisecond:
+        // (2 × sample + 1) × 500 >= milliseconds × sampleRate.
+        const Int128 milliseconds = sign * (wholeSeconds * 1000 + thousandths);
+        first = CeilDivide(milliseconds * sampleRate - 500, 1000);
     }
-    return Signed(wholeSeconds * sampleRate + within, true, text, *s);
+    return Narrowed(first, text, *s);
 }
 
 // Six significant digits of the display's tenths, exponent form included.
@@ -360,18 +358,47 @@ Result<std::int64_t> ReadMilliseconds(std::string_view text, const DisplaySettin
         unit = PowerOfTen(-scale);
         tenthsTimesUnit = digits;
     }
-    if (s->negative)
-        tenthsTimesUnit += unit;
     // samples = tenths × sampleRate / 10000, to the nearest.
     const Int128 sampleRate = settings.sampleRate;
     const Int128 limit = Int128{1} << 100;
     // invariant: tenthsTimesUnit < 10^28, so its product with a sample rate fits.
     if (tenthsTimesUnit / unit > limit / sampleRate)
         return BeyondRange(text, *s);
-    return Signed(NearestDivide(tenthsTimesUnit * sampleRate, unit * 10000), false, text, *s);
+    return Signed(NearestDivide(tenthsTimesUnit * sampleRate, unit * 10000), text, *s);
 }
 
-// Beats at the tempo, nearest sample.
+// The exact position of beats × 60 × sampleRate / tempo as numerator and
+// denominator, the tempo a double m × 2^e with m odd: none where a product
+// leaves 127 bits (more than three decimals far out, or a tempo far from
+// 1), and the reader then counts in double precision.
+struct Ratio {
+    Int128 numerator, denominator;
+};
+
+std::optional<Ratio> ExactBeatPosition(const Decimal& d, int sampleRate, double tempo) {
+    int exponent = 0;
+    const double fraction = std::frexp(tempo, &exponent);
+    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    while (mantissa % 2 == 0) {
+        mantissa /= 2;
+        ++exponent;
+    }
+    Ratio r{DigitsOf(d.whole, d.fraction), mantissa};
+    const auto times = [](Int128& value, Int128 factor) { return !__builtin_mul_overflow(value, factor, &value); };
+    bool fits = times(r.numerator, Int128{60} * sampleRate);
+    for (std::size_t i = 0; fits && i < d.fraction.size(); ++i)
+        fits = times(r.denominator, 10);
+    for (int i = 0; fits && i < (exponent < 0 ? -exponent : exponent); ++i)
+        fits = times(exponent < 0 ? r.numerator : r.denominator, 2);
+    // Below 2^126, so that the nearest division's doubling cannot overflow.
+    if (!fits || r.numerator >> 126 != 0 || r.denominator >> 126 != 0)
+        return std::nullopt;
+    return r;
+}
+
+// Beats at the tempo: the sample nearest the value that the display shows as
+// the text, or where none near it does, the sample nearest the value.
 Result<std::int64_t> ReadBeats(std::string_view text, const DisplaySettings& settings) {
     const Result<SignedText> s = SplitSign(text, "beats");
     if (!s)
@@ -381,18 +408,37 @@ Result<std::int64_t> ReadBeats(std::string_view text, const DisplaySettings& set
         return d.error();
     if (TooLong(*d))
         return BeyondRange(text, *s);
-    double beats = static_cast<double>(DigitsOf(d->whole, {}));
-    double place = 1.0;
-    for (const char c : d->fraction) {
-        place /= 10.0;
-        beats += (c - '0') * place;
+    Int128 nearest;
+    bool aboveNearest = false; // whether the value lies above the nearest sample
+    if (const std::optional<Ratio> exact = ExactBeatPosition(*d, settings.sampleRate, settings.meter.tempo)) {
+        nearest = NearestDivide(exact->numerator, exact->denominator);
+        aboveNearest = exact->numerator > nearest * exact->denominator;
+    } else {
+        double beats = static_cast<double>(DigitsOf(d->whole, {}));
+        double place = 1.0;
+        for (const char c : d->fraction) {
+            place /= 10.0;
+            beats += (c - '0') * place;
+        }
+        const double samples = std::floor(beats * 60.0 * settings.sampleRate / settings.meter.tempo + 0.5);
+        // 2^63 and beyond do not fit a position.
+        if (!(samples < 9223372036854775808.0))
+            return BeyondRange(text, *s);
+        nearest = static_cast<Int128>(samples);
     }
-    const double samples = std::floor(beats * 60.0 * settings.sampleRate / settings.meter.tempo + 0.5);
-    // 2^63 and beyond do not fit a position.
-    if (!(samples < 9223372036854775808.0))
+    if (nearest > INT64_MAX)
         return BeyondRange(text, *s);
-    // The display rounds the magnitude, so "-0.000" is shown by -1, not by 0.
-    return Signed(static_cast<Int128>(samples), true, text, *s);
+    // The display rounds in double precision, so far out the nearest sample
+    // may show a neighbouring thousandth: then the nearest one that shows the
+    // text, of the samples next to it, in order of their distance.
+    const int side = aboveNearest ? 1 : -1;
+    for (const int step : {0, side, -side, 2 * side, -2 * side}) {
+        const Int128 candidate = nearest + step;
+        if (candidate >= 0 && candidate <= INT64_MAX &&
+            BeatsShow(static_cast<std::int64_t>(candidate), settings, s->body))
+            return Signed(candidate, text, *s);
+    }
+    return Signed(nearest, text, *s);
 }
 
 // Seconds with decimals, nearest sample, exact.
@@ -407,7 +453,7 @@ Result<std::int64_t> ReadSeconds(std::string_view text, const DisplaySettings& s
         return BeyondRange(text, *s);
     const Int128 scaled = DigitsOf(WithoutLeadingZeros(d->whole), d->fraction);
     const Int128 unit = PowerOfTen(static_cast<std::int64_t>(d->fraction.size()));
-    return Signed(NearestDivide(scaled * settings.sampleRate, unit), false, text, *s);
+    return Signed(NearestDivide(scaled * settings.sampleRate, unit), text, *s);
 }
 
 // feet "+" frames, 16 frames a foot.

@@ -62,6 +62,64 @@ std::uint64_t Magnitude(std::int64_t value) {
     return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
+// Clock time. Before 0 it shows the millisecond that holds the middle of the
+// sample ((2 × samples + 1) × 500 / sampleRate, floored), or from ten hours on
+// the hundredth that holds the sample, behind a "-", as the core shows the
+// millisecond and hundredth of positions from 0 on.
+template <class String>
+void WriteClock(String& out, std::int64_t samples, int sampleRate, bool plain) {
+    if (samples >= 0) {
+        timemath::WriteClockTime(out, false, timemath::ClockFieldsOf(static_cast<std::uint64_t>(samples), sampleRate),
+                                 false, !plain);
+        return;
+    }
+    constexpr Int128 kHundredthsFromMilliseconds = Int128{timemath::kClockHundredthsFromSeconds} * 1000;
+    const Int128 milliseconds = -FloorDivide((2 * Int128{samples} + 1) * 500, sampleRate);
+    timemath::ClockFields fields;
+    if (milliseconds < kHundredthsFromMilliseconds) {
+        fields = {static_cast<std::uint64_t>(milliseconds / 1000), static_cast<std::uint64_t>(milliseconds % 1000)};
+    } else {
+        const Int128 hundredths = -FloorDivide(Int128{samples} * 100, sampleRate);
+        fields = {static_cast<std::uint64_t>(hundredths / 100), static_cast<std::uint64_t>(hundredths % 100)};
+    }
+    timemath::WriteClockTime(out, true, fields, false, !plain);
+}
+
+// Milliseconds: the tenths of the magnitude, rounded as the host rounds them,
+// behind a "-" unless they are 0. Plain, the tenths are exact, the nearest
+// (halves away from 0) to |samples| × 10000 / sampleRate, below 2^77.
+template <class String>
+void WriteMilliseconds(String& out, std::int64_t samples, int sampleRate, bool plain) {
+    if (!plain) {
+        const double magnitude = timemath::TenthsOfMilliseconds(
+            samples < 0 ? -static_cast<double>(samples) : static_cast<double>(samples), sampleRate);
+        timemath::WriteMillisecondsOfTenths(out, samples < 0 && magnitude != 0 ? -magnitude : magnitude);
+        return;
+    }
+    const Int128 tenths = NearestDivide(Int128{Magnitude(samples)} * 10000, sampleRate);
+    timemath::TextBuffer<char> text;
+    if (samples < 0 && tenths != 0)
+        timemath::WriteChar(text, '-');
+    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(tenths / 10));
+    if (tenths % 10 != 0) {
+        timemath::WriteChar(text, '.');
+        timemath::WriteChar(text, static_cast<char>('0' + static_cast<int>(tenths % 10)));
+    }
+    timemath::AssignTo(out, text);
+}
+
+// Beats, rounded in magnitude; "-0.000" is not written. False where the whole
+// beats pass the 64-bit range, which the display cannot show.
+template <class String>
+bool WriteBeatsOf(String& out, std::int64_t samples, int sampleRate, double tempo) {
+    const std::uint64_t magnitude = Magnitude(samples);
+    if (!(timemath::BeatsValue(magnitude, sampleRate, tempo) < 9223372036854775808.0))
+        return false;
+    const timemath::BeatsFields fields = timemath::BeatsOf(magnitude, sampleRate, tempo);
+    timemath::WriteBeats(out, fields.wholeBeats == 0 && fields.thousandths == 0 ? 0 : samples, sampleRate, tempo);
+    return true;
+}
+
 template <class String>
 void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
     const Int128 frames = FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
@@ -113,7 +171,7 @@ void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int fram
 
 // The display's text of a position, replacing out's content; settings are
 // checked. False, with out as it was, only where the display has no text
-// for the position.
+// for the position (beats and bars-beats far out).
 template <class String>
 bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
     using namespace timemath;
@@ -134,7 +192,7 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
     };
     switch (settings.display) {
     case Display::kDecimal:
-        WriteDecimalTimecode(out, samples, sampleRate, false);
+        WriteClock(out, samples, sampleRate, settings.plainNumbers);
         return true;
     case Display::kSamples:
         WriteSampleCount(out, samples);
@@ -168,13 +226,12 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
         WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
         return true;
     case Display::kBeats:
-        WriteBeats(out, samples, sampleRate, settings.meter.tempo);
-        return true;
+        return WriteBeatsOf(out, samples, sampleRate, settings.meter.tempo);
     case Display::kBarsAndBeats:
         return WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
                                  CoreMeter(settings.meter), settings.duration, 2);
     case Display::kMilliseconds:
-        WriteMilliseconds(out, samples, sampleRate);
+        detail::WriteMilliseconds(out, samples, sampleRate, settings.plainNumbers);
         return true;
     case Display::kFeetAndFrames:
         WriteFeetAndFrames(out, samples, sampleRate, rate);
@@ -190,6 +247,11 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
 }
 
 } // namespace
+
+bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::string_view text) {
+    StackText shown;
+    return WriteBeatsOf(shown, samples, settings.sampleRate, settings.meter.tempo) && shown.view() == text;
+}
 
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings) {
     const std::string_view trimmed = TrimBlanks(text);
@@ -310,8 +372,12 @@ Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
     detail::AppendingText tail(out);
     if (detail::WriteText(tail, samples, mSettings))
         return {};
-    // Only bars-beats has positions without a text.
     const std::string position = std::to_string(samples);
+    if (mSettings.display == Display::kBeats)
+        return detail::MakeError(ErrorCode::kOutOfRange,
+                                 "sample " + position + " lies 2^63 beats or more from 0 at tempo " +
+                                     detail::ShortestText(mSettings.meter.tempo) + ": beats cannot show it",
+                                 position);
     return detail::MakeError(ErrorCode::kOutOfRange,
                              "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
                              position);

@@ -14,4 +14,7 @@ namespace tavro::timecode::detail {
 // ticksPerBeat -1) into the first sample that the display shows it at.
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings);
 
+// Whether the beats display shows the position as the text.
+bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::string_view text);
+
 } // namespace tavro::timecode::detail

@@ -56,6 +56,7 @@ tc::Result<tc::DisplayFormat> DisplayOf(const Case& c, const std::string& format
     tc::DisplaySettings settings;
     settings.display = *display;
     settings.dropFrameStyle = *style;
+    settings.plainNumbers = c.Has("plain");
     settings.sampleRate = static_cast<int>(Whole(c.Value(side + "rate", c.Value("rate", "48000"))));
     settings.frameRate = *rate;
     settings.meter = *meter;

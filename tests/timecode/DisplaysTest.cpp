@@ -277,10 +277,65 @@ TEST(DisplayText, NegativePositionsShowTheUnitThatHoldsThem) {
         {D::kSmpteCompact, "30", -1600, "-1.00"},
         {D::kSmpteCompact, "30", -48000, "-1:00.00"},
         {D::kSmpteCompact, "30", INT64_MIN, "-53375995583:39:01:04.88"},
+        // The clock's millisecond holds the middle of the sample; from ten hours on its hundredth holds the sample.
+        {D::kDecimal, "30", -1, "  -0:00.001"},
+        {D::kDecimal, "30", -48, "  -0:00.001"},
+        {D::kDecimal, "30", -49, "  -0:00.002"},
+        {D::kDecimal, "30", -48000, "  -0:01.000"},
+        {D::kDecimal, "30", -1'727'999'952, "-9:59:59.999"},
+        {D::kDecimal, "30", -1'727'999'953, "-10:00:00.00"},
+        {D::kDecimal, "30", -1'728'000'000, "-10:00:00.00"},
+        {D::kDecimal, "30", -1'728'000'001, "-10:00:00.01"},
+        {D::kDecimal, "30", INT64_MIN, "-53375995583:39:01.17"},
+        // The rounding displays show the magnitude's text, without a "-" where it is 0.
+        {D::kMilliseconds, "30", -12345, "-257.2"},
+        {D::kMilliseconds, "30", -2, "0"},
+        {D::kMilliseconds, "30", -3, "-0.1"},
+        {D::kMilliseconds, "30", INT64_MIN, "-1.92154e+17"},
+        {D::kBeats, "30", -1, "0.000"},
+        {D::kBeats, "30", -12, "-0.001"},
+        {D::kBeats, "30", -24000, "-1.000"},
+        {D::kSeconds, "30", -23, "0.000"},
+        {D::kSeconds, "30", -24, "-0.001"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(*Format(c.samples, Settings(c.display, c.rate)), c.text)
             << DisplayName(c.display) << " " << c.samples;
+}
+
+// Plain numbers: milliseconds in full, with no exponent; clock time without padding blanks.
+TEST(DisplayText, PlainNumbers) {
+    static const struct {
+        Display display;
+        const char* rate;
+        std::int64_t samples;
+        const char* text;
+    } cases[] = {
+        {Display::kMilliseconds, "29.97df", 172'799'828, "3599996.4"},
+        {Display::kMilliseconds, "30", 48'000, "1000"},
+        {Display::kMilliseconds, "30", 12'345, "257.2"},
+        {Display::kMilliseconds, "30", -12'345, "-257.2"},
+        {Display::kMilliseconds, "30", -2, "0"},
+        {Display::kMilliseconds, "30", INT64_MAX, "192153584101141162.6"},
+        {Display::kMilliseconds, "30", INT64_MIN, "-192153584101141162.7"},
+        {Display::kDecimal, "30", 90'000, "0:01.875"},
+        {Display::kDecimal, "30", -1, "-0:00.001"},
+        {Display::kDecimal, "30", 172'800'000, "1:00:00.000"},
+        {Display::kSmpte, "30", 178'710'400, "01:02:03:04"},
+        {Display::kSmpteCompact, "30", 48'000, "1:00.00"},
+    };
+    for (const auto& c : cases) {
+        DisplaySettings settings = Settings(c.display, c.rate);
+        settings.plainNumbers = true;
+        EXPECT_EQ(*Format(c.samples, settings), c.text) << DisplayName(c.display) << " " << c.samples;
+        // The rounded text of a position next to the 64-bit limits may name a value beyond them.
+        if ((c.display == Display::kMilliseconds || c.display == Display::kDecimal) && c.samples != INT64_MAX &&
+            c.samples != INT64_MIN) {
+            const std::int64_t read = *Parse(c.text, settings);
+            EXPECT_EQ(*Format(read, settings), c.text)
+                << DisplayName(c.display) << " " << c.text << " read as " << read;
+        }
+    }
 }
 
 // Drop-frame text is "HH:MM:SS;FF" unless the host's all-semicolon style is asked for; both read.
