@@ -32,7 +32,7 @@ Error BadExpression(std::string_view expression, const std::string& reason) {
 Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const ArithmeticOptions& options,
                           Reading reading) {
     if (detail::TrimBlanks(expression).empty())
-        return MakeError(ErrorCode::kEmptyText, "no expression given", expression);
+        return detail::EmptyText(expression, "expression");
     Int128 sum = 0;
     std::size_t at = 0;
     bool expectTerm = true;

@@ -35,8 +35,9 @@ Error NotARate(std::string_view text, std::string_view reason) {
 }
 
 Error NoDropFrame(std::string_view text, std::string_view rateText) {
-    return MakeError(ErrorCode::kNoDropFrameAtRate,
-                     "drop-frame exists only at multiples of 29.97 fps, not at " + std::string(rateText), text);
+    return MakeError(
+        ErrorCode::kNoDropFrameAtRate,
+        Quote(text) + ": drop-frame exists only at multiples of 29.97 fps, not at " + std::string(rateText), text);
 }
 
 // A decimal "W.F" within half a unit of its last digit of N × 1000/1001:
@@ -121,7 +122,7 @@ Result<FrameRate> FrameRate::FromRatio(std::int64_t numerator, std::int64_t deno
 Result<FrameRate> FrameRate::Parse(std::string_view text) {
     std::string_view body = detail::TrimBlanks(text);
     if (body.empty())
-        return MakeError(ErrorCode::kEmptyText, "no frame rate given", text);
+        return detail::EmptyText(text, "frame rate");
     bool dropFrame = false;
     if (body.size() >= 2) {
         const std::string_view suffix = body.substr(body.size() - 2);

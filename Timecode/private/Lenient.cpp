@@ -13,13 +13,13 @@
 #include "TimeMath/Smpte.h"
 #include "TimeMath/TimecodeFields.h"
 #include "Timecode/private/Displays.h"
+#include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Scan.h"
 
 namespace tavro::timecode::detail {
 
 namespace {
-
-constexpr std::int64_t kEmptyTextPosition = -1; // the host's answer for empty text
 
 bool TakesLeadingMinus(Display display) {
     return display != Display::kSamples && display != Display::kBarsAndBeats && display != Display::kSeconds;
@@ -80,8 +80,10 @@ std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings
 } // namespace
 
 Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& settings) {
-    if (text.empty())
-        return kEmptyTextPosition;
+    // The host reads empty text as -1, its "no value", and blank text as 0:
+    // neither is a position.
+    if (TrimBlanks(text).empty())
+        return EmptyText(text, std::string(DisplayName(settings.display)) + " text");
     if (text.size() > 1 && text.front() == '-' && TakesLeadingMinus(settings.display))
         return Negated(ReadWithHost(text.substr(1), settings));
     return ReadWithHost(text, settings);

@@ -1,9 +1,9 @@
 #pragma once
 
 // Lenient reading: the host's readers from the time core, which refuse
-// nothing (every non-digit separates fields), with one addition: a leading
-// "-" makes the position negative in the displays whose host reader takes
-// it for a separator.
+// nothing but empty and blank text (every non-digit separates fields), with
+// one addition: a leading "-" makes the position negative in the displays
+// whose host reader takes it for a separator.
 
 #include <cstdint>
 #include <string_view>

@@ -39,7 +39,7 @@ Result<SignedText> SplitSign(std::string_view text, std::string_view what) {
     SignedText s;
     s.trimmed = TrimBlanks(text);
     if (s.trimmed.empty())
-        return MakeError(ErrorCode::kEmptyText, "no " + std::string(what) + " given", text);
+        return EmptyText(text, what);
     s.body = s.trimmed;
     if (s.body.front() == '-') {
         s.negative = true;
@@ -50,9 +50,7 @@ Result<SignedText> SplitSign(std::string_view text, std::string_view what) {
 
 Error Stray(std::string_view text, const SignedText& s, std::size_t at, std::string_view form) {
     return MakeError(ErrorCode::kStrayCharacter,
-                     "stray character '" + Quote(s.body.substr(at, 1)) + "' in " + Quote(s.trimmed) + ": expected " +
-                         std::string(form),
-                     text);
+                     StrayCharacter(s.body, at) + " in " + Quote(s.trimmed) + ": expected " + std::string(form), text);
 }
 
 Error BeyondRange(std::string_view text, const SignedText& s) {
@@ -248,13 +246,16 @@ Result<ColonFields> ReadColonFields(std::string_view text, const SignedText& s, 
 }
 
 // Minutes and seconds of a time of day run 0 to 59.
-std::optional<Error> MinuteOrSecondOutOfRange(std::uint64_t minutes, std::uint64_t seconds, std::string_view text) {
+std::optional<Error> MinuteOrSecondOutOfRange(std::uint64_t minutes, std::uint64_t seconds, std::string_view text,
+                                              const SignedText& s) {
     if (minutes >= 60)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "minute " + std::to_string(minutes) + " does not exist (minutes run 0 to 59)", text);
+        return MakeError(
+            ErrorCode::kFieldOutOfRange,
+            Quote(s.trimmed) + ": minute " + std::to_string(minutes) + " does not exist (minutes run 0 to 59)", text);
     if (seconds >= 60)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "second " + std::to_string(seconds) + " does not exist (seconds run 0 to 59)", text);
+        return MakeError(
+            ErrorCode::kFieldOutOfRange,
+            Quote(s.trimmed) + ": second " + std::to_string(seconds) + " does not exist (seconds run 0 to 59)", text);
     return std::nullopt;
 }
 
@@ -278,12 +279,12 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
         hms[3 - (count - 1) + i] = fields[i];
     const std::uint64_t frames = fields[count - 1];
     const auto nominal = static_cast<std::uint64_t>(rate.Nominal());
-    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(hms[1], hms[2], text))
+    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(hms[1], hms[2], text, *s))
         return *wrong;
     if (frames >= nominal)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "frame " + std::to_string(frames) + " does not exist at " + RateName(rate) +
-                             " (frames run 0 to " + std::to_string(nominal - 1) + ")",
+                         Quote(s->trimmed) + ": frame " + std::to_string(frames) + " does not exist at " +
+                             RateName(rate) + " (frames run 0 to " + std::to_string(nominal - 1) + ")",
                          text);
     const Int128 total = ((Int128{hms[0]} * 60 + hms[1]) * 60 + hms[2]) * nominal + frames;
     if (total > INT64_MAX)
@@ -311,7 +312,7 @@ Result<std::int64_t> ReadClock(std::string_view text, const DisplaySettings& set
     const std::uint64_t hours = count == 3 ? fields[0] : 0;
     const std::uint64_t minutes = fields[count - 2];
     const std::uint64_t seconds = fields[count - 1];
-    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(minutes, seconds, text))
+    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(minutes, seconds, text, *s))
         return *wrong;
     const Int128 sampleRate = settings.sampleRate;
     const Int128 wholeSeconds = (Int128{hours} * 60 + minutes) * 60 + seconds;
@@ -483,7 +484,8 @@ Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySetti
         return Stray(text, *s, at, kForm);
     if (frames.overflow || frames.value >= 16)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "frame " + std::string(body.substr(start)) + " does not exist in a foot (frames run 0 to 15)",
+                         Quote(s->trimmed) + ": frame " + std::string(body.substr(start)) +
+                             " does not exist in a foot (frames run 0 to 15)",
                          text);
     if (feet.overflow || feet.value > static_cast<std::uint64_t>(INT64_MAX) / 16)
         return BeyondRange(text, *s);

@@ -69,18 +69,17 @@ Error RateMismatch(const Timecode& left, const Timecode& right) {
     const std::string what = left.ToString() + " at " + detail::RateName(left.Rate()) + " and " + right.ToString() +
                              " at " + detail::RateName(right.Rate());
     return MakeError(ErrorCode::kRateMismatch,
-                     what + ": timecodes of different rates cannot be combined (convert one with ConvertTo first)",
+                     what + ": timecodes of different rates cannot be combined (convert one to the other's rate first)",
                      what);
 }
 
 } // namespace
 
 Result<Timecode> Timecode::Parse(std::string_view text, FrameRate rate, Reading reading) {
-    if (reading == Reading::kLenient) {
-        const std::int64_t frames = detail::LenientFrameCount(text, rate);
-        return Timecode(frames, rate);
-    }
     const std::string_view trimmed = detail::TrimBlanks(text);
+    if (reading == Reading::kLenient)
+        return trimmed.empty() ? detail::EmptyText(text, "timecode")
+                               : Result<Timecode>(Timecode(detail::LenientFrameCount(text, rate), rate));
     const std::string_view digits = !trimmed.empty() && trimmed.front() == '-' ? trimmed.substr(1) : trimmed;
     if (detail::IsAllDigits(digits)) {
         std::size_t at = 0;

@@ -256,14 +256,13 @@ bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::strin
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings) {
     const std::string_view trimmed = TrimBlanks(text);
     if (trimmed.empty())
-        return MakeError(ErrorCode::kEmptyText, "no bars-beats position given", text);
+        return EmptyText(text, "bars-beats position");
     const Meter& meter = settings.meter;
     const bool decimalFraction = meter.ticksPerBeat == -1;
     const std::string form = decimalFraction ? "BAR:BEAT.mmm" : "BAR:BEAT.TICKS";
     const auto stray = [&](std::size_t at) {
-        return MakeError(
-            ErrorCode::kStrayCharacter,
-            "stray character '" + Quote(trimmed.substr(at, 1)) + "' in " + Quote(trimmed) + ": expected " + form, text);
+        return MakeError(ErrorCode::kStrayCharacter,
+                         StrayCharacter(trimmed, at) + " in " + Quote(trimmed) + ": expected " + form, text);
     };
     const auto fieldCount = [&](std::string_view what) {
         return MakeError(ErrorCode::kWrongFieldCount, Quote(trimmed) + " " + std::string(what) + ": expected " + form,
@@ -303,7 +302,8 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
     if (beat.overflow || beat.value < static_cast<std::uint64_t>(first) ||
         beat.value > static_cast<std::uint64_t>(lastBeat))
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "beat " + std::string(trimmed.substr(start - beat.length - 1, beat.length)) +
+                         Quote(trimmed) + ": beat " +
+                             std::string(trimmed.substr(start - beat.length - 1, beat.length)) +
                              " does not exist in a bar of " + std::to_string(meter.beatsPerBar) + " (beats run " +
                              std::to_string(first) + " to " + std::to_string(lastBeat) + ")",
                          text);
@@ -311,9 +311,9 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
     if (ticks.overflow || ticks.value >= tickLimit)
         return MakeError(ErrorCode::kFieldOutOfRange,
                          decimalFraction ? Quote(trimmed) + ": thousandths of a beat run 0 to 999"
-                                         : "tick " + std::to_string(ticks.value) + " does not exist at " +
-                                               std::to_string(meter.ticksPerBeat) + " ticks a beat (ticks run 0 to " +
-                                               std::to_string(tickLimit - 1) + ")",
+                                         : Quote(trimmed) + ": tick " + std::to_string(ticks.value) +
+                                               " does not exist at " + std::to_string(meter.ticksPerBeat) +
+                                               " ticks a beat (ticks run 0 to " + std::to_string(tickLimit - 1) + ")",
                          text);
     if (decimalFraction && ticks.value != 0 && at - start != 3)
         return MakeError(ErrorCode::kFieldOutOfRange,

@@ -136,30 +136,30 @@ TEST(MeterText, RefusesWithTheReason) {
          "the beats display needs a tempo: quarter notes per minute, such as 120"},
         {Display::kBarsAndBeats, std::nullopt, "4/4", "100", "bars-beats", "the bars-beats display needs a tempo"},
         {Display::kBarsAndBeats, 120, "4:4", "100", "4:4",
-         "meter 4:4 is not a time signature: beats per bar and beat unit, 1 to 2147483647, such as 4/4 or 6/8"},
-        {Display::kBarsAndBeats, 120, "4", "100", "4", "meter 4 is not a time signature"},
-        {Display::kBarsAndBeats, 120, "", "100", "", "meter  is not a time signature"},
-        {Display::kBarsAndBeats, 120, "4/", "100", "4/", "meter 4/ is not"},
-        {Display::kBarsAndBeats, 120, "/4", "100", "/4", "meter /4 is not"},
-        {Display::kBarsAndBeats, 120, "4/4/4", "100", "4/4/4", "meter 4/4/4 is not"},
-        {Display::kBarsAndBeats, 120, "0/4", "100", "0/4", "meter 0/4 is not"},
-        {Display::kBarsAndBeats, 120, "4/0", "100", "4/0", "meter 4/0 is not"},
-        {Display::kBarsAndBeats, 120, "-4/4", "100", "-4/4", "meter -4/4 is not"},
-        {Display::kBarsAndBeats, 120, "+4/4", "100", "+4/4", "meter +4/4 is not"},
-        {Display::kBarsAndBeats, 120, "4.5/4", "100", "4.5/4", "meter 4.5/4 is not"},
-        {Display::kBarsAndBeats, 120, "2147483648/4", "100", "2147483648/4", "meter 2147483648/4 is not"},
+         "meter '4:4' is not a time signature: beats per bar and beat unit, 1 to 2147483647, such as 4/4 or 6/8"},
+        {Display::kBarsAndBeats, 120, "4", "100", "4", "meter '4' is not a time signature"},
+        {Display::kBarsAndBeats, 120, "", "100", "", "meter '' is not a time signature"},
+        {Display::kBarsAndBeats, 120, "4/", "100", "4/", "meter '4/' is not"},
+        {Display::kBarsAndBeats, 120, "/4", "100", "/4", "meter '/4' is not"},
+        {Display::kBarsAndBeats, 120, "4/4/4", "100", "4/4/4", "meter '4/4/4' is not"},
+        {Display::kBarsAndBeats, 120, "0/4", "100", "0/4", "meter '0/4' is not"},
+        {Display::kBarsAndBeats, 120, "4/0", "100", "4/0", "meter '4/0' is not"},
+        {Display::kBarsAndBeats, 120, "-4/4", "100", "-4/4", "meter '-4/4' is not"},
+        {Display::kBarsAndBeats, 120, "+4/4", "100", "+4/4", "meter '+4/4' is not"},
+        {Display::kBarsAndBeats, 120, "4.5/4", "100", "4.5/4", "meter '4.5/4' is not"},
+        {Display::kBarsAndBeats, 120, "2147483648/4", "100", "2147483648/4", "meter '2147483648/4' is not"},
         {Display::kBarsAndBeats, 120, "4/99999999999999999999999", "100", "4/99999999999999999999999",
-         "meter 4/99999999999999999999999 is not"},
-        {Display::kBarsAndBeats, 120, "4\x1b[2J/4", "100", "4\x1b[2J/4", "meter 4\\x1B[2J/4 is not"},
+         "meter '4/99999999999999999999999' is not"},
+        {Display::kBarsAndBeats, 120, "4\x1b[2J/4", "100", "4\x1b[2J/4", "meter '4\\x1B[2J/4' is not"},
         // A mistyped meter is refused whatever the display.
-        {Display::kSmpte, std::nullopt, "four", "100", "four", "meter four is not"},
+        {Display::kSmpte, std::nullopt, "four", "100", "four", "meter 'four' is not"},
         {Display::kBarsAndBeats, 120, "4/4", "0", "0",
-         "ticks 0 is not a number of ticks per beat: give 1 to 2147483647, or decimal for thousandths"},
-        {Display::kBarsAndBeats, 120, "4/4", "-1", "-1", "ticks -1 is not"},
-        {Display::kBarsAndBeats, 120, "4/4", "", "", "ticks  is not"},
-        {Display::kBarsAndBeats, 120, "4/4", "Decimal", "Decimal", "ticks Decimal is not"},
-        {Display::kBarsAndBeats, 120, "4/4", "2147483648", "2147483648", "ticks 2147483648 is not"},
-        {Display::kBarsAndBeats, 120, "4/4", "1e3", "1e3", "ticks 1e3 is not"},
+         "ticks '0' is not a number of ticks per beat: give 1 to 2147483647, or decimal for thousandths"},
+        {Display::kBarsAndBeats, 120, "4/4", "-1", "-1", "ticks '-1' is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "", "", "ticks '' is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "Decimal", "Decimal", "ticks 'Decimal' is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "2147483648", "2147483648", "ticks '2147483648' is not"},
+        {Display::kBarsAndBeats, 120, "4/4", "1e3", "1e3", "ticks '1e3' is not"},
     };
     for (const auto& c : cases) {
         const Result<Meter> meter = ReadMeter(c.display, c.tempo, c.meter, c.ticks);
@@ -397,7 +397,10 @@ TEST(DisplayText, LenientReadingOfTheNewDisplays) {
     EXPECT_EQ(*Parse("62+08", settings, Reading::kLenient), 2'000'000);
     EXPECT_EQ(*Parse("62 8", settings, Reading::kLenient), 2'000'000);
     EXPECT_EQ(*Parse("-0+01", settings, Reading::kLenient), -2000);
-    EXPECT_EQ(*Parse("", settings, Reading::kLenient), -1);
+    // Empty and blank text hold no position, in lenient reading too (the host's -1 is its "no value").
+    EXPECT_EQ(Parse("", settings, Reading::kLenient).error().code, ErrorCode::kEmptyText);
+    EXPECT_EQ(Parse(" \t ", settings, Reading::kLenient).error().code, ErrorCode::kEmptyText);
+    EXPECT_EQ(Timecode::Parse(" ", *FrameRate::Parse("24"), Reading::kLenient).error().code, ErrorCode::kEmptyText);
     settings = Settings(Display::kSeconds);
     EXPECT_EQ(*Parse("3.5", settings, Reading::kLenient), 168'000);
     EXPECT_EQ(*Parse("-0.5s", settings, Reading::kLenient), -24'000);

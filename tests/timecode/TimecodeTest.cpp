@@ -314,7 +314,7 @@ TEST(Evaluate, RefusesWithTheReason) {
         ErrorCode code;
         const char* message;
     } cases[] = {
-        {"00:00:10:00 -", ErrorCode::kBadExpression, "nothing after '-' at the end of 00:00:10:00 -"},
+        {"00:00:10:00 -", ErrorCode::kBadExpression, "nothing after '-' at the end of '00:00:10:00 -'"},
         {"", ErrorCode::kEmptyText, "no expression"},
         {"1 + + 2", ErrorCode::kBadExpression, "'+' where a term was expected"},
         {"1 2", ErrorCode::kBadExpression, "two terms with no '+' or '-' between them"},
