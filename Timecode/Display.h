@@ -174,6 +174,10 @@ public:
     // The settings as checked; the host's display numbers 12 to 14 become 3, 4 and 3.
     //   Make(settings with display 13)->Settings().display → Display::kSmpteDropFrame
     const DisplaySettings& Settings() const { return mSettings; }
+    // The rate the display counts frames at: the settings' rate, or for kSmpteFractional and
+    // kFramesDropFrame its nominal rate × 1000/1001, for kSmpteDropFrame that rate with drop-frame.
+    //   kSmpteDropFrame at frame rate 30 → 29.97df
+    FrameRate CountingRate() const { return mCountingRate; }
 
     // The text of a position. Fails only far out in the musical displays (kOutOfRange): bars-beats
     // positions 2^62 beats or more from bar 1, beats 2^63 or more from 0. A position shows the unit

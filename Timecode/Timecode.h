@@ -74,10 +74,21 @@ public:
     // a negative position as the time before midnight ("23:59:59:29"). The timecode displays write
     // the same label for the frame. Parse reads every such text back to the same frame.
     std::string ToString(const TextOptions& options = {}) const;
-    std::string ToString(bool wrap24Hours) const { return ToString(TextOptions{wrap24Hours}); }
+    std::string ToString(bool wrap24Hours) const {
+        TextOptions options;
+        options.wrap24Hours = wrap24Hours;
+        return ToString(options);
+    }
+    // ToString's text appended to out, allocating nothing when out has room for it.
+    void AppendTo(std::string& out, const TextOptions& options = {}) const;
 
-    // The text of the position in any display, at a sample rate: the display of FirstSample(sampleRate)
-    // with this timecode's frame rate in place of settings.frameRate.
+    // The text of the timecode in any display, with this timecode's frame rate in place of
+    // settings.frameRate: a frame display (timecode, frame counts, feet+frames) writes the frame
+    // itself, with no sample rate in it (where the display counts at N × 1000/1001 and the rate is
+    // N, the frame ConvertTo gives there: Timecode(30, 30) in kSmpteDropFrame is "00:00:01;00");
+    // every other display writes FirstSample(settings.sampleRate).
+    //   Timecode(107892, 29.97df).Format(kSmpte) → "01:00:00;00";  Format(kFeetAndFrames) → "6743+04"
+    //   Timecode(1, 29.97).Format(kSamples at 48 kHz) → "1602"
     Result<std::string> Format(const DisplaySettings& settings) const;
 
     // The same instant at another rate, rounded as asked. Exact (no floating point).

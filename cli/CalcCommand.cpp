@@ -83,10 +83,10 @@ int RunCalc(const CalcOptions& options) {
         const tc::Result<tc::Timecode> to = tc::Timecode::Parse(toText, *rate, reading);
         if (!to)
             return Refuse(to.error(), refusal);
-        const tc::Result<std::int64_t> frames = tc::FramesBetween(*from, *to);
-        if (!frames)
-            return Refuse(frames.error(), refusal);
-        show(tc::Timecode(*frames, *rate), output);
+        const tc::Result<tc::Timecode> difference = to->Minus(*from, arithmetic);
+        if (!difference)
+            return Refuse(difference.error(), refusal);
+        show(*difference, output);
         return true;
     };
     // FROM and TO given as arguments are answered as one line of the two.
@@ -110,9 +110,13 @@ constexpr char kCalcFooter[] = R"(
 An expression is timecodes and frame counts joined by "+" and "-", all at
 --fps; the answer is a timecode at --fps (or its frame count with --frames).
 With --diff the answer is the time from FROM to TO (TO - FROM); in batch
-mode each line holds FROM and TO separated by blanks. Timecodes are read
-strictly unless --lenient is given.
+mode each line holds FROM and TO separated by blanks. --wrap-24h,
+--no-negative, --frames and --drop-frame-style apply to every answer, sums
+and differences alike. An answer beyond -(2^63 - 1) to 2^63 - 1 frames is
+refused, as no reader takes it back.
+)";
 
+constexpr char kCalcExamples[] = R"(
 Examples:
   tavro calc "01:00:00:00 + 00:10:00:00 - 250" --fps 25
                                                    01:09:50:00
@@ -123,6 +127,8 @@ Examples:
                                                    1798
   printf "00:00:00:00 00:00:01:00\n" | tavro calc --diff --fps 25
                                                    00:00:01:00
+  tavro calc --diff 00:00:02:00 00:00:01:00 --no-negative
+                                                   refused: before 00:00:00:00
 )";
 
 } // namespace
@@ -141,7 +147,7 @@ void AddCalcCommand(CLI::App& app, int& status) {
     calc->add_flag("--lenient", options->lenient, "read timecodes as a host's time display does");
     calc->add_option("--drop-frame-style", options->dropFrameStyle,
                      "drop-frame answers: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF");
-    calc->footer(kCalcFooter);
+    calc->footer(std::string(kCalcFooter) + kReadingHelp + kCalcExamples);
     calc->callback([options, &status] { status = RunCalc(*options); });
 }
 

@@ -209,14 +209,6 @@ int RunFormats() {
     return WriteOut(listing);
 }
 
-constexpr char kReadingHelp[] = R"(
-Reading is strict: only the display's standard forms are read, and a text
-with a frame, second or minute out of range, a drop-frame label that does
-not exist, the wrong number of fields or a stray character is refused with
-the reason. --lenient reads as a host's time display does: every non-digit
-separates fields, missing leading fields count as zero, nothing is refused.
-)";
-
 constexpr char kFormatExamples[] = R"(
 Examples:
   tavro format 178710400 --format smpte            01:02:03:04
@@ -244,21 +236,25 @@ Examples:
 
 constexpr char kConvertExamples[] = R"(
 Reads each text in the --from format at --from-fps and --from-rate, then
-shows that instant in the --to format at --to-fps and --to-rate (each
-defaulting to --fps and --rate). A timecode shows the frame that holds the
-instant; between sample rates the instant goes to the first sample at or
-after it. With --rounding, a timecode read at --from-fps moves to the
-nearest, earlier or later frame at --to-fps, exactly.
+shows it in the --to format at --to-fps and --to-rate (each defaulting to
+--fps and --rate). Between two frame displays (smpte, smpte-fractional,
+smpte-drop, frames, frames-drop, feet-frames) the frame moves to the
+nearest frame boundary at --to-fps, halves to the later frame, exactly and
+with no sample rate in it; --rounding down or up takes the frame at or
+before, or at or after, the frame's start instead. Every other pair goes
+through the sample position: a sample shows the frame that holds it, a
+frame is its first sample, and between sample rates the instant goes to
+the first sample at or after it.
 
 Examples:
   tavro convert 01:00:00:00 --from smpte --to smpte-drop
-                                                   01;00;00;00
-  tavro convert 01:00:00:00 --to smpte --from-fps 25 --to-fps 29.97df
-                                                   01;00;00;00
-  tavro convert 00:00:10:00 --to smpte --from-fps 24 --to-fps 25
-                                                   00:00:10:00
-  tavro convert 00:00:00:23 --to smpte --from-fps 24 --to-fps 25 --rounding nearest
-                                                   00:00:00:24
+                                                   01:00:00;00
+  tavro convert 10:09:59:24 --to smpte --from-fps 25 --to-fps 29.97df
+                                                   10:10:00;00
+  tavro convert 10:09:59:24 --to smpte --from-fps 25 --to-fps 29.97df --rounding down
+                                                   10:09:59;29
+  tavro convert 00:00:00:23 --to frames --from-fps 24 --to-fps 25
+                                                   24
   tavro convert 48000 --from samples --to samples --to-rate 44100
                                                    44100
   tavro convert "01:00:00;00" --from smpte-drop --to decimal
@@ -266,6 +262,20 @@ Examples:
 )";
 
 } // namespace
+
+const char kReadingHelp[] = R"(
+Reading is strict: only the display's standard forms are read, and a text
+with a frame, second or minute out of range, a drop-frame label that does
+not exist, the wrong number of fields or a stray character is refused with
+the reason. --lenient reads as the host's time display does: every
+character that is not a digit separates fields, and "." starts a fraction
+of the last field read, after which reading ends; the fields fill frames,
+seconds, minutes and hours from the right, missing ones are 0, and a field
+beyond its range carries into the next. So "01:00:00.00" is one minute,
+"1.2.3.4" is frame 1 and 0.2 of a frame, "00:00:00:30" at 30 fps is the
+next second. Empty and blank text is refused in both. The rules every
+surface shares: docs/rules.md.
+)";
 
 void AddTimeCommands(CLI::App& app, int& status) {
     auto options = std::make_shared<TimeOptions>();
@@ -320,8 +330,8 @@ void AddTimeCommands(CLI::App& app, int& status) {
     convert->add_option("--to-rate", options->toSampleRate, "sample rate to show (default --rate)");
     convert
         ->add_option("--rounding", options->rounding,
-                     "move each timecode to the nearest, the earlier (down) or the later (up) frame at --to-fps, "
-                     "instead of showing the frame that holds its first sample")
+                     "how a frame becomes a frame at --to-fps between frame displays: nearest (the default, halves "
+                     "to the later frame), down or up")
         ->check(CLI::IsMember({"nearest", "down", "up"}));
     convert->add_flag("--lenient", options->lenient, kLenientHelp);
 

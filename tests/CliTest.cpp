@@ -86,8 +86,8 @@ TEST_F(Cli, ConvertsAcrossFrameRatesAndSampleRates) {
          "",
          0},
         {{"convert", "00:00:10:00", "--to", "smpte", "--from-fps", "24", "--to-fps", "25"}, "", "00:00:10:00\n", "", 0},
-        // 23/24 s holds frame 23.96 at 25 fps: a timecode shows the frame that holds the instant.
-        {{"convert", "00:00:00:23", "--to", "smpte", "--from-fps", "24", "--to-fps", "25"}, "", "00:00:00:23\n", "", 0},
+        // 23/24 s is frame 23.96 at 25 fps: a timecode moves to the nearest frame boundary.
+        {{"convert", "00:00:00:23", "--to", "smpte", "--from-fps", "24", "--to-fps", "25"}, "", "00:00:00:24\n", "", 0},
         {{"convert", "00:00:01:00", "--to", "smpte", "--fps", "25", "--to-fps", "50"}, "", "00:00:01:00\n", "", 0},
         {{"convert", "48000", "--from", "samples", "--to", "samples", "--to-rate", "44100"}, "", "44100\n", "", 0},
         // 1/44100 s is 1.09 samples at 48 kHz: the first sample at or after it.
@@ -125,7 +125,7 @@ TEST_F(Cli, ConvertsAcrossFrameRatesAndSampleRates) {
          "\n00:00:00:02\n",
          "line 1: '00:00:00:24': frame 24 does not exist at 24 fps",
          1},
-        {{"convert", "1", "--from", "samples", "--rounding", "up"}, "", "", "a rounding moves timecodes between frame rates: it reads smpte only", 2},
+        {{"convert", "1", "--from", "samples", "--rounding", "up"}, "", "", "a rounding chooses a frame at the new frame rate, and samples to decimal has none", 2},
         {{"convert", "1", "--rounding", "sideways"}, "", "", "tavro: error: --rounding: sideways", 2},
         {{"convert", "01:00:00:00", "--to", "7"}, "", "\n", "", 0},
         {{"convert", "01:00:00:00", "--to", "smpte", "--to-fps", "24df"},

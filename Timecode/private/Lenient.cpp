@@ -61,12 +61,8 @@ std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings
         return host(HostFormat::kBarsAndBeats);
     case Display::kMilliseconds:
         return host(HostFormat::kMilliseconds);
-    case Display::kFeetAndFrames: {
-        // The last two numbers are feet and frames.
-        const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(text);
-        const Int128 frames = Int128{fields.seconds} * 16 + fields.frames;
-        return timemath::SaturateTo64(FirstSampleOfFrame(static_cast<std::int64_t>(frames), sampleRate, rate));
-    }
+    case Display::kFeetAndFrames:
+        return timemath::SaturateTo64(FirstSampleOfFrame(LenientFeetAndFrames(text), sampleRate, rate));
     case Display::kSeconds: {
         const double seconds = timemath::ReadLeadingNumber<double>(text);
         return timemath::TruncateToInteger<std::int64_t>(std::floor(seconds * sampleRate + 0.5));
@@ -87,6 +83,11 @@ Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& s
     if (text.size() > 1 && text.front() == '-' && TakesLeadingMinus(settings.display))
         return Negated(ReadWithHost(text.substr(1), settings));
     return ReadWithHost(text, settings);
+}
+
+std::int64_t LenientFeetAndFrames(std::string_view text) {
+    const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(text);
+    return timemath::SaturateTo64(Int128{fields.seconds} * 16 + fields.frames);
 }
 
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate) {

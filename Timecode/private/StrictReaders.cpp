@@ -166,14 +166,8 @@ Result<std::int64_t> FirstSampleOfUnit(Int128 count, int units, const FrameRate&
         CeilDivide((s.negative ? -count : count) * sampleRate * rate.Denominator(), rate.Numerator() * units), text, s);
 }
 
-Result<std::int64_t> FirstSampleOfCount(std::uint64_t count, const FrameRate& rate, std::string_view text,
-                                        const SignedText& s, int sampleRate) {
-    if (count > static_cast<std::uint64_t>(INT64_MAX))
-        return BeyondRange(text, s);
-    return FirstSampleOfUnit(count, 1, rate, text, s, sampleRate);
-}
-
-Result<std::int64_t> ReadFrameCount(std::string_view text, const DisplaySettings& settings, const FrameRate& rate) {
+// A whole number of frames.
+Result<SignedCount> FrameCountOf(std::string_view text) {
     const Result<SignedText> s = SplitSign(text, "frame count");
     if (!s)
         return s.error();
@@ -185,17 +179,9 @@ Result<std::int64_t> ReadFrameCount(std::string_view text, const DisplaySettings
         return at < s->body.size() ? Stray(text, *s, at, "a whole number of frames")
                                    : MakeError(ErrorCode::kEmptyText, Quote(s->trimmed) + " has no digits", text);
     }
-    if (run.overflow)
+    if (run.overflow || run.value > static_cast<std::uint64_t>(INT64_MAX))
         return BeyondRange(text, *s);
-    return FirstSampleOfCount(run.value, rate, text, *s, settings.sampleRate);
-}
-
-Result<std::int64_t> ReadSmpte(std::string_view text, const DisplaySettings& settings, const FrameRate& rate) {
-    const Result<SignedCount> label = ReadLabel(text, {rate, settings.wrap24Hours});
-    if (!label)
-        return label.error();
-    const SignedText s{TrimBlanks(text), {}, label->negative};
-    return FirstSampleOfUnit(label->count, 1, rate, text, s, settings.sampleRate);
+    return SignedCount{s->negative, run.value};
 }
 
 struct ColonFields {
@@ -458,7 +444,7 @@ Result<std::int64_t> ReadSeconds(std::string_view text, const DisplaySettings& s
 }
 
 // feet "+" frames, 16 frames a foot.
-Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySettings& settings) {
+Result<SignedCount> FeetAndFramesOf(std::string_view text) {
     const Result<SignedText> s = SplitSign(text, "feet+frames");
     if (!s)
         return s.error();
@@ -489,10 +475,23 @@ Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySetti
                          text);
     if (feet.overflow || feet.value > static_cast<std::uint64_t>(INT64_MAX) / 16)
         return BeyondRange(text, *s);
-    return FirstSampleOfCount(feet.value * 16 + frames.value, settings.frameRate, text, *s, settings.sampleRate);
+    return SignedCount{s->negative, feet.value * 16 + frames.value};
 }
 
 } // namespace
+
+Result<SignedCount> ReadFrameCountStrictly(std::string_view text, const DisplaySettings& settings,
+                                           const FrameRate& countingRate) {
+    switch (settings.display) {
+    case Display::kFrames:
+    case Display::kFramesDropFrame:
+        return FrameCountOf(text);
+    case Display::kFeetAndFrames:
+        return FeetAndFramesOf(text);
+    default:
+        return ReadLabel(text, {countingRate, settings.wrap24Hours});
+    }
+}
 
 Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings, const FrameRate& countingRate) {
     switch (settings.display) {
@@ -503,20 +502,23 @@ Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& se
     case Display::kSmpte:
     case Display::kSmpteFractional:
     case Display::kSmpteDropFrame:
-        return ReadSmpte(text, settings, countingRate);
+    case Display::kFrames:
+    case Display::kFramesDropFrame:
+    case Display::kFeetAndFrames: {
+        const Result<SignedCount> count = ReadFrameCountStrictly(text, settings, countingRate);
+        if (!count)
+            return count.error();
+        return FirstSampleOfUnit(count->count, 1, countingRate, text, {TrimBlanks(text), {}, count->negative},
+                                 settings.sampleRate);
+    }
     case Display::kBeats:
         return ReadBeats(text, settings);
     case Display::kBarsAndBeats:
         return ReadBarsAndBeatsStrictly(text, settings);
-    case Display::kFrames:
-    case Display::kFramesDropFrame:
-        return ReadFrameCount(text, settings, countingRate);
     case Display::kSmpteCompact:
         return ReadCompact(text, settings);
     case Display::kMilliseconds:
         return ReadMilliseconds(text, settings);
-    case Display::kFeetAndFrames:
-        return ReadFeetAndFrames(text, settings);
     case Display::kSeconds:
         return ReadSeconds(text, settings);
     case Display::kReserved:

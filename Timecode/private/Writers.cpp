@@ -121,8 +121,7 @@ bool WriteBeatsOf(String& out, std::int64_t samples, int sampleRate, double temp
 }
 
 template <class String>
-void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
-    const Int128 frames = FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
+void WriteFeetAndFramesOf(String& out, Int128 frames) {
     const auto magnitude = static_cast<unsigned __int128>(frames < 0 ? -frames : frames);
     timemath::TextBuffer<char> text;
     if (frames < 0)
@@ -131,6 +130,11 @@ void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const
     timemath::WriteChar(text, '+');
     timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(magnitude % 16), 2);
     timemath::AssignTo(out, text);
+}
+
+template <class String>
+void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
+    WriteFeetAndFramesOf(out, FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator()));
 }
 
 template <class String>
@@ -247,6 +251,8 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
 }
 
 } // namespace
+
+void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames) { WriteFeetAndFramesOf(out, frames); }
 
 bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::string_view text) {
     StackText shown;

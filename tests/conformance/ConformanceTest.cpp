@@ -95,10 +95,7 @@ Answer Calc(const Case& c) {
         const tc::Result<tc::Timecode> to = tc::Timecode::Parse(c.input.substr(space + 1), *rate, ReadingOf(c));
         if (Failed(from, answer) || Failed(to, answer))
             return answer;
-        const tc::Result<std::int64_t> frames = tc::FramesBetween(*from, *to);
-        if (Failed(frames, answer))
-            return answer;
-        result = tc::Timecode(*frames, *rate);
+        result = to->Minus(*from, options);
     }
     if (Failed(result, answer))
         return answer;
