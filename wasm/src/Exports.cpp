@@ -394,7 +394,7 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int nominal, int 
     const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
     if (!otherRate)
         return Fail(otherRate.error());
-    const std::strong_ordering order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
+    const std::weak_ordering order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
     gInts[0] = order < 0 ? -1 : order > 0 ? 1 : 0;
     return 0;
 }
