@@ -15,7 +15,7 @@ import Timecode from 'smpte-timecode';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const packageDir = path.resolve(root, process.env.TAVRO_WASM_PACKAGE ?? 'build/wasm/package');
-const tavro = await import(pathToFileURL(path.join(packageDir, 'index.js')).href);
+const tavro = await (await import(pathToFileURL(path.join(packageDir, 'index.js')).href)).load();
 const command = process.argv[2] ? path.resolve(process.argv[2]) : path.join(root, 'build/release/cli/tavro');
 
 const count = 1_000_000;

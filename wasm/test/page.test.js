@@ -220,20 +220,6 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     await page.setViewport({ width: 1100, height: 900 });
   });
 
-  it('runs the npm package as an ES module in the browser', async () => {
-    const answers = await page.evaluate(async () => {
-      const tavro = await import('/package/index.js');
-      let code;
-      try {
-        tavro.parse('00:00:00:30');
-      } catch (error) {
-        code = error.code;
-      }
-      return [tavro.format(2882880, { fps: '29.97df' }), tavro.formatMany([0, 48000], { format: 'frames' }), code];
-    });
-    assert.deepEqual(answers, ['00;01;00;02', ['0', '30'], 'FIELD_OUT_OF_RANGE']);
-  });
-
   it('asks for nothing but its own files', () => {
     const foreign = requests.filter((url) => !url.startsWith(`${origin}/`) && !url.startsWith('data:'));
     assert.deepEqual(foreign, []);

@@ -1,9 +1,13 @@
-// Compiled with the package's index.d.ts by types.test.js: the calls a user writes type-check, and
-// the misuses marked @ts-expect-error are refused.
+// Type-checked with the package's types by consumers.test.js: the calls a user writes type-check,
+// and the misuses marked @ts-expect-error are refused.
+import { load, type Tavro, type Timecode as TimecodeType } from 'tavro';
 import tavro, {
   FrameRate, Timecode, TavroError, format, parse, convert, calc, note, handler, handlers, formats,
   formatMany, parseMany, version, type ErrorCode,
-} from 'tavro';
+} from 'tavro/ready';
+
+const loaded: Tavro = await load();
+const same: TimecodeType = new loaded.Timecode(1, loaded.FrameRate.from('25'));
 
 const rate: FrameRate = new FrameRate('29.97df');
 const ratio: FrameRate = new FrameRate(30000, 1001, { dropFrame: true });
@@ -42,5 +46,7 @@ const wrong: ErrorCode = 'NO_SUCH_CODE';
 later.frames = 3;
 // @ts-expect-error calc's second timecode goes with diff
 calc('00:00:00:00', '00:00:01:00', { fps: 25 });
+// @ts-expect-error the package's entry exports load() only: the classes are members of what it resolves to
+import('tavro').then(({ Timecode: notExported }) => notExported);
 
-console.log(tavro.version, dropFrame, samples, converted, answers, frames, order, names, positions, listed, wrong);
+console.log(tavro.version, same, dropFrame, samples, converted, answers, frames, order, names, positions, listed, wrong);
