@@ -153,8 +153,8 @@ test-wasm: build wasm wasm/node_modules
 	    node --test wasm/test/package.test.js wasm/test/consumers.test.js wasm/test/command.test.js \
 	        wasm/test/page.test.js
 
-bench-wasm: release wasm wasm/node_modules
-	node wasm/bench/compare.js build/release/cli/tavro
+bench-wasm: wasm wasm/node_modules
+	node wasm/bench/compare.js
 
 clean:
 	rm -rf build

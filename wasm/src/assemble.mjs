@@ -1,15 +1,20 @@
 // Writes the module's files of the npm package and of the calculator page from the one link of the
 // module: emscripten's script, which defines createTavroModule (and hands it to module.exports where
-// there is one), and its .wasm.
-//   node assemble.mjs tavro-wasm.js tavro-wasm.wasm PACKAGE_FOLDER PAGE_FOLDER
+// there is one), its .wasm, and the wrapper (api.js), which goes into createTavroModule's body,
+// where it sees the module's exports and memory views, as emscripten's --post-js would put it.
+//   node assemble.mjs tavro-wasm.js tavro-wasm.wasm api.js PACKAGE_FOLDER PAGE_FOLDER
 // The package gets the script as a CommonJS module and as an ES module, the .wasm as tavro.wasm,
 // and the .wasm embedded in a script in both forms; the page gets one classic script whose
 // createTavroModule() takes the embedded .wasm.
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-const [script, wasm, packageFolder, pageFolder] = process.argv.slice(2);
-const module = readFileSync(script, 'utf8');
+const [script, wasm, api, packageFolder, pageFolder] = process.argv.slice(2);
+const emscripten = readFileSync(script, 'utf8');
+const factoryEnd = '  return createTavroModule.ready\n';
+if (!emscripten.includes(factoryEnd)) throw new Error(`${script} does not end its factory as emscripten's modules do`);
+const at = emscripten.lastIndexOf(factoryEnd);
+const module = `${emscripten.slice(0, at)}${readFileSync(api, 'utf8')}\n${emscripten.slice(at)}`;
 // The lines at the end that hand createTavroModule to module.exports, define or exports, where one
 // of these exists: the ES module has none of them (bundlers warn of each in an ES module).
 const commonTail = "if (typeof exports === 'object' && typeof module === 'object')";
