@@ -150,8 +150,8 @@ test-wasm: build wasm wasm/node_modules
 	rm -rf build/wasm/packed && mkdir -p build/wasm/packed
 	tar -xzf build/wasm/tavro-*.tgz -C build/wasm/packed
 	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/dev/cli/tavro \
-	    node --test wasm/test/package.test.js wasm/test/consumers.test.js wasm/test/command.test.js \
-	        wasm/test/page.test.js
+	    node --test wasm/test/package.test.js wasm/test/conformance.test.js wasm/test/consumers.test.js \
+	        wasm/test/command.test.js wasm/test/page.test.js
 	$(PYTHON) tests/docs/check_docs.py --only javascript --node-package build/wasm/packed/package README.md docs
 
 bench-wasm: wasm wasm/node_modules

@@ -128,9 +128,12 @@ export class Timecode {
   /** A sum at one rate (RATE_MISMATCH otherwise); a number is a count of frames. */
   plus(other: Timecode | number, options?: ArithmeticOptions): Timecode;
   minus(other: Timecode | number, options?: ArithmeticOptions): Timecode;
-  /** -1, 0 or 1: by the instant (exactly, across rates), then by rate. */
+  /** -1, 0 or 1: by the instant, exactly, across rates. @example new Timecode(1, 30).compare(new Timecode(1, 25)) === -1 */
   compare(other: Timecode): -1 | 0 | 1;
+  /** The same instant, across rates (compare gives 0); false for anything that is not a Timecode. */
   equals(other: unknown): boolean;
+  /** The same frame at the same rate. @example new Timecode(0, 25).identical(new Timecode(0, 30)) === false */
+  identical(other: unknown): boolean;
 }
 
 /** The version of the library, such as '2.0.0'. */
@@ -159,6 +162,12 @@ export interface ConvertOptions extends Omit<DisplayOptions, 'format'>, ReadOpti
    */
   fromRate?: number;
   toRate?: number;
+  /**
+   * From smpte to a timecode display at another frame rate: the frame the timecode moves to, by
+   * Timecode.convertTo's rule, instead of the frame that holds its first sample.
+   * @example convert('00:00:00:23', { fromFps: 24, toFps: 25, to: 'smpte', rounding: 'nearest' }) === '00:00:00:24'
+   */
+  rounding?: Rounding;
 }
 /**
  * A text read in one display and written in another.

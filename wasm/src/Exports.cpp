@@ -29,6 +29,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "Timecode/Convert.h"
 #include "Timecode/Display.h"
 #include "Timecode/FrameRate.h"
 #include "Timecode/MediaHandlers.h"
@@ -143,7 +144,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* tavro_output_at() { return &gOutputAt; }
 EMSCRIPTEN_KEEPALIVE std::int32_t* tavro_ints() { return gInts; }
 EMSCRIPTEN_KEEPALIVE double* tavro_numbers() { return gNumbers.data(); }
 
-EMSCRIPTEN_KEEPALIVE int tavro_error_code() { return static_cast<int>(gError.code); }
+EMSCRIPTEN_KEEPALIVE int tavro_error_code_name() { return AnswerText(ErrorCodeName(gError.code)); }
 
 // The last failure's message or refused text, into the output string.
 EMSCRIPTEN_KEEPALIVE int tavro_error_message() { return AnswerText(gError.message); }
@@ -300,19 +301,15 @@ EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t coun
     return 0;
 }
 
-// Reads the input with one display and writes the position with another. Between sample rates the
-// position goes to the first sample at the new rate at or after the instant read, so that a frame's
-// first sample stays in its frame.
-EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient) {
-    const Result<std::int64_t> samples =
-        FormatOf(from).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
-    if (!samples)
-        return Fail(samples.error());
-    const Result<std::int64_t> moved = ConvertSampleRate(*samples, FormatOf(from).Settings().sampleRate,
-                                                         FormatOf(to).Settings().sampleRate, Rounding::kUp);
-    if (!moved)
-        return Fail(moved.error());
-    return Answer(FormatOf(to).Format(*moved));
+// The text read with one display and written with another, as the tavro command's convert does;
+// `rounding` -1 for none, else as RoundingOf reads it.
+EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient,
+                                       int rounding) {
+    ConvertOptions options;
+    if (rounding >= 0)
+        options.rounding = RoundingOf(rounding);
+    options.reading = lenient ? Reading::kLenient : Reading::kStrict;
+    return Answer(Convert(InputText(length), FormatOf(from), FormatOf(to), options));
 }
 
 // Timecodes: a frame count and a rate in; frames out as the return value, text through the output.

@@ -10,12 +10,6 @@ Module['tavro'] = (() => {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
-  // ErrorCode of the C++ interface, by number.
-  const errorCodes = [undefined, 'EMPTY_TEXT', 'STRAY_CHARACTER', 'WRONG_FIELD_COUNT', 'WRONG_SEPARATOR',
-    'FIELD_OUT_OF_RANGE', 'NO_SUCH_DROP_FRAME_LABEL', 'NOT_WHOLE_NUMBER', 'OUT_OF_RANGE', 'BAD_FRAME_RATE',
-    'NO_DROP_FRAME_AT_RATE', 'BAD_SAMPLE_RATE', 'BAD_METER', 'BAD_SETTINGS', 'RATE_MISMATCH',
-    'NEGATIVE_RESULT', 'BAD_EXPRESSION', 'NO_SUCH_NOTE', 'NO_SUCH_HANDLER'];
-
   class TavroError extends Error {
     constructor(code, message, text, index) {
       super(message);
@@ -53,7 +47,7 @@ Module['tavro'] = (() => {
 
   // The output text of the call that returned `length` (or its ErrorCode, negated, which throws).
   function output(length) {
-    if (length < 0) throw failure(-length);
+    if (length < 0) throw failure();
     const bytes = HEAPU8;
     const at = HEAPU32[outputAt];
     if (length === 11 || length === 12) {
@@ -72,19 +66,20 @@ Module['tavro'] = (() => {
       decoder.decode(bytes.subarray(at, at + length));
   }
 
-  function failure(code, index) {
-    const message = output(_tavro_error_message());
-    return new TavroError(errorCodes[code], message, output(_tavro_error_text()), index);
+  // The TavroError of the last call that failed.
+  function failure(index) {
+    return new TavroError(output(_tavro_error_code_name()), output(_tavro_error_message()), output(_tavro_error_text()),
+      index);
   }
 
   function check(result) {
-    if (result < 0) throw failure(-result);
+    if (result < 0) throw failure();
     return result;
   }
 
   // The answer of a call that answers with a number: NaN when it failed.
   function checkNumber(result) {
-    if (result !== result) throw failure(_tavro_error_code());
+    if (result !== result) throw failure();
     return result;
   }
 
@@ -281,6 +276,15 @@ Module['tavro'] = (() => {
 
   const roundings = { nearest: 0, down: 1, up: 2 };
 
+  // A rounding's number for the C interface.
+  function roundingOf(rounding) {
+    if (!Object.hasOwn(roundings, rounding)) {
+      throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
+        String(rounding));
+    }
+    return roundings[rounding];
+  }
+
   // A frame position at a frame rate; immutable: its fields are private, read through getters.
   class Timecode {
     #frames;
@@ -362,12 +366,8 @@ Module['tavro'] = (() => {
     convertTo(fps, options = undefined) {
       const { rounding = 'nearest' } = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertTo');
       const target = FrameRate.from(fps);
-      if (!Object.hasOwn(roundings, rounding)) {
-        throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
-          String(rounding));
-      }
       return new Timecode(checkNumber(_tavro_timecode_convert(this.#frames, this.#fps[rateCode], target[rateCode],
-        roundings[rounding])), target);
+        roundingOf(rounding))), target);
     }
 
     // A sum or difference at one rate; a number is a count of frames.
@@ -385,13 +385,19 @@ Module['tavro'] = (() => {
       this.#fps);
     }
 
-    // -1, 0 or 1: ordered by the instant (exactly, across rates), then by rate.
+    // -1, 0 or 1: ordered by the instant, exactly, across rates.
     compare(other) {
       Timecode.#check(other, 'the other');
       return check(_tavro_timecode_compare(this.#frames, this.#fps[rateCode], other.#frames, other.#fps[rateCode])) - 1;
     }
 
+    // The same instant, across rates (compare gives 0); anything but a Timecode is not equal.
     equals(other) {
+      return typeof other === 'object' && other !== null && #frames in other && this.compare(other) === 0;
+    }
+
+    // The same frame at the same rate.
+    identical(other) {
       return typeof other === 'object' && other !== null && #frames in other && other.#frames === this.#frames &&
         other.#fps.equals(this.#fps);
     }
@@ -467,7 +473,7 @@ Module['tavro'] = (() => {
     if (kept !== undefined) return kept.handle;
     const handle = _tavro_display_make(display, rate, frameRate[rateCode], tempo, beatsPerBar, beatUnit, ticks,
       offsetMs, duration, wrap24h, decimals);
-    if (handle === 0) throw failure(_tavro_error_code());
+    if (handle === 0) throw failure();
     if (displayFormats.length === displayFormatsKept) _tavro_display_free(displayFormats.pop().handle);
     displayFormats.unshift({ settings, handle });
     return handle;
@@ -480,7 +486,7 @@ Module['tavro'] = (() => {
     format: new Set(displayKeys),
     parse: new Set([...displayKeys, 'lenient']),
     convert: new Set([...displayKeys.filter((key) => key !== 'format'), 'from', 'to', 'fromFps', 'toFps', 'fromRate',
-      'toRate', 'lenient']),
+      'toRate', 'lenient', 'rounding']),
     calc: new Set(['fps', 'diff', 'frames', 'wrap24h', 'noNegative', 'lenient']),
     note: new Set(['flats', 'ascii']),
     frameRate: new Set(['dropFrame']),
@@ -531,7 +537,8 @@ Module['tavro'] = (() => {
       FrameRate.from(options.fromFps ?? fps), options);
     const to = displayFormat(options.to ?? 'decimal', options.toRate ?? rate, FrameRate.from(options.toFps ?? fps),
       options);
-    return output(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
+    const rounding = options.rounding === undefined ? -1 : roundingOf(options.rounding);
+    return output(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient'), rounding));
   }
 
   // The answer of `tavro calc`: a sum of timecodes and frame counts at options.fps, or with
@@ -602,7 +609,7 @@ Module['tavro'] = (() => {
     const room = _tavro_numbers_room(count) >> 3;
     HEAPF64.set(positions, room);
     const length = _tavro_format_many(display, count);
-    if (length < 0) throw failure(-length, ints()[0]);
+    if (length < 0) throw failure(ints()[0]);
     const texts = output(length).split('\n');
     texts.length = count;
     return texts;
@@ -620,7 +627,7 @@ Module['tavro'] = (() => {
     if (count === 0) return samples;
     inputTexts(texts);
     const code = _tavro_parse_many(display, count, lenient);
-    if (code < 0) throw failure(-code, ints()[0]);
+    if (code < 0) throw failure(ints()[0]);
     const start = _tavro_numbers() >> 3;
     samples.set(HEAPF64.subarray(start, start + count));
     return samples;

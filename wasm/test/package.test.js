@@ -234,12 +234,14 @@ describe('Timecode', () => {
       Timecode.parse('01:00:00;00', '29.97df')), 1798);
     assert.equal(Timecode.evaluate('01:00:00:00 + 00:10:00:00 - 250', 25).toString(), '01:09:50:00');
     assert.deepEqual([hour.compare(ten), ten.compare(hour), hour.compare(hour)], [1, -1, 0]);
-    // One second at 25 and at 30 fps: the same instant, ordered by rate after it.
+    // The order across rates is the table's (conformance.test.js); here equals and identical keep to it.
     const at25 = new Timecode(25, 25);
     const at30 = new Timecode(30, 30);
     assert.equal(at25.compare(at30), -at30.compare(at25));
-    assert.notEqual(at25.compare(at30), 0);
     assert.equal(at25.compare(new Timecode(31, 30)), -1);
+    assert.equal(at25.equals(at30), at25.compare(at30) === 0);
+    assert.deepEqual([at25.identical(new Timecode(25, '25')), at25.identical(at30), at25.identical(25),
+      at25.equals('00:00:01:00')], [true, false, false, false]);
   });
 
   it('converts between rates with the rounding asked', () => {
