@@ -155,7 +155,7 @@ test-wasm: build wasm wasm/node_modules
 	$(PYTHON) tests/docs/check_docs.py --only javascript --node-package build/wasm/packed/package README.md docs
 
 bench-wasm: wasm wasm/node_modules
-	node wasm/bench/compare.js
+	$(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) node wasm/bench/compare.js
 
 clean:
 	rm -rf build

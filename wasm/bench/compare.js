@@ -7,9 +7,11 @@
 // A minimal hand-written JavaScript drop-frame writer and reader (the floor) shows what the work
 // costs with nothing else in it. Every answer is checked against the others before it is timed;
 // rounds are interleaved and the medians compared. Prints the table of ratios with the goals:
-// peer/tavro is how many times faster tavro is.
+// peer/tavro is how many times faster tavro is; where TAVRO_BENCH_ROWS names a file, appends the
+// rows to it too, one JSON object a line, for the table of make bench.
 //   node wasm/bench/compare.js
 import { spawnSync } from 'node:child_process';
+import { appendFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
@@ -139,6 +141,7 @@ for (let round = 0; round <= rounds; ++round) {
 const goals = { 'new Timecode(n, rate).toString()': 1.5, 'Timecode.parse(text, rate)': 1.5,
   'formatMany (texts kept)': 3, 'parseMany': 10 };
 const fixed = (value, digits = 1) => value.toFixed(digits);
+const rowsOut = [];
 console.log(`${count} drop-frame timecodes at 29.97 fps, Node ${process.version}; medians of ${rounds} interleaved rounds`);
 console.log('| work | tavro | smpte-timecode (peer) | floor (hand-written JS) | peer/tavro | goal |');
 console.log('|---|---|---|---|---|---|');
@@ -146,8 +149,17 @@ for (const [name, { tavro: ours, peer, floor }] of Object.entries(times)) {
   const ratio = median(peer) / median(ours);
   console.log(`| ${name}, ns | ${fixed(median(ours))} | ${fixed(median(peer))} | ${fixed(median(floor))} |` +
     ` ${fixed(ratio, 2)}× | ≥ ${goals[name]}× ${ratio >= goals[name] ? 'met' : 'not met'} |`);
+  rowsOut.push({ case: name, ratio, reads: 'x faster than smpte-timecode', goal: `>=${goals[name]}`,
+    detail: `${fixed(median(ours))} ns against ${fixed(median(peer))} ns` });
 }
 const importRatio = median(importTimes.tavro) / median(importTimes.peer);
 console.log(`| import until the first answer, ms | ${fixed(median(importTimes.tavro), 2)} |` +
   ` ${fixed(median(importTimes.peer), 2)} | – | tavro/peer ${fixed(importRatio, 2)}× |` +
   ` ≤ 2× ${importRatio <= 2 ? 'met' : 'not met'} |`);
+rowsOut.push({ case: 'import until the first answer (await load() included)', ratio: importRatio,
+  reads: "x smpte-timecode's time", goal: '<=2',
+  detail: `${fixed(median(importTimes.tavro), 2)} ms against ${fixed(median(importTimes.peer), 2)} ms` });
+if (process.env.TAVRO_BENCH_ROWS) {
+  appendFileSync(process.env.TAVRO_BENCH_ROWS,
+    rowsOut.map((row) => `${JSON.stringify({ section: 'JavaScript', ...row })}\n`).join(''));
+}
