@@ -95,6 +95,19 @@ export interface ReadOptions {
   lenient?: boolean;
 }
 
+/** What a batch of Timecode that goes on past refused items answers. */
+export interface FramesAnswer {
+  /** Each item's frame count; NaN for a refused item. */
+  frames: Float64Array;
+  /** A TavroError for each refused item, with its index, in index order. */
+  errors: TavroError[];
+}
+export interface TextsAnswer {
+  /** Each item's text; '' for a refused item. */
+  texts: string[];
+  errors: TavroError[];
+}
+
 /** A frame position (negative allowed) at a frame rate. Immutable. */
 export class Timecode {
   /** @example new Timecode(107892, '29.97df').toString() === '01:00:00;00' */
@@ -114,6 +127,19 @@ export class Timecode {
   static evaluate(expression: string, fps?: FrameRateLike, options?: ArithmeticOptions & ReadOptions): Timecode;
   /** Frames from `from` to `to` (to - from), at one rate. */
   static framesBetween(from: Timecode, to: Timecode): number;
+  /**
+   * Batches at one rate that go on past a refused item: each item's answer (NaN or '' for a refused
+   * one) and, for each refused item, its TavroError with its index. Settings that cannot be used and
+   * items of the wrong type throw, as the single calls do.
+   * @example Timecode.parseMany(['00:00:01:00', 'x'], 25) // { frames: Float64Array [25, NaN], errors: [STRAY_CHARACTER, index 1] }
+   */
+  static parseMany(texts: ArrayLike<string>, fps?: FrameRateLike, options?: ReadOptions): FramesAnswer;
+  static evaluateMany(expressions: ArrayLike<string>, fps?: FrameRateLike, options?: ReadOptions): FramesAnswer;
+  static convertMany(frames: ArrayLike<number>, fps: FrameRateLike, toFps: FrameRateLike,
+    options?: { rounding?: Rounding }): FramesAnswer;
+  static toStringMany(frames: ArrayLike<number>, fps?: FrameRateLike, options?: { wrap24h?: boolean }): TextsAnswer;
+  /** The texts that new Timecode(frame, fps).format(options) gives. */
+  static formatMany(frames: ArrayLike<number>, fps?: FrameRateLike, options?: Omit<DisplayOptions, 'fps'>): TextsAnswer;
   readonly frames: number;
   readonly fps: FrameRate;
   /** The earliest sample that shows this frame (48000 a second unless given). @example new Timecode(1, '29.97').firstSample(48000) === 1602 */

@@ -4,7 +4,7 @@ import type { Tavro } from './api.cjs';
 
 export type {
   Tavro, ErrorCode, TavroError, FrameRateLike, FrameRate, Rounding, ArithmeticOptions, DisplayName, DisplayOptions,
-  ReadOptions, Timecode, ConvertOptions, CalcOptions,
+  ReadOptions, Timecode, ConvertOptions, CalcOptions, FramesAnswer, TextsAnswer,
 } from './api.cjs';
 
 /**

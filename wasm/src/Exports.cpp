@@ -50,6 +50,8 @@ std::uint32_t gOutputAt;
 Error gError;
 std::int32_t gInts[5];
 std::vector<double> gNumbers(1); // invariant: never empty
+// The items a batch of timecodes refused, by index, with their Errors, until the next such batch.
+std::vector<std::pair<std::uint32_t, Error>> gRefused;
 
 constexpr double kFailed = std::numeric_limits<double>::quiet_NaN();
 
@@ -127,6 +129,43 @@ Rounding RoundingOf(int rounding) {
     default:
         return Rounding::kNearest;
     }
+}
+
+double Refuse(std::uint32_t index) {
+    gRefused.emplace_back(index, gError);
+    return kFailed;
+}
+
+// Each text of the input through `read`, into tavro_numbers.
+template <typename Read>
+int ReadTimecodes(std::uint32_t count, Read read) {
+    gRefused.clear();
+    if (gNumbers.size() < count)
+        gNumbers.resize(count);
+    std::uint32_t start = 0;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::string_view text(gInput.data() + start, gEnds[index] - start);
+        gNumbers[index] = FramesOf(read(text), text);
+        if (std::isnan(gNumbers[index]))
+            Refuse(index);
+        start = gEnds[index];
+    }
+    return 0;
+}
+
+// Each frame count of tavro_numbers as a Timecode through `write`, into the output.
+template <typename Write>
+int WriteTimecodes(std::uint32_t count, const FrameRate& rate, Write write) {
+    gRefused.clear();
+    if (gNumbers.size() < count)
+        gNumbers.resize(count);
+    gOutput.clear();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        if (!write(Timecode(FromNumber(gNumbers[index]), rate)))
+            Refuse(index);
+        gOutput += '\n';
+    }
+    return Answer();
 }
 
 } // namespace
@@ -401,11 +440,83 @@ EMSCRIPTEN_KEEPALIVE double tavro_evaluate(std::uint32_t length, int frameRate, 
                     InputText(length));
 }
 
+// Batches of timecodes, which go on past a refused item: the input is the texts of tavro_parse_many's
+// layout or the first `count` numbers of tavro_numbers, the answers go to tavro_numbers (NaN for a
+// refused item) or to the output (texts, each followed by "\n", an empty one for a refused item), and
+// each refused item's Error is kept for tavro_refused. They return the output's length, or 0.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_refused_count() { return static_cast<std::uint32_t>(gRefused.size()); }
+
+// The refused item `n` of the last batch: its Error becomes the last failure's; returns its index.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_refused(std::uint32_t n) {
+    gError = gRefused[n].second;
+    return gRefused[n].first;
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_parse(std::uint32_t count, int frameRate, int lenient) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    if (!rate)
+        return Fail(rate.error());
+    const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
+    return ReadTimecodes(count, [&](std::string_view text) { return Timecode::Parse(text, *rate, reading); });
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_evaluate(std::uint32_t count, int frameRate, int lenient) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    if (!rate)
+        return Fail(rate.error());
+    const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
+    return ReadTimecodes(count, [&](std::string_view text) { return Evaluate(text, *rate, {}, reading); });
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_convert(std::uint32_t count, int frameRate, int toFrameRate, int rounding) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    const Result<FrameRate> target = MakeRate(toFrameRate);
+    if (!rate || !target)
+        return Fail((rate ? target : rate).error());
+    gRefused.clear();
+    if (gNumbers.size() < count)
+        gNumbers.resize(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        gNumbers[index] =
+            FramesOf(Timecode(FromNumber(gNumbers[index]), *rate).ConvertTo(*target, RoundingOf(rounding)));
+        if (std::isnan(gNumbers[index]))
+            Refuse(index);
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_to_string(std::uint32_t count, int frameRate, int wrap24Hours) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    if (!rate)
+        return Fail(rate.error());
+    return WriteTimecodes(count, *rate, [&](const Timecode& timecode) {
+        gOutput += timecode.ToString(wrap24Hours != 0);
+        return true;
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_format(std::uint32_t count, int frameRate, const void* format) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    if (!rate)
+        return Fail(rate.error());
+    return WriteTimecodes(count, *rate, [&](const Timecode& timecode) {
+        const Result<std::string> text = timecode.Format(FormatOf(format).Settings());
+        if (!text) {
+            Fail(text.error());
+            return false;
+        }
+        gOutput += *text;
+        return true;
+    });
+}
+
 EMSCRIPTEN_KEEPALIVE int tavro_note(double hertz, int flatsOnly, int asciiSharp) {
     return Answer(NoteName(hertz, NoteSpelling{flatsOnly != 0, asciiSharp != 0}));
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_handler(std::uint32_t length) { return Answer(TranslateMediaHandler(InputText(length))); }
+EMSCRIPTEN_KEEPALIVE int tavro_handler(std::uint32_t length) {
+    return Answer(TranslateMediaHandler(InputText(length)));
+}
 
 // One "GUID\tname" line for each native handler, in the host's index order.
 EMSCRIPTEN_KEEPALIVE int tavro_handlers() {

@@ -115,7 +115,10 @@ Module['tavro'] = (() => {
   // Copies texts into the module's input buffer, one after another, and the end of each into the
   // module's list of ends, checking that each is a string as it goes; the buffer grows when a text
   // may not fit. Each is written as input() writes one, which costs less than joining them first.
-  function inputTexts(texts) {
+  function inputTexts(texts, name) {
+    if (texts === null || typeof texts !== 'object' || !Number.isInteger(texts.length)) {
+      throw new TypeError(`${name} takes an array of strings`);
+    }
     const count = texts.length;
     const endsAt = _tavro_ends_room(count) >> 2;
     let room = Math.max(inputRoom, count * 16);
@@ -147,6 +150,7 @@ Module['tavro'] = (() => {
       at += i === length ? i : encoder.encodeInto(line, bytes.subarray(first, first + length * 3)).written;
       HEAPU32[endsAt + t] = at;
     }
+    return count;
   }
 
   // The memory views are read after each call into the module: a call may grow the memory, which
@@ -341,6 +345,46 @@ Module['tavro'] = (() => {
       return checkNumber(_tavro_frames_between(from.#frames, from.#fps[rateCode], to.#frames, to.#fps[rateCode]));
     }
 
+    // Batches at one rate that go on past a refused item: { frames, errors } or { texts, errors },
+    // a refused item being NaN or '' there and a TavroError with its index in errors.
+    static parseMany(texts, fps = 30, options = undefined) {
+      const { lenient = false } = optionsOf(options, allowedOptions.timecodeParse, 'Timecode.parseMany');
+      const frameRate = FrameRate.from(fps);
+      const count = inputTexts(texts, 'Timecode.parseMany');
+      return framesAnswer(count, _tavro_timecodes_parse(count, frameRate[rateCode], flag(lenient, 'lenient')));
+    }
+
+    static evaluateMany(expressions, fps = 30, options = undefined) {
+      const { lenient = false } = optionsOf(options, allowedOptions.timecodeParse, 'Timecode.evaluateMany');
+      const frameRate = FrameRate.from(fps);
+      const count = inputTexts(expressions, 'Timecode.evaluateMany');
+      return framesAnswer(count, _tavro_timecodes_evaluate(count, frameRate[rateCode], flag(lenient, 'lenient')));
+    }
+
+    static convertMany(frames, fps, toFps, options = undefined) {
+      const { rounding = 'nearest' } = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertMany');
+      const [frameRate, target] = [FrameRate.from(fps), FrameRate.from(toFps)];
+      const count = inputNumbers(frames, 'frames', 'Timecode.convertMany');
+      return framesAnswer(count, _tavro_timecodes_convert(count, frameRate[rateCode], target[rateCode],
+        roundingOf(rounding)));
+    }
+
+    static toStringMany(frames, fps = 30, options = undefined) {
+      const { wrap24h = false } = optionsOf(options, allowedOptions.toString, 'Timecode.toStringMany');
+      const frameRate = FrameRate.from(fps);
+      const count = inputNumbers(frames, 'frames', 'Timecode.toStringMany');
+      return textsAnswer(count, _tavro_timecodes_to_string(count, frameRate[rateCode], flag(wrap24h, 'wrap24h')));
+    }
+
+    // The texts new Timecode(frame, fps).format(options) gives.
+    static formatMany(frames, fps = 30, options = undefined) {
+      const settings = optionsOf(options, allowedOptions.timecodeFormat, 'Timecode.formatMany');
+      const frameRate = FrameRate.from(fps);
+      const display = displayFormat(settings.format ?? 'smpte', settings.rate ?? 48000, frameRate, settings);
+      const count = inputNumbers(frames, 'frames', 'Timecode.formatMany');
+      return textsAnswer(count, _tavro_timecodes_format(count, frameRate[rateCode], display));
+    }
+
     // The earliest sample that shows this frame.
     firstSample(rate = 48000) {
       return checkNumber(_tavro_timecode_first_sample(this.#frames, this.#fps[rateCode],
@@ -401,6 +445,25 @@ Module['tavro'] = (() => {
       return typeof other === 'object' && other !== null && #frames in other && other.#frames === this.#frames &&
         other.#fps.equals(this.#fps);
     }
+  }
+
+  // The TavroErrors of the items the last batch of timecodes refused.
+  function refused() {
+    const errors = [];
+    for (let n = 0, count = _tavro_refused_count(); n < count; ++n) errors.push(failure(_tavro_refused(n)));
+    return errors;
+  }
+
+  function framesAnswer(count, result) {
+    check(result);
+    const at = _tavro_numbers() >> 3;
+    return { frames: HEAPF64.slice(at, at + count), errors: refused() };
+  }
+
+  function textsAnswer(count, length) {
+    const texts = output(length).split('\n');
+    texts.length = count;
+    return { texts, errors: refused() };
   }
 
   // Displays by name or number, and checked DisplayFormats with their settings (the latest first),
@@ -589,25 +652,33 @@ Module['tavro'] = (() => {
     });
   }
 
-  // The texts of many positions in one call: an array of strings.
-  function formatMany(positions, options = undefined) {
-    const display = formatOf(optionsOf(options, allowedOptions.format, 'formatMany'));
-    if (positions === null || typeof positions !== 'object') throw new TypeError('formatMany takes an array of positions');
-    const count = positions.length;
-    if (!Number.isInteger(count)) throw new TypeError('formatMany takes an array of positions');
-    if (count === 0) return [];
+  // Copies whole numbers (positions or frame counts) into the module's numbers; a TypeError or a
+  // TavroError names the first that is not one, with its index.
+  function inputNumbers(numbers, what, name) {
+    if (numbers === null || typeof numbers !== 'object' || !Number.isInteger(numbers.length)) {
+      throw new TypeError(`${name} takes an array of ${what}`);
+    }
+    const count = numbers.length;
     for (let i = 0; i < count; ++i) {
-      if (!Number.isSafeInteger(positions[i])) {
+      if (!Number.isSafeInteger(numbers[i])) {
         try {
-          position(positions[i], 'samples');
+          position(numbers[i], what);
         } catch (error) {
           error.index = i;
           throw error;
         }
       }
     }
-    const room = _tavro_numbers_room(count) >> 3;
-    HEAPF64.set(positions, room);
+    const at = _tavro_numbers_room(count) >> 3;
+    HEAPF64.set(numbers, at);
+    return count;
+  }
+
+  // The texts of many positions in one call: an array of strings.
+  function formatMany(positions, options = undefined) {
+    const display = formatOf(optionsOf(options, allowedOptions.format, 'formatMany'));
+    const count = inputNumbers(positions, 'samples', 'formatMany');
+    if (count === 0) return [];
     const length = _tavro_format_many(display, count);
     if (length < 0) throw failure(ints()[0]);
     const texts = output(length).split('\n');
@@ -620,12 +691,9 @@ Module['tavro'] = (() => {
     options = optionsOf(options, allowedOptions.parse, 'parseMany');
     const display = formatOf(options);
     const lenient = flag(options.lenient, 'lenient');
-    if (texts === null || typeof texts !== 'object') throw new TypeError('parseMany takes an array of strings');
-    const count = texts.length;
-    if (!Number.isInteger(count)) throw new TypeError('parseMany takes an array of strings');
+    const count = inputTexts(texts, 'parseMany');
     const samples = new Float64Array(count);
     if (count === 0) return samples;
-    inputTexts(texts);
     const code = _tavro_parse_many(display, count, lenient);
     if (code < 0) throw failure(ints()[0]);
     const start = _tavro_numbers() >> 3;

@@ -362,3 +362,53 @@ describe('formatMany and parseMany', () => {
     assert.deepEqual(Array.from(parseMany([])), []);
   });
 });
+
+describe('Timecode batches', () => {
+  // Each batch against its per-item call, refused items included: a batch goes on past them.
+  const texts = ['00:00:01:00', '01:00:00;00', 'x', '00:00:00:30', '-00:00:00:01', '250', '', '00:00:01:00 + 1', '1 -'];
+  const frames = [0, 1, -1, 24, 107892, 2 ** 53 - 1, -(2 ** 40)];
+  function perItem(call, items) {
+    const answers = [];
+    const errors = [];
+    items.forEach((item, index) => {
+      try {
+        answers.push(call(item));
+      } catch (error) {
+        assert.ok(error instanceof TavroError, String(error));
+        answers.push(undefined);
+        errors.push([index, error.code, error.message, error.text]);
+      }
+    });
+    return { answers, errors };
+  }
+  const cases = [
+    // batch, per-item call, items, where the answers are
+    [() => Timecode.parseMany(texts, '29.97df'), (text) => Timecode.parse(text, '29.97df').frames, texts, 'frames'],
+    [() => Timecode.parseMany(texts, 25, { lenient: true }), (text) => Timecode.parse(text, 25, { lenient: true }).frames,
+      texts, 'frames'],
+    [() => Timecode.evaluateMany(texts, 25), (text) => Timecode.evaluate(text, 25).frames, texts, 'frames'],
+    [() => Timecode.convertMany(frames, 24, '29.97df', { rounding: 'up' }),
+      (frame) => new Timecode(frame, 24).convertTo('29.97df', { rounding: 'up' }).frames, frames, 'frames'],
+    [() => Timecode.toStringMany(frames, '59.94df', { wrap24h: true }),
+      (frame) => new Timecode(frame, '59.94df').toString({ wrap24h: true }), frames, 'texts'],
+    [() => Timecode.formatMany(frames, 25, { format: 'ms', rate: 44100 }),
+      (frame) => new Timecode(frame, 25).format({ format: 'ms', rate: 44100 }), frames, 'texts'],
+  ];
+  for (const [batch, call, items, kind] of cases) {
+    it(`${batch.toString().slice(6)} gives each item's answer or error`, () => {
+      const { answers, errors } = perItem(call, items);
+      const result = batch();
+      const refusedAnswer = kind === 'frames' ? NaN : '';
+      assert.deepEqual(Array.from(result[kind]), answers.map((answer) => answer ?? refusedAnswer));
+      assert.deepEqual(result.errors.map((error) => [error.index, error.code, error.message, error.text]), errors);
+    });
+  }
+
+  it('refuses settings and items of the wrong type as a whole', () => {
+    throwsTavro(() => Timecode.parseMany(['0'], '25df'), 'NO_DROP_FRAME_AT_RATE', '25df');
+    throwsTavro(() => Timecode.formatMany([0], 25, { format: 'nonsense' }), 'BAD_SETTINGS', 'nonsense');
+    assert.throws(() => Timecode.toStringMany([0, 1.5], 25), (error) => error.code === 'NOT_WHOLE_NUMBER' && error.index === 1);
+    assert.throws(() => Timecode.parseMany(['0', 1], 25), (error) => error instanceof TypeError && error.index === 1);
+    assert.deepEqual(Timecode.toStringMany([], 25), { texts: [], errors: [] });
+  });
+});

@@ -23,6 +23,8 @@ const frames: number = Timecode.framesBetween(sum, sum) + Timecode.fromSamples(4
 const later: Timecode = Timecode.parse('00:59:59;29', '29.97df').plus(1).convertTo(25, { rounding: 'down' });
 const order: -1 | 0 | 1 = later.compare(sum);
 const same: boolean = later.equals(sum) || later.identical(sum);
+const batch: number = Timecode.parseMany(['00:00:01:00'], 25).frames[0] + Timecode.convertMany([1], 24, 25).errors.length;
+const batchTexts: string[] = Timecode.formatMany([1], 25, { format: 'ms' }).texts;
 const names: string[] = [note(440, { flats: true }), handler('CodecWav'), version, later.format({ format: 'ms' })];
 const texts: string[] = formatMany([0, 48000], { format: 'smpte-drop' });
 const positions: Float64Array = parseMany(texts, { format: 'smpte-drop' });
@@ -51,4 +53,4 @@ calc('00:00:00:00', '00:00:01:00', { fps: 25 });
 // @ts-expect-error the package's entry exports load() only: the classes are members of what it resolves to
 import('tavro').then(({ Timecode: notExported }) => notExported);
 
-console.log(tavro.version, same, sameInstant, dropFrame, samples, converted, answers, frames, order, names, positions, listed, wrong);
+console.log(tavro.version, batch, batchTexts, same, sameInstant, dropFrame, samples, converted, answers, frames, order, names, positions, listed, wrong);
