@@ -156,6 +156,7 @@ test-wasm: build wasm wasm/node_modules
 
 bench-wasm: wasm wasm/node_modules
 	$(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) node wasm/bench/compare.js
+	taskset -c 0,1 node wasm/bench/page.js
 
 clean:
 	rm -rf build
