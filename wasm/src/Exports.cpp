@@ -6,10 +6,11 @@
 // - text goes out through the output string, replaced by every call that answers with text: the
 //   call returns its length in bytes, and the address of its first byte is in the slot that
 //   tavro_output_at points to (it moves only when a longer text than any before grows the string);
-// - a call that fails keeps its Error (tavro_error_message/text) and returns its ErrorCode negated
-//   (calls that answer with a number return NaN instead); a call that succeeds returns its length,
-//   its number, or 0;
-// - small answers go out through a few integer and number slots (tavro_ints, tavro_numbers).
+// - a call that fails keeps its Error (tavro_error_code_name/message/text) and returns its
+//   ErrorCode negated (calls that answer with a number return NaN instead); a call that succeeds
+//   returns its length, its number, or 0;
+// - a few small answers go out through integer slots (tavro_ints), and batches take and give their
+//   numbers through tavro_numbers.
 // The wrapper calls each of these per timecode, so each takes its arguments as plain numbers and
 // returns its answer, with nothing else to fetch on the common path.
 //

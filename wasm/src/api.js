@@ -1,7 +1,8 @@
 // The JavaScript face of the module: frame rates, timecodes, displays, notes and media handlers,
-// with the names of the tavro command's subcommands and options in camelCase. This file is linked
-// into the module's factory (emscripten's --post-js), so it sees the module's exports and memory
-// views; the factory's promise resolves to a module whose `tavro` member is the object below.
+// with the names of the tavro command's subcommands and options in camelCase. assemble.mjs puts
+// this file into the module's factory, where emscripten's --post-js would, so it sees the module's
+// exports and memory views; the factory's promise resolves to a module whose `tavro` member is the
+// object below.
 //
 // Nothing here computes time: values are checked for their JavaScript type, handed to the C
 // interface (Exports.cpp), and its answers and errors are turned into strings, numbers, FrameRate
