@@ -91,7 +91,18 @@ export interface DisplayOptions {
 }
 
 export interface ReadOptions {
-  /** Read as the host application's time display does: every non-digit separates fields. Default false. */
+  /**
+   * Read as the host application's time display reads, which refuses almost nothing; default false
+   * (strict: a wrong text throws, saying why). A timecode: every run of digits is a field and any other
+   * character separates them, the last field being the frames, the one before it the seconds, then
+   * minutes and hours; a '.' makes the digits after it a fraction of the field before it, and reading
+   * ends there. A fraction of a frame is a position within the frame for parse, dropped by
+   * Timecode.parse.
+   * @example parse('00:00:00:30', { lenient: true }) === 48000 // frame 30 at 30 fps is one second
+   * parse('1.2.3.4', { lenient: true }) === 1920 // frame 1.2 at 30 fps, 48 kHz
+   * Timecode.parse('01:00:00.00', 30, { lenient: true }).frames === 1800 // one minute: '.00' is a fraction
+   * Timecode.parse('1.2.3.4', 30, { lenient: true }).frames === 1
+   */
   lenient?: boolean;
 }
 

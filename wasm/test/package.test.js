@@ -98,6 +98,9 @@ describe('format and parse', () => {
     ['00:01:00;02', { fps: '29.97df' }, 2882880],
     ['01:00:00;00', { fps: '29.97df' }, 172799828],
     ['00:00:00:30', { lenient: true }, 48000],
+    // Lenient reading's fraction: the digits after a '.' are a fraction of the field before, and end it.
+    ['01:00:00.00', { lenient: true }, 2880000],
+    ['1.2.3.4', { lenient: true }, 1920],
     ['178710400', { format: 'samples' }, 178710400],
     ['257.2', { format: 'ms' }, 12346],
   ];
