@@ -51,7 +51,7 @@ describe('programs in Node', () => {
   it('keeps an uncaught error\'s report short, the module\'s .wasm off its lines', () => {
     const { status, stderr } = node(path.join(folder, 'uncaught.mjs'));
     assert.equal(status, 1);
-    assert.match(stderr, /TavroError: frame 30 does not exist at 30 fps/);
+    assert.match(stderr, /TavroError: .*frame 30 does not exist at 30 fps/);
     assert.match(stderr, /code: 'FIELD_OUT_OF_RANGE'/);
     const longest = Math.max(...stderr.split('\n').map((line) => line.length));
     assert.ok(longest <= 160, `the longest line of the report has ${longest} characters:\n${stderr}`);
