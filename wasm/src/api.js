@@ -317,7 +317,7 @@ Module['tavro'] = (() => {
       const lenient = options === undefined ? false
         : flag(optionsOf(options, allowedOptions.timecodeParse, 'Timecode.parse').lenient, 'lenient');
       const frameRate = FrameRate.from(fps);
-      const length = input(typeof timecode === 'string' ? timecode : text(timecode, 'timecode'));
+      const length = input(text(timecode, 'timecode'));
       return new Timecode(checkNumber(_tavro_timecode_parse(length, frameRate[rateCode], lenient)), frameRate);
     }
 
