@@ -22,9 +22,11 @@ PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev 
 PYTHON := /usr/bin/python3
 PYTHON_TEST_PACKAGES := python3-numpy python3-pytest python3-hypothesis mypy
 TEST_PACKAGES := $(PACKAGES) clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libavutil-dev \
-                 pkg-config file help2man man-db dpkg-dev debhelper lintian $(PYTHON_TEST_PACKAGES)
+                 pkg-config file man-db dpkg-dev debhelper dh-python lintian $(PYTHON_TEST_PACKAGES)
 BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config $(PYTHON_TEST_PACKAGES)
-PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-config file
+# What debian/control's Build-Depends name, tests included, and the package check's tools.
+PACKAGE_PACKAGES := $(PACKAGES) man-db dpkg-dev debhelper dh-python lintian pkg-config file \
+                    libgtest-dev libgmock-dev $(PYTHON_TEST_PACKAGES)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: deps test-deps bench-deps package-deps demo test build release bench clean test-asan test-tsan \
@@ -71,7 +73,7 @@ build: test-deps
 
 test: format-check build
 	ctest --preset dev
-	$(MAKE) test-clang test-python test-wasm test-asan test-tsan
+	$(MAKE) test-clang test-wasm test-asan test-tsan
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	$(MAKE) package
 
@@ -84,8 +86,9 @@ test-clang: test-deps
 	cmake --build --preset clang
 	ctest --preset clang
 
+# The Python package's pytest suite alone (ctest --preset dev runs it with the rest).
 test-python: build
-	TAVRO_BUILD_DIR=build/dev $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
+	ctest --preset dev -R '^python$$' --output-on-failure
 
 test-asan: test-deps
 	cmake --preset asan

@@ -10,6 +10,11 @@ import sys
 import pytest
 
 
+def private_library(build_dir):
+    """Whether the install carries its own libTavroTimecode (all but a distribution's package)."""
+    return "TAVRO_PYTHON_PRIVATE_LIBRARY:BOOL=OFF" not in (build_dir / "CMakeCache.txt").read_text()
+
+
 def test_install_gives_a_working_package(build_dir, tmp_path):
     subprocess.run(["cmake", "--install", str(build_dir), "--component", "python"],
                    env={**os.environ, "DESTDIR": str(tmp_path)}, check=True, capture_output=True)
@@ -18,6 +23,10 @@ def test_install_gives_a_working_package(build_dir, tmp_path):
     site = packages[0].parent.parent
     installed = sorted(path.name for path in (site / "tavro").iterdir())
     assert {"__init__.py", "__init__.pyi", "py.typed"} <= set(installed)
+    if not private_library(build_dir):
+        # The library is the distribution's, and no copy of it may be beside the extension.
+        assert not any(name.startswith("libTavroTimecode.so.") for name in installed)
+        return
     assert any(name.startswith("libTavroTimecode.so.") for name in installed)
     # Each library finds the other beside it, and nothing else: no build tree, no empty entry (the
     # current directory).

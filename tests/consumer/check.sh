@@ -12,7 +12,8 @@
 # An install is used as a user's prefix is: the programs find its libraries
 # through their run paths. The packages' libraries have none, as the loader
 # finds them in the system's library folder; unpacked into ROOT, that folder
-# is given to the loader with LD_LIBRARY_PATH instead.
+# is given to the loader with LD_LIBRARY_PATH instead, as it is for an
+# install of the packages' build, which leaves the run paths out.
 set -euo pipefail
 mode=$1
 root_or_build=$2
@@ -36,7 +37,9 @@ pkgconfig_dir=$(find "$prefix" -name 'tavro*.pc' -printf '%h\n' -quit)
 [ -n "$pkgconfig_dir" ] || fail "no pkg-config file of Tavro under $prefix"
 libdir=$(dirname "$pkgconfig_dir")
 export PKG_CONFIG_PATH=$pkgconfig_dir
-if [ "$mode" = root ]; then export LD_LIBRARY_PATH=$libdir; fi
+if [ "$mode" = root ] || grep -qx 'CMAKE_SKIP_INSTALL_RPATH:BOOL=ON' "$root_or_build/CMakeCache.txt"; then
+    export LD_LIBRARY_PATH=$libdir
+fi
 
 # The test hooks are the functions that the testing build's header declares.
 hooks=$(sed -n 's/^VANTREL_API [^(]* \([A-Za-z]*\)(.*/\1/p' "$repo_dir/Core/testing/TestHooks.h")
@@ -91,7 +94,7 @@ for name in "$@"; do
     outputs=()
     if [ -f "$dir/CMakeLists.txt" ]; then
         boost=()
-        grep -q 'find_package(Tavro ' "$dir/CMakeLists.txt" || boost=(-DCMAKE_DISABLE_FIND_PACKAGE_Boost=ON)
+        grep -q 'find_package(Tavro ' "$dir/CMakeLists.txt" || boost=(-DCMAKE_DISABLE_FIND_PACKAGE_Boost=ON --no-warn-unused-cli)
         cmake -S "$dir" -B "$work/pages-build/$name" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${boost[@]}" >/dev/null
         cmake --build "$work/pages-build/$name" >/dev/null
         while IFS= read -r program; do
