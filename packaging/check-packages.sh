@@ -16,7 +16,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=$repo/build/packages
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
-jobs=${JOBS:-2}
+jobs=${JOBS:-$(nproc)}
 fail() { echo "$*" >&2; exit 1; }
 
 # build FOLDER OPTIONS: the packages of a copy of the tree in FOLDER, moved
@@ -27,7 +27,7 @@ build() {
     mkdir -p "$folder/src/tavro-$version" "$folder/debs"
     (cd "$repo" && git ls-files -co --exclude-standard -z | tar --null -T - -c) | tar -x -C "$folder/src/tavro-$version"
     (cd "$folder/src/tavro-$version" &&
-        DEB_BUILD_OPTIONS="$options parallel=$jobs" dpkg-buildpackage -b -us -uc >"$folder/build.log" 2>&1) ||
+        DEB_BUILD_OPTIONS="${options:+$options }parallel=$jobs" dpkg-buildpackage -b -us -uc >"$folder/build.log" 2>&1) ||
         { tail -n 60 "$folder/build.log"; fail "dpkg-buildpackage failed in $folder (log: $folder/build.log)"; }
     mv "$folder"/src/*.deb "$folder"/src/*.ddeb "$folder"/src/*.changes "$folder"/src/*.buildinfo "$folder/debs/" \
         2>/dev/null || true
@@ -38,6 +38,8 @@ rm -rf "$out"
 build "$out" "${DEB_BUILD_OPTIONS:-}"
 mv "$out"/debs/* "$out/" && rmdir "$out/debs"
 ls "$out"/*.deb
+# The test suite's summary, from the build's log.
+grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$out/build.log" || true
 
 # Lintian's warnings fail the build as its errors do; informational tags are
 # shown but pass.
