@@ -167,6 +167,7 @@ test-wasm: build-clang wasm wasm/node_modules
 
 bench-wasm: release wasm wasm/node_modules
 	node wasm/bench/compare.js build/release/cli/tavro
+	taskset -c 0,1 node wasm/bench/page.js
 
 clean:
 	rm -rf build

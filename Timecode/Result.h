@@ -8,8 +8,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+
+#include "Timecode/Export.h"
 
 namespace tavro::timecode {
 
@@ -41,6 +44,10 @@ enum class ErrorCode : int {
     kNoLtc,          // no LTC frame in the samples read
     kNotInRecording, // a sample or timecode outside every run of an LTC recording
 };
+
+// The code's name as every surface writes it, in capitals with underscores:
+//   ErrorCodeName(ErrorCode::kFieldOutOfRange) → "FIELD_OUT_OF_RANGE"; a number that is no code → "".
+TAVRO_TIMECODE_API std::string_view ErrorCodeName(ErrorCode code);
 
 struct Error {
     ErrorCode code;
