@@ -70,7 +70,7 @@ holds libtavro-dev "/usr/include/tavro/(Core|Utility)/.*\.h" "$lib/lib(Tavro|van
 holds libtavrotimecode-dev "/usr/include/tavro/Timecode/.*\.h" "$lib/libTavroTimecode\.so" \
     "$lib/cmake/TavroTimecode/.*" "$lib/pkgconfig/tavro-timecode\.pc"
 holds tavro /usr/bin/tavro /usr/share/man/man1/tavro\.1\.gz /usr/share/bash-completion/completions/tavro
-holds python3-tavro "/usr/lib/python3/dist-packages/tavro/.*"
+holds python3-tavro "/usr/lib/python3/dist-packages/tavro(-[0-9.]+\.dist-info)?/.*"
 for package in libtavro1 libtavro-dev libtavrotimecode-dev tavro python3-tavro; do
     if grep -qE 'libltc|libsndfile' <<<"$(depends $package)"; then fail "$package depends on LTC's libraries"; fi
 done

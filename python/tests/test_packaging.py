@@ -12,7 +12,7 @@ import pytest
 
 def private_library(build_dir):
     """Whether the install carries its own libTavroTimecode (all but a distribution's package)."""
-    return "TAVRO_PYTHON_PRIVATE_LIBRARY:BOOL=OFF" not in (build_dir / "CMakeCache.txt").read_text()
+    return "TAVRO_PYTHON_BUNDLE_LIBRARY:BOOL=OFF" not in (build_dir / "CMakeCache.txt").read_text()
 
 
 def test_install_gives_a_working_package(build_dir, tmp_path):
