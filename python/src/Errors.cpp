@@ -78,7 +78,7 @@ bool AddErrors(PyObject* module) {
            PyModule_AddObjectRef(module, "TimecodeError", error.get()) == 0;
 }
 
-std::nullptr_t Raise(const timecode::Error& error, std::optional<std::size_t> index) {
+Failed Raise(const timecode::Error& error, std::optional<std::size_t> index) {
     std::string message = error.message;
     if (index)
         message = "item " + std::to_string(*index) + ": " + message;
@@ -89,12 +89,12 @@ std::nullptr_t Raise(const timecode::Error& error, std::optional<std::size_t> in
                       Ref(PyObject_CallFunction(gCodeEnum, "i", static_cast<int>(error.code)))) ||
         !SetAttribute(instance.get(), "text", Decode(error.text)) ||
         (index && !SetAttribute(instance.get(), "index", Ref(PyLong_FromSize_t(*index)))))
-        return nullptr;
+        return {};
     PyErr_SetObject(gErrorClass, instance.get());
-    return nullptr;
+    return {};
 }
 
-std::nullptr_t Raise(ErrorCode code, std::string message, std::string text) {
+Failed Raise(ErrorCode code, std::string message, std::string text) {
     return Raise(timecode::Error{code, std::move(message), std::move(text)});
 }
 

@@ -50,16 +50,6 @@ SettingValues SettingsOf(PyObject* const* values) {
     return settings;
 }
 
-std::optional<DisplayFormat> MakeFormat(const char* function, const SettingValues& values) {
-    const std::optional<DisplaySettings> settings = ToSettings(function, values);
-    if (!settings)
-        return std::nullopt;
-    Result<DisplayFormat> format = DisplayFormat::Make(*settings);
-    if (!format)
-        return Raise(format.error()), std::nullopt;
-    return *format;
-}
-
 #define TAVRO_SETTINGS_SIGNATURE                                                                              \
     "format='smpte', rate=48000, fps=30, tempo=None, meter='4/4', ticks=100, offset_ms=0.0, duration=False, " \
     "wrap_24h=False, decimals=3"

@@ -26,8 +26,6 @@ PyTypeObject* gLtcRecordingType = nullptr;
 
 namespace {
 
-PyObject* Flag(bool value) { return Py_NewRef(value ? Py_True : Py_False); }
-
 PyObject* DirectionName(LtcDirection direction) {
     return PyUnicode_FromString(direction == LtcDirection::kForward ? "forward" : "reverse");
 }
@@ -37,13 +35,13 @@ std::optional<Timecode> ToTimecode(PyObject* value, FrameRate rate, Argument arg
     if (const Timecode* timecode = Unwrap<Timecode>(value))
         return *timecode;
     if (!PyUnicode_Check(value))
-        return WrongType(argument, "a tavro.Timecode or a timecode text", value), std::nullopt;
+        return WrongType(argument, "a tavro.Timecode or a timecode text", value);
     const std::optional<std::string_view> text = Utf8(value);
     if (!text)
         return std::nullopt;
     Result<Timecode> read = Timecode::Parse(*text, rate);
     if (!read)
-        return Raise(read.error()), std::nullopt;
+        return Raise(read.error());
     return *read;
 }
 
@@ -51,8 +49,8 @@ std::optional<Timecode> ToTimecode(PyObject* value, FrameRate rate, Argument arg
 
 PyObject* FrameTimecode(PyObject* self, void*) { return Wrap(Self<LtcFrame>(self).timecode); }
 PyObject* FrameUserBits(PyObject* self, void*) { return PyLong_FromUnsignedLong(Self<LtcFrame>(self).userBits); }
-PyObject* FrameDropFrame(PyObject* self, void*) { return Flag(Self<LtcFrame>(self).dropFrameFlag); }
-PyObject* FrameColourFrame(PyObject* self, void*) { return Flag(Self<LtcFrame>(self).colourFrameFlag); }
+PyObject* FrameDropFrame(PyObject* self, void*) { return PyBool_FromLong(Self<LtcFrame>(self).dropFrameFlag); }
+PyObject* FrameColourFrame(PyObject* self, void*) { return PyBool_FromLong(Self<LtcFrame>(self).colourFrameFlag); }
 PyObject* FrameFirstSample(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcFrame>(self).firstSample); }
 PyObject* FrameLastSample(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcFrame>(self).lastSample); }
 PyObject* FrameDirection(PyObject* self, void*) { return DirectionName(Self<LtcFrame>(self).direction); }

@@ -51,6 +51,9 @@ using SettingValues = std::array<PyObject*, kSettingCount>;
 // DisplayFormat::Make does that.
 std::optional<timecode::DisplaySettings> ToSettings(const char* function, const SettingValues& values);
 
+// The settings of `values`, checked together by DisplayFormat::Make.
+std::optional<timecode::DisplayFormat> MakeFormat(const char* function, const SettingValues& values);
+
 // The checked display of the settings of one call, for the one-call functions (format, parse): when a
 // call gives the same objects as the call before (a loop calling tavro.format with constant keywords),
 // its DisplayFormat is the one checked then. Only immutable values count as the same (str, int, float,

@@ -21,8 +21,6 @@ PyTypeObject* gTimecodeType = nullptr;
 
 namespace {
 
-PyObject* Flag(bool value) { return Py_NewRef(value ? Py_True : Py_False); }
-
 PyObject* TimecodeResult(Result<Timecode>&& result) {
     if (!result)
         return Raise(result.error());
@@ -97,8 +95,8 @@ PyObject* FrameRateDenominator(PyObject* self, void*) {
     return PyLong_FromLongLong(Self<FrameRate>(self).Denominator());
 }
 PyObject* FrameRateNominal(PyObject* self, void*) { return PyLong_FromLong(Self<FrameRate>(self).Nominal()); }
-PyObject* FrameRateFractional(PyObject* self, void*) { return Flag(Self<FrameRate>(self).IsFractional()); }
-PyObject* FrameRateDropFrame(PyObject* self, void*) { return Flag(Self<FrameRate>(self).IsDropFrame()); }
+PyObject* FrameRateFractional(PyObject* self, void*) { return PyBool_FromLong(Self<FrameRate>(self).IsFractional()); }
+PyObject* FrameRateDropFrame(PyObject* self, void*) { return PyBool_FromLong(Self<FrameRate>(self).IsDropFrame()); }
 
 PyObject* FrameRateStr(PyObject* self) { return NewText(Self<FrameRate>(self).ToString()); }
 
@@ -126,7 +124,7 @@ PyObject* FrameRateCompare(PyObject* self, PyObject* other, int operation) {
     const FrameRate* right = Unwrap<FrameRate>(other);
     if (right == nullptr || (operation != Py_EQ && operation != Py_NE))
         Py_RETURN_NOTIMPLEMENTED;
-    return Flag((Self<FrameRate>(self) == *right) == (operation == Py_EQ));
+    return PyBool_FromLong((Self<FrameRate>(self) == *right) == (operation == Py_EQ));
 }
 
 PyGetSetDef kFrameRateProperties[] = {
@@ -331,7 +329,7 @@ PyObject* Identical(PyObject* self, PyObject* other) {
     const Timecode* right = Unwrap<Timecode>(other);
     if (right == nullptr)
         return WrongType({"Timecode.identical", "other"}, "a Timecode", other);
-    return Flag(Self<Timecode>(self) == *right);
+    return PyBool_FromLong(Self<Timecode>(self) == *right);
 }
 
 PyObject* Add(PyObject* left, PyObject* right) {
@@ -365,17 +363,17 @@ PyObject* TimecodeCompare(PyObject* self, PyObject* other, int operation) {
     const Timecode& left = Self<Timecode>(self);
     switch (operation) {
     case Py_EQ:
-        return Flag(left == *right);
+        return PyBool_FromLong(left == *right);
     case Py_NE:
-        return Flag(!(left == *right));
+        return PyBool_FromLong(!(left == *right));
     case Py_LT:
-        return Flag(left < *right);
+        return PyBool_FromLong(left < *right);
     case Py_LE:
-        return Flag(left <= *right);
+        return PyBool_FromLong(left <= *right);
     case Py_GT:
-        return Flag(left > *right);
+        return PyBool_FromLong(left > *right);
     default:
-        return Flag(left >= *right);
+        return PyBool_FromLong(left >= *right);
     }
 }
 
