@@ -306,7 +306,7 @@ PyObject* ReadSamples(PyObject* source, const LtcReadSettings& settings) {
     Ref samples = Ref::Borrow(source);
     Buffer view(source, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT);
     if (!view.Held() || view.Format() != "f") {
-        static PyObject* numpy = PyImport_ImportModule("numpy");
+        PyObject* numpy = Numpy("ltc_read");
         if (numpy == nullptr)
             return nullptr;
         samples = Ref(PyObject_CallMethod(numpy, "ascontiguousarray", "Os", source, "float32"));
