@@ -163,6 +163,7 @@ test-wasm: build wasm wasm/node_modules
 
 bench-wasm: release wasm wasm/node_modules
 	node wasm/bench/compare.js build/release/cli/tavro
+	taskset -c 0,1 node wasm/bench/page.js
 
 clean:
 	rm -rf build
