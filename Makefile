@@ -5,7 +5,8 @@
 #                 the concurrency tests under ThreadSanitizer, every fuzzer briefly,
 #                 the Python module, the WebAssembly package and page, and the
 #                 Debian packages with lintian and their consumers
-#   make bench    install what is missing, build optimised, print the benchmark ratios
+#   make bench    install what is missing, build as the packages are built and at -O3,
+#                 run every benchmark and print one table of their ratios
 #   make package  build the Debian packages into build/packages/ and check them
 #   make python-install  build the Python module and install it for /usr/bin/python3
 #   make python-uninstall  remove exactly what make python-install wrote
@@ -24,7 +25,7 @@ PYTHON := /usr/bin/python3
 PYTHON_TEST_PACKAGES := python3-numpy python3-pytest python3-hypothesis mypy
 TEST_PACKAGES := $(PACKAGES) clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libavutil-dev \
                  pkg-config file help2man man-db dpkg-dev debhelper lintian $(PYTHON_TEST_PACKAGES)
-BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config $(PYTHON_TEST_PACKAGES)
+BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config dpkg-dev $(PYTHON_TEST_PACKAGES)
 PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-config file
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -65,12 +66,45 @@ PYTHON_SITE = $(shell sed -n 's/^TAVRO_PYTHON_SITE_DIR:PATH=//p' build/release/C
 python-uninstall:
 	$(SUDO) $(PYTHON) python/dist_info.py remove "$(PYTHON_SITE)"
 
+# make bench ends with one table of ratios: each part in BENCH_PARTS adds its
+# rows to the file that TAVRO_BENCH_ROWS names (bench/benchrows.py says how)
+# and bench/table prints them. A part that fails fails make bench, after the
+# table of the others. Single-threaded timings run on CPU BENCH_CPU.
+BENCH_PARTS := bench-cpp bench-ltc bench-python bench-wasm
+BENCH_ROWS := build/bench/rows.jsonl
+BENCH_CPU ?= $(shell echo $$(( $$(nproc) - 1 )))
+
+.PHONY: bench-release bench-package-flags bench-cpp bench-ltc bench-python
+
 bench: bench-deps
+	rm -f $(BENCH_ROWS) && mkdir -p $(dir $(BENCH_ROWS))
+	TAVRO_BENCH_ROWS=$(CURDIR)/$(BENCH_ROWS) $(MAKE) --no-print-directory -j1 $(BENCH_PARTS); \
+	    status=$$?; $(PYTHON) bench/table $(BENCH_ROWS) && exit $$status
+
+bench-release: bench-deps
 	cmake --preset release -DTAVRO_BUILD_BENCHMARKS=ON
 	cmake --build --preset release
-	python3 bench/compare build/release
+
+# The libraries as Debian's package build makes them: the flags of
+# dpkg-buildflags with debian/rules' hardening=+all, CPPFLAGS added to
+# CXXFLAGS as debhelper does (CMake reads no CPPFLAGS).
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+bench-package-flags: bench-deps
+	cmake --preset package-flags -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CXXFLAGS) $$($(BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" \
+	    -DCMAKE_MODULE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
+	cmake --build --preset package-flags
+
+bench-cpp: bench-release bench-package-flags
+	$(PYTHON) bench/compare --pin $(BENCH_CPU) --build "C++, package flags (-O2, hardening)=build/package-flags" \
+	    --build "C++, -O3 (release preset)=build/release"
+
+bench-ltc: bench-release bench-package-flags
+	$(PYTHON) bench/ltc-compare --pin $(BENCH_CPU) --build "LTC, package flags=build/package-flags" \
+	    --build "LTC, -O3=build/release"
+
+bench-python: bench-release
 	$(PYTHON) bench/python-compare build/release
-	$(MAKE) bench-wasm
 
 build: test-deps
 	cmake --preset dev
@@ -161,7 +195,7 @@ test-wasm: build wasm wasm/node_modules
 	        wasm/test/page.test.js
 	$(PYTHON) tests/docs/check_docs.py --only javascript --node-package build/wasm/packed/package README.md docs
 
-bench-wasm: release wasm wasm/node_modules
+bench-wasm: bench-release wasm wasm/node_modules
 	node wasm/bench/compare.js build/release/cli/tavro
 	taskset -c 0,1 node wasm/bench/page.js
 
