@@ -29,10 +29,10 @@ constexpr const char* kErrorDoc =
     "...     print(error.code.name, error.text)\n"
     "FIELD_OUT_OF_RANGE 00:00:00:30\n";
 
-// The library's texts are UTF-8; a refused text that was cut inside a character must still reach
-// the user, not turn into a second error.
-Ref Decode(std::string_view text) {
-    return Ref(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
+// The library's messages are valid UTF-8 (it escapes what is not); a refused text as given may not be,
+// and keeps its bytes as surrogates, as os.fsdecode keeps a file name's.
+Ref Decode(std::string_view text, const char* errors = nullptr) {
+    return Ref(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), errors));
 }
 
 bool SetAttribute(PyObject* object, const char* name, Ref value) {
@@ -87,7 +87,7 @@ Failed Raise(const timecode::Error& error, std::optional<std::size_t> index) {
     if (!instance ||
         !SetAttribute(instance.get(), "code",
                       Ref(PyObject_CallFunction(gCodeEnum, "i", static_cast<int>(error.code)))) ||
-        !SetAttribute(instance.get(), "text", Decode(error.text)) ||
+        !SetAttribute(instance.get(), "text", Decode(error.text, "surrogateescape")) ||
         (index && !SetAttribute(instance.get(), "index", Ref(PyLong_FromSize_t(*index)))))
         return {};
     PyErr_SetObject(gErrorClass, instance.get());

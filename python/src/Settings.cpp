@@ -112,6 +112,16 @@ std::optional<FrameRate> ToFrameRate(PyObject* value, Argument argument) {
     return WrongType(argument, "a tavro.FrameRate, a frame rate text such as '29.97df' or a whole number", value);
 }
 
+std::optional<DropFrameStyle> ToDropFrameStyle(PyObject* value, Argument argument) {
+    const std::optional<std::string_view> name = ToText(value, argument);
+    if (!name)
+        return std::nullopt;
+    Result<DropFrameStyle> style = DropFrameStyleFromText(*name);
+    if (!style)
+        return Raise(style.error());
+    return *style;
+}
+
 std::optional<Rounding> ToRounding(PyObject* value, Argument argument) {
     const std::optional<std::string_view> name = ToText(value, argument);
     if (!name)
@@ -188,7 +198,8 @@ std::optional<DisplaySettings> ToSettings(const char* function, const SettingVal
             return std::nullopt;
         settings.meter.offsetMs = *milliseconds;
     }
-    for (auto [setting, flag] : {std::pair{kDuration, &settings.duration}, std::pair{kWrap24h, &settings.wrap24Hours}})
+    for (auto [setting, flag] : {std::pair{kDuration, &settings.duration}, std::pair{kWrap24h, &settings.wrap24Hours},
+                                 std::pair{kPlain, &settings.plainNumbers}})
         if (PyObject* given = values[setting]) {
             const std::optional<bool> truth = ToFlag(given);
             if (!truth)
@@ -200,6 +211,12 @@ std::optional<DisplaySettings> ToSettings(const char* function, const SettingVal
         if (!read)
             return std::nullopt;
         settings.decimals = *read;
+    }
+    if (PyObject* style = values[kDropFrameStyle]) {
+        const std::optional<DropFrameStyle> read = ToDropFrameStyle(style, SettingArgument(function, kDropFrameStyle));
+        if (!read)
+            return std::nullopt;
+        settings.dropFrameStyle = *read;
     }
     return settings;
 }

@@ -12,6 +12,7 @@ _Display = Union[str, int]
 _Meter = Union[str, tuple[int, int]]
 _Ticks = Union[int, Literal["decimal"]]
 _Rounding = Literal["nearest", "down", "up"]
+_DropFrameStyle = Literal["frames", "all"]
 _Positions = Union[Iterable[SupportsIndex], npt.NDArray[np.int64]]
 _Texts = Union[Iterable[str], npt.NDArray[np.bytes_]]
 
@@ -73,7 +74,7 @@ class Timecode:
     @property
     def fps(self) -> FrameRate: ...
     def first_sample(self, rate: int = 48000) -> int: ...
-    def to_string(self, *, wrap_24h: bool = False) -> str: ...
+    def to_string(self, *, wrap_24h: bool = False, drop_frame_style: _DropFrameStyle = "frames") -> str: ...
     def format(
         self,
         *,
@@ -86,6 +87,8 @@ class Timecode:
         duration: bool = False,
         wrap_24h: bool = False,
         decimals: int = 3,
+        drop_frame_style: _DropFrameStyle = "frames",
+        plain: bool = False,
     ) -> str: ...
     def convert_to(self, fps: _Fps, rounding: _Rounding = "nearest") -> Timecode: ...
     def plus(
@@ -121,6 +124,8 @@ class DisplayFormat:
         duration: bool = False,
         wrap_24h: bool = False,
         decimals: int = 3,
+        drop_frame_style: _DropFrameStyle = "frames",
+        plain: bool = False,
     ) -> DisplayFormat: ...
     @property
     def format_name(self) -> str: ...
@@ -152,6 +157,8 @@ def format(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> str: ...
 def parse(
     text: str,
@@ -167,6 +174,8 @@ def parse(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> int: ...
 def convert(
     text: str,
@@ -188,6 +197,8 @@ def convert(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> str: ...
 def calc(
     expression: str,
@@ -199,6 +210,7 @@ def calc(
     wrap_24h: bool = False,
     no_negative: bool = False,
     lenient: bool = False,
+    drop_frame_style: _DropFrameStyle = "frames",
 ) -> str: ...
 def note(frequency: float, *, flats: bool = False, ascii: bool = False) -> str: ...
 def handler(name_or_guid: str) -> str: ...
@@ -219,6 +231,8 @@ def format_many(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> list[str]: ...
 @overload
 def format_many(
@@ -235,6 +249,8 @@ def format_many(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> npt.NDArray[np.bytes_]: ...
 def parse_many(
     texts: _Texts,
@@ -250,6 +266,8 @@ def parse_many(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> npt.NDArray[np.int64]: ...
 
 @final
