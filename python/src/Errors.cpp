@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -78,7 +79,28 @@ bool AddErrors(PyObject* module) {
            PyModule_AddObjectRef(module, "TimecodeError", error.get()) == 0;
 }
 
+namespace {
+
+// A system call's failure as open() reports it: the OSError subclass of its errno (FileNotFoundError,
+// PermissionError, FileExistsError, ...), with the file's name, and the library's message, which says
+// what was being done, as a note.
+Failed RaiseOSError(const timecode::Error& error) {
+    Ref name = Decode(error.text, "surrogateescape");
+    Ref note = name ? Decode(error.message) : Ref();
+    Ref exception(note ? PyObject_CallFunction(PyExc_OSError, "isO", error.errorNumber,
+                                               std::strerror(error.errorNumber), name.get())
+                       : nullptr);
+    Ref added(exception ? PyObject_CallMethod(exception.get(), "add_note", "O", note.get()) : nullptr);
+    if (added)
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.get())), exception.get());
+    return {};
+}
+
+} // namespace
+
 Failed Raise(const timecode::Error& error, std::optional<std::size_t> index) {
+    if (error.errorNumber != 0)
+        return RaiseOSError(error);
     std::string message = error.message;
     if (index)
         message = "item " + std::to_string(*index) + ": " + message;

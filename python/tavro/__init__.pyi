@@ -38,6 +38,7 @@ class ErrorCode(enum.IntEnum):
     AUDIO_FILE = 19
     NO_LTC = 20
     NOT_IN_RECORDING = 21
+    CANCELLED = 22
 
 class TimecodeError(ValueError):
     code: ErrorCode | None
@@ -286,6 +287,8 @@ class LtcFrame:
     def last_sample(self) -> int: ...
     @property
     def direction(self) -> Literal["forward", "reverse"]: ...
+    @property
+    def suspect(self) -> bool: ...
 
 @final
 class LtcRun:
@@ -316,9 +319,12 @@ class LtcRecording:
     def frames(self) -> list[LtcFrame]: ...
     @property
     def runs(self) -> list[LtcRun]: ...
+    @property
+    def warnings(self) -> list[str]: ...
     def timecode_at(self, sample: int) -> Timecode: ...
     def sample_of(self, timecode: Union[Timecode, str]) -> int: ...
 
+@overload
 def ltc_write(
     start: Union[Timecode, str],
     frames: int | None = None,
@@ -329,9 +335,25 @@ def ltc_write(
     level: float = -6.0,
     user_bits: int = 0,
     colour_frame: bool = False,
+    path: None = None,
+    overwrite: bool = False,
 ) -> npt.NDArray[np.float32]: ...
+@overload
+def ltc_write(
+    start: Union[Timecode, str],
+    frames: int | None = None,
+    *,
+    duration: Union[Timecode, str, None] = None,
+    fps: _Fps | None = None,
+    rate: int = 48000,
+    level: float = -6.0,
+    user_bits: int = 0,
+    colour_frame: bool = False,
+    path: Union[str, bytes, os.PathLike[str], os.PathLike[bytes]],
+    overwrite: bool = False,
+) -> None: ...
 def ltc_read(
-    source: Union[str, os.PathLike[str], npt.ArrayLike],
+    source: Union[str, bytes, os.PathLike[str], os.PathLike[bytes], npt.ArrayLike],
     *,
     rate: int | None = None,
     fps: _Fps | None = None,
