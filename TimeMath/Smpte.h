@@ -11,6 +11,13 @@
 // drop-frame or fractional flag. A sample shows the frame that holds it; a
 // frame starts at its first sample.
 //
+// Inlining: the packages are built at -O2, where GCC inlines a function only
+// when it is small or declared inline, and then only up to limits that a
+// display's whole writer passes. Everything from WriteTimecode down is always
+// inlined, its lambdas too (TAVRO_ALWAYS_INLINE), so that each caller's layout
+// is a constant in one function, its tests fold away and its fields stay in
+// registers, at -O2 as at -O3.
+//
 // Reading: the fields come from ReadTimecodeFields (TimecodeFields.h), 64-bit
 // each; the frame count and the sample, the first of that frame position
 // (rounded up), are exact in 128-bit arithmetic, and results beyond the
@@ -115,7 +122,7 @@ template <class Count>
 // rates of almost every project divide by constants; only counts at absurd
 // rates take unsigned __int128.
 template <class Count>
-NonDropFields<Count> SplitNonDrop(Count inFrames, std::uint64_t inFps) {
+[[gnu::always_inline]] inline NonDropFields<Count> SplitNonDrop(Count inFrames, std::uint64_t inFps) {
     if constexpr (std::is_same_v<Count, std::uint64_t>) {
         switch (inFps) {
         case 24:
@@ -211,7 +218,7 @@ template <class Text, class Count>
 // A "-" for a negative position, then inWrite's text, written in place.
 template <class String, class Write>
 [[gnu::always_inline]] inline void WriteWithSign(String& outText, bool inNegative, const Write& inWrite) {
-    WriteInPlace(outText, [&](auto& text) {
+    WriteInPlace(outText, [&](auto& text) TAVRO_ALWAYS_INLINE {
         if (inNegative)
             WriteChar(text, '-');
         inWrite(text);
@@ -243,15 +250,16 @@ template <class String>
     if (inStyle.dropFrame && !inStyle.framesOnly) {
         const DropFrameFields fields = SplitDropFrame(inFrames, static_cast<std::uint64_t>(inFrameRate / 30));
         const bool colons = inStyle.colonsAboveFrames;
-        WriteWithSign(outText, inNegative, [&fields, inFramesWidth, colons](auto& text) {
+        WriteWithSign(outText, inNegative, [&fields, inFramesWidth, colons](auto& text) TAVRO_ALWAYS_INLINE {
             WriteDropFrameTimecode(text, fields, inFramesWidth, colons);
         });
     } else if (inStyle.framesOnly) {
-        WriteWithSign(outText, inNegative, [inFrames](auto& text) { WriteWideZeroPadded(text, inFrames); });
+        WriteWithSign(outText, inNegative,
+                      [inFrames](auto& text) TAVRO_ALWAYS_INLINE { WriteWideZeroPadded(text, inFrames); });
     } else {
         const auto fps = static_cast<std::uint64_t>(inFrameRate);
-        const auto write = [&](const auto& fields) {
-            WriteWithSign(outText, inNegative, [&](auto& text) {
+        const auto write = [&](const auto& fields) TAVRO_ALWAYS_INLINE {
+            WriteWithSign(outText, inNegative, [&](auto& text) TAVRO_ALWAYS_INLINE {
                 WriteNonDropTimecode(text, fields, inLeftover, inDenominator, inFramesWidth, inStyle);
             });
         };
@@ -274,8 +282,8 @@ template <class String>
 // drop-frame one.
 // Example: 48048 samples at 48 kHz, 30 fps drop-frame are "00;00;01;00".
 template <class String>
-bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
-                   const TimecodeStyle& inStyle, int inFramesWidth) {
+[[gnu::always_inline]] inline bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate,
+                                                 int inFrameRate, const TimecodeStyle& inStyle, int inFramesWidth) {
     using namespace timecode_detail;
     // Negative rates are outside the design; they answer as the rate 0 does.
     if (inSampleRate <= 0) {
@@ -298,8 +306,8 @@ bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, in
 
 // WriteTimecode with the host's frames field (HostFramesWidth).
 template <class String>
-bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
-                   const TimecodeStyle& inStyle) {
+[[gnu::always_inline]] inline bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate,
+                                                 int inFrameRate, const TimecodeStyle& inStyle) {
     return WriteTimecode(outText, inSamples, inSampleRate, inFrameRate, inStyle,
                          inFrameRate > 0 ? HostFramesWidth(inFrameRate, inStyle) : 0);
 }
@@ -318,8 +326,8 @@ std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampl
 // frame 0, a frame rate of 0 gives 0, and results beyond the 64-bit range
 // saturate. Example: "00:01:00;02" at 48 kHz, 30 fps drop-frame is 2882880.
 template <class CharT>
-std::int64_t ReadTimecode(std::basic_string_view<CharT> inText, int inSampleRate, int inFrameRate, bool inFractional,
-                          bool inDropFrame) {
+[[gnu::always_inline]] inline std::int64_t ReadTimecode(std::basic_string_view<CharT> inText, int inSampleRate,
+                                                        int inFrameRate, bool inFractional, bool inDropFrame) {
     return SamplesOfTimecodeFields(ReadTimecodeFields(inText), inSampleRate, inFrameRate, inFractional, inDropFrame);
 }
 

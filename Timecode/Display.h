@@ -248,7 +248,7 @@ TAVRO_TIMECODE_API bool IsMusical(Display display);
 // The display's name: "smpte-drop".
 TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, Display display);
 
-// The library's version, "1.0.0".
+// The library's version, "2.0.0".
 TAVRO_TIMECODE_API std::string_view Version();
 
 } // namespace tavro::timecode
