@@ -50,8 +50,9 @@ public:
 
     // Timecode text "HH:MM:SS:FF" (drop-frame separators for a df rate) or, as a second form, a whole
     // frame count; strict as Display::kSmpte reads it, or lenient as the host reads it (the host's
-    // field reader; a skipped drop-frame label is the first frame of its minute, a fraction of a
-    // frame is dropped, a leading "-" negates, counts beyond 64 bits saturate).
+    // field reader, see Reading; a skipped drop-frame label is the first frame of its minute, a
+    // fraction of a frame is dropped, a leading "-" negates, counts beyond 64 bits saturate). Empty
+    // and blank text is kEmptyText in both modes.
     //   Parse("01:00:00;00", 29.97df) → frame 107892;  Parse("250", 25) → frame 250
     //   Parse("00:00:00:25", 25) → kFieldOutOfRange
     static Result<Timecode> Parse(std::string_view text, FrameRate rate, Reading reading = Reading::kStrict);

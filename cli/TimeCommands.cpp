@@ -212,10 +212,13 @@ int RunFormats() {
 constexpr char kFormatExamples[] = R"(
 Examples:
   tavro format 178710400 --format smpte            01:02:03:04
-  tavro format 2882880 --format smpte-drop         00;01;00;02
-  tavro format 2882880 --fps 29.97df               00;01;00;02
+  tavro format 2882880 --format smpte-drop         00:01:00;02
+  tavro format 2882880 --fps 29.97df --drop-frame-style all
+                                                   00;01;00;02
+  tavro format --fps 25 -- -1                      -00:00:00:01
   tavro format 172800000 --fps 23.976              00:59:56:09
   tavro format 12345 --format ms                   257.2
+  tavro format 172799828 --format ms --plain       3599996.4
   tavro format 168000 --format seconds --decimals 1
                                                    3.5
   tavro format 300345 --format bars-beats --tempo 120
@@ -230,6 +233,7 @@ Examples:
   tavro parse -- -00:00:01:00                      -48000
   tavro parse 00:00:00:30                          refused: frame 30 does not exist at 30 fps
   tavro parse 00:00:00:30 --lenient                48000
+  tavro parse 01:00:00.00 --lenient                2880000 (one minute: "." starts a fraction)
   tavro parse "2:1.50" --format bars-beats --tempo 120
                                                    108000
 )";
