@@ -158,10 +158,12 @@ int RunConvert(const TimeOptions& options) {
         return UsageError(*problem);
     tc::ConvertOptions convert;
     convert.reading = ReadingOf(options);
-    if (options.rounding)
-        convert.rounding = *options.rounding == "down" ? tc::Rounding::kDown
-                           : *options.rounding == "up" ? tc::Rounding::kUp
-                                                       : tc::Rounding::kNearest;
+    if (options.rounding) {
+        const tc::Result<tc::Rounding> rounding = tc::RoundingFromText(*options.rounding);
+        if (!rounding)
+            return UsageError("--rounding: " + Describe(rounding.error()));
+        convert.rounding = *rounding;
+    }
     return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         const tc::Result<std::string> shown = tc::Convert(input, *from, *to, convert);
         if (!shown)
@@ -332,11 +334,9 @@ void AddTimeCommands(CLI::App& app, int& status) {
     convert->add_option("--to-fps", options->toFrameRate, "frame rate to show (default --fps)");
     convert->add_option("--from-rate", options->fromSampleRate, "sample rate of the text (default --rate)");
     convert->add_option("--to-rate", options->toSampleRate, "sample rate to show (default --rate)");
-    convert
-        ->add_option("--rounding", options->rounding,
-                     "how a frame becomes a frame at --to-fps between frame displays: nearest (the default, halves "
-                     "to the later frame), down or up")
-        ->check(CLI::IsMember({"nearest", "down", "up"}));
+    convert->add_option("--rounding", options->rounding,
+                        "how a frame becomes a frame at --to-fps between frame displays: nearest (the default, halves "
+                        "to the later frame), down or up");
     convert->add_flag("--lenient", options->lenient, kLenientHelp);
 
     CLI::App* formats = app.add_subcommand("formats", "List the display formats with an example each");
