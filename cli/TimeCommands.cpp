@@ -269,6 +269,18 @@ Examples:
 
 } // namespace
 
+CLI::IsMember DropFrameStyles() {
+    return CLI::IsMember(
+        std::vector<std::string>{std::string(tc::DropFrameStyleName(tc::DropFrameStyle::kSemicolonBeforeFrames)),
+                                 std::string(tc::DropFrameStyleName(tc::DropFrameStyle::kAllSemicolons))});
+}
+
+CLI::IsMember Roundings() {
+    return CLI::IsMember(std::vector<std::string>{std::string(tc::RoundingName(tc::Rounding::kNearest)),
+                                                  std::string(tc::RoundingName(tc::Rounding::kDown)),
+                                                  std::string(tc::RoundingName(tc::Rounding::kUp))});
+}
+
 const char kReadingHelp[] = R"(
 Reading is strict: only the display's standard forms are read, and a text
 with a frame, second or minute out of range, a drop-frame label that does
@@ -302,9 +314,11 @@ void AddTimeCommands(CLI::App& app, int& status) {
         command->add_option("--offset-ms", options->offsetMs, "where bar 1 begins, in milliseconds (default 0)");
         command->add_flag("--duration", options->duration, "bars-beats text is a length, counted from 0:0");
         command->add_option("--decimals", options->decimals, "decimals of the seconds format, 0 to 9 (default 3)");
-        command->add_option("--drop-frame-style", options->dropFrameStyle,
-                            "drop-frame text: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF as the "
-                            "host does; both are read");
+        command
+            ->add_option("--drop-frame-style", options->dropFrameStyle,
+                         "drop-frame text: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF as the "
+                         "host does; both are read")
+            ->check(DropFrameStyles());
         command->add_flag("--plain", options->plain,
                           "plain numbers: ms in full with no exponent (3599996.4, not 3.6e+06), decimal clock time "
                           "without its padding blanks");
@@ -317,7 +331,8 @@ void AddTimeCommands(CLI::App& app, int& status) {
     };
 
     constexpr char kTextsHelp[] = "display texts; none or \"-\" reads one per line from stdin";
-    constexpr char kLenientHelp[] = "read as a host's time display does, refusing nothing";
+    constexpr char kLenientHelp[] = "read as the host's time display does (see below)";
+        "read as the host's time display does (see below); empty and blank text is still refused";
     addConversion("format", "Show sample positions as display text", "POSITION",
                   "sample positions; none or \"-\" reads one per line from stdin", kFormatExamples, RunFormat)
         ->add_option("--format,-f", options->format,
@@ -334,9 +349,11 @@ void AddTimeCommands(CLI::App& app, int& status) {
     convert->add_option("--to-fps", options->toFrameRate, "frame rate to show (default --fps)");
     convert->add_option("--from-rate", options->fromSampleRate, "sample rate of the text (default --rate)");
     convert->add_option("--to-rate", options->toSampleRate, "sample rate to show (default --rate)");
-    convert->add_option("--rounding", options->rounding,
-                        "how a frame becomes a frame at --to-fps between frame displays: nearest (the default, halves "
-                        "to the later frame), down or up");
+    convert
+        ->add_option("--rounding", options->rounding,
+                     "how a frame becomes a frame at --to-fps between frame displays: nearest (the default, halves "
+                     "to the later frame), down or up")
+        ->check(Roundings());
     convert->add_flag("--lenient", options->lenient, kLenientHelp);
 
     CLI::App* formats = app.add_subcommand("formats", "List the display formats with an example each");

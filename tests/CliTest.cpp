@@ -133,7 +133,7 @@ TEST_F(Cli, ConvertsAcrossFrameRatesAndSampleRates) {
         {{"convert", "1", "--rounding", "sideways"},
          "",
          "",
-         "tavro: error: --rounding: 'sideways' is not a rounding: nearest, down or up",
+         "tavro: error: --rounding: sideways not in \\{nearest,down,up\\}",
          2},
         {{"convert", "01:00:00:00", "--to", "7"}, "", "\n", "", 0},
         {{"convert", "01:00:00:00", "--to", "smpte", "--to-fps", "24df"},
