@@ -332,7 +332,6 @@ void AddTimeCommands(CLI::App& app, int& status) {
 
     constexpr char kTextsHelp[] = "display texts; none or \"-\" reads one per line from stdin";
     constexpr char kLenientHelp[] = "read as the host's time display does (see below)";
-        "read as the host's time display does (see below); empty and blank text is still refused";
     addConversion("format", "Show sample positions as display text", "POSITION",
                   "sample positions; none or \"-\" reads one per line from stdin", kFormatExamples, RunFormat)
         ->add_option("--format,-f", options->format,
