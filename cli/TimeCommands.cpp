@@ -212,6 +212,9 @@ int RunFormats() {
 }
 
 constexpr char kFormatExamples[] = R"(
+A position shows the frame (or unit) that holds it, before zero too; the
+rules every surface shares are in docs/rules.md.
+
 Examples:
   tavro format 178710400 --format smpte            01:02:03:04
   tavro format 2882880 --format smpte-drop         00:01:00;02
