@@ -619,10 +619,10 @@ Module['tavro'] = (() => {
       throw new TypeError(diffing ? 'calc with diff takes two timecodes, from and to' : 'calc takes an end only with diff');
     }
     const rate = FrameRate.from(fps);
+    const arithmetic = { wrap24h, allowNegative: !flag(noNegative, 'noNegative') };
     const answer = diffing
-      ? new Timecode(Timecode.framesBetween(Timecode.parse(expression, rate, { lenient }),
-        Timecode.parse(text(end, 'end'), rate, { lenient })), rate)
-      : Timecode.evaluate(expression, rate, { wrap24h, allowNegative: !flag(noNegative, 'noNegative'), lenient });
+      ? Timecode.parse(text(end, 'end'), rate, { lenient }).minus(Timecode.parse(expression, rate, { lenient }), arithmetic)
+      : Timecode.evaluate(expression, rate, { ...arithmetic, lenient });
     return flag(frames, 'frames') ? String(answer.frames) : answer.toString({ wrap24h });
   }
 

@@ -293,6 +293,10 @@ describe('convert, calc, note, handler', () => {
       '00:00:00:00 - 00:00:01:00');
     assert.equal(calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df', frames: true }), '1798');
     assert.equal(calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df' }), '00:00:59;28');
+    // A difference takes the arithmetic options as a sum does.
+    assert.equal(calc('00:00:02:00', '00:00:01:00', { diff: true, fps: 25, wrap24h: true, frames: true }), '2159975');
+    assert.throws(() => calc('00:00:02:00', '00:00:01:00', { diff: true, fps: 25, noNegative: true }),
+      (error) => error.code === 'NEGATIVE_RESULT');
     throwsTavro(() => calc('00:59:00;00', '01:00:00;00', { diff: true, fps: '29.97df' }), 'NO_SUCH_DROP_FRAME_LABEL',
       '00:59:00;00');
     assert.throws(() => calc('00:00:00:00', '00:00:01:00'), TypeError);
