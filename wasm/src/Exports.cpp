@@ -419,7 +419,7 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int frameRate, do
     const Result<FrameRate> otherRate = MakeRate(otherFrameRate);
     if (!rate || !otherRate)
         return Fail((rate ? otherRate : rate).error());
-    const std::strong_ordering order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
+    const std::weak_ordering order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
     return order < 0 ? 0 : order > 0 ? 2 : 1;
 }
 
