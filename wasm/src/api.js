@@ -134,6 +134,7 @@ Module['tavro'] = (() => {
     let room = Math.max(inputRoom, count * 16);
     let start = inputRoomFor(room);
     let bytes = HEAPU8;
+    let ends = HEAPU32;
     let at = 0;
     for (let t = 0; t < count; ++t) {
       const line = texts[t];
@@ -147,6 +148,7 @@ Module['tavro'] = (() => {
         room = 2 * (at + length * 3);
         start = inputRoomFor(room);
         bytes = HEAPU8;
+        ends = HEAPU32;
       }
       const first = start + at;
       let i = 0;
@@ -158,7 +160,7 @@ Module['tavro'] = (() => {
         }
       }
       at += i === length ? i : encoder.encodeInto(line, bytes.subarray(first, first + length * 3)).written;
-      HEAPU32[endsAt + t] = at;
+      ends[endsAt + t] = at;
     }
     return count;
   }
@@ -723,13 +725,11 @@ Module['tavro'] = (() => {
     const display = formatOf(options);
     const lenient = flag(options.lenient, 'lenient');
     const count = inputTexts(texts, 'parseMany');
-    const samples = new Float64Array(count);
-    if (count === 0) return samples;
+    if (count === 0) return new Float64Array(0);
     const code = _tavro_parse_many(display, count, lenient);
     if (code < 0) throw failure(ints()[0]);
     const start = _tavro_numbers() >> 3;
-    samples.set(HEAPF64.subarray(start, start + count));
-    return samples;
+    return HEAPF64.slice(start, start + count);
   }
 
   return {
