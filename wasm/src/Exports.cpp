@@ -89,7 +89,7 @@ std::int64_t FromNumber(double value) {
 double ToNumber(std::int64_t value, std::string_view input = {}) {
     if (value < -kLargestExactNumber || value > kLargestExactNumber) {
         const std::string digits = std::to_string(value);
-        const std::string what = input.empty() ? digits : std::string(input) + " is " + digits + ", which";
+        const std::string what = input.empty() ? digits : Quoted(input) + " is " + digits + ", which";
         return FailNumber({ErrorCode::kOutOfRange,
                            what + " is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)",
                            input.empty() ? digits : std::string(input)});
@@ -197,6 +197,9 @@ EMSCRIPTEN_KEEPALIVE int tavro_error_message() { return AnswerText(gError.messag
 EMSCRIPTEN_KEEPALIVE int tavro_error_text() { return AnswerText(gError.text); }
 
 EMSCRIPTEN_KEEPALIVE int tavro_version() { return AnswerText(Version()); }
+
+// The input quoted as every message quotes a refused text, for the wrapper's own messages.
+EMSCRIPTEN_KEEPALIVE int tavro_quoted(std::uint32_t length) { return AnswerText(Quoted(InputText(length))); }
 
 // Frame rates: nominal, fractional, drop-frame, numerator and denominator go to tavro_ints, the
 // rate's own text to the output.

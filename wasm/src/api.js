@@ -171,6 +171,11 @@ Module['tavro'] = (() => {
     return HEAP32.subarray(intsAt, intsAt + 5);
   }
 
+  // A text quoted as the general interface quotes a refused text in its messages.
+  function quoted(text) {
+    return output(_tavro_quoted(input(text)));
+  }
+
   function describe(value) {
     return typeof value === 'string' ? JSON.stringify(value) : String(value);
   }
@@ -295,7 +300,7 @@ Module['tavro'] = (() => {
   // A rounding's number for the C interface.
   function roundingOf(rounding) {
     if (!Object.hasOwn(roundings, rounding)) {
-      throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
+      throw new TavroError('BAD_SETTINGS', `rounding ${quoted(String(rounding))} is not one of nearest, down, up`,
         String(rounding));
     }
     return roundings[rounding];
