@@ -132,6 +132,7 @@ Result<LtcRecording> ReadDescriptor(int fd, const std::string& name, const LtcRe
     const auto channel = static_cast<std::size_t>(settings.channel);
     std::vector<float> interleaved(static_cast<std::size_t>(kBlock) * channels);
     std::vector<float> samples(static_cast<std::size_t>(kBlock));
+    const Error cancelled{ErrorCode::kCancelled, "the reading of " + name + " was cancelled", name};
     std::int64_t done = 0;
     std::int64_t nextReport = kProgressStep;
     for (;;) {
@@ -145,13 +146,13 @@ Result<LtcRecording> ReadDescriptor(int fd, const std::string& name, const LtcRe
         if (progress && done >= nextReport) {
             nextReport = done + kProgressStep;
             if (!progress(done, total))
-                return Error{ErrorCode::kCancelled, "the reading of " + name + " was cancelled", name};
+                return cancelled;
         }
     }
     if (sf_error(in.get()) != SF_ERR_NO_ERROR)
         return FileError(name, "cannot read " + name + ": " + sf_strerror(in.get()));
     if (progress && !progress(done, done))
-        return Error{ErrorCode::kCancelled, "the reading of " + name + " was cancelled", name};
+        return cancelled;
 
     Result<LtcRecording> recording = reader.value().Finish();
     if (!recording)
