@@ -8,9 +8,9 @@
 // that the level of the recording does not matter. Both levels fall back
 // within a bit, so that hum or music under the LTC, which moves that middle,
 // cannot hold the slicer at one level. A transition is placed after the last
-// sample at or beyond halfway between the level it leaves and the one before
-// that: on a clean signal the first sample of the new level, where the writer
-// puts the first sample of a half bit. A signal that starts, 12 dB above what
+// sample on the old side of halfway between the extremes of the level it
+// leaves and of the one before that: on a clean signal the first sample of the
+// new level, where the writer puts the first sample of a half bit. A signal that starts, 12 dB above what
 // came before it (after silence or faint noise), is a transition too, whatever
 // its sign, because the first bit of a frame begins there.
 //
@@ -22,8 +22,9 @@
 // reader from locking. Played forward, a frame's 64 data bits are read back
 // from its sync word over the transitions kept; played in reverse, the sync
 // word comes first and the bits are read as they arrive. Every interval is
-// compared with the half bit of its own frame, so that the 62 * interval
-// products below stay far inside 64 bits for any signal pushed.
+// compared with the half bit of its own frame. Positions are counts of
+// samples pushed, far below 2^57, so the sync word's test, which scales
+// intervals by 62, stays inside 64 bits.
 
 #include <algorithm>
 #include <array>
