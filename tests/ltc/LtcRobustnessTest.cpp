@@ -197,7 +197,7 @@ TEST(LtcRobustness, UnderNoiseHumOrMusicNoFewerFramesThanLibltc) {
         return signal;
     };
     for (int sampleRate : {44100, 96000}) {
-        const std::vector<float> clean = Ltc(kStart, kFrames, sampleRate);
+        const std::vector<float> clean = Ltc(kStart, 50, sampleRate);
         const std::size_t n = clean.size();
         const struct {
             const char* what;
