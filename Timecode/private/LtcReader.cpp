@@ -377,6 +377,12 @@ private:
     std::vector<RawFrame> mFrames;
 };
 
+// NaN is silence; infinities and values beyond [-1, 1] are clipped.
+inline void Clip(float& x) {
+    if (!(std::fabs(x) <= 1.0f)) [[unlikely]]
+        x = x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f;
+}
+
 // The slicer's state between blocks of samples.
 struct Slicer {
     float release = 0;
@@ -402,7 +408,8 @@ struct LtcReader::State {
     FrameFinder finder;
     Slicer slicer;
     // The samples are smoothed by summing them over a window centred on the one sliced: `clean` holds the
-    // last `width` samples of the block before and then the block, NaN as silence and the rest clipped.
+    // last `width` samples of the block before and then the block, each made NaN as silence and the rest
+    // clipped as it is sliced.
     std::size_t width = 1;
     std::vector<float> clean;
     float sum = 0;
@@ -413,10 +420,7 @@ struct LtcReader::State {
         while (!samples.empty()) {
             const std::size_t count = std::min(samples.size(), kBlock);
             float* const block = clean.data() + width;
-            for (std::size_t i = 0; i < count; ++i) {
-                const float x = samples[i];
-                block[i] = std::min(std::max(x == x ? x : 0.0f, -1.0f), 1.0f);
-            }
+            std::copy(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count), block);
             Slice(block, count);
             pushed += static_cast<std::int64_t>(count);
             samples = samples.subspan(count);
@@ -446,8 +450,10 @@ struct LtcReader::State {
         const auto centre = static_cast<std::int64_t>(width / 2);
         const auto first = static_cast<std::ptrdiff_t>(
             pushed >= centre ? 0 : std::min<std::int64_t>(static_cast<std::int64_t>(count), centre - pushed));
-        for (std::ptrdiff_t i = 0; i < first; ++i)
+        for (std::ptrdiff_t i = 0; i < first; ++i) {
+            Clip(block[i]);
             total += block[i] - block[i - behind];
+        }
         // Block index i is sample origin + i.
         const std::int64_t origin = slicer.position - first;
         std::ptrdiff_t oldSide = static_cast<std::ptrdiff_t>(slicer.oldSide - origin);
@@ -457,6 +463,7 @@ struct LtcReader::State {
         auto level = [&](std::ptrdiff_t i, auto sign) {
             constexpr float s = decltype(sign)::value ? 1.0f : -1.0f;
             for (; i < end; ++i) {
+                Clip(block[i]);
                 total += block[i] - block[i - behind];
                 const float y = total;
                 // Twice the middle and the swing: the halves cancel in every comparison.
