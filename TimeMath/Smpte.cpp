@@ -24,11 +24,8 @@ namespace {
 constexpr std::int64_t kLargestNarrowFrameRate = std::int64_t{1} << 19;
 
 template <class Number>
-Number CountFrames(const TimecodeFields& p, std::int64_t fps, bool dropFrame) {
+[[gnu::always_inline]] inline Number CountDropFrames(const TimecodeFields& p, std::int64_t fps) {
     const Number rate = static_cast<Number>(fps);
-    if (!dropFrame)
-        return Number(p.hours) * rate * 3600 + Number(p.minutes) * rate * 60 + Number(p.seconds) * rate +
-               Number(p.frames);
     // Frame numbers skipped per minute (2 at 30, 4 at 60) and the real frames
     // of an hour and of ten minutes (107892 and 17982 at 30).
     const std::int64_t dropped = 2 * fps / 30;
@@ -42,6 +39,16 @@ Number CountFrames(const TimecodeFields& p, std::int64_t fps, bool dropFrame) {
         frames = dropped;
     return Number(p.hours) * Number(perHour) + Number(tens) * Number(perTen) + Number(units) * rate * 60 +
            Number(p.seconds) * rate - Number(units) * Number(dropped) + Number(frames);
+}
+
+template <class Number>
+Number CountFrames(const TimecodeFields& p, std::int64_t fps, bool dropFrame) {
+    const Number rate = static_cast<Number>(fps);
+    if (!dropFrame)
+        return Number(p.hours) * rate * 3600 + Number(p.minutes) * rate * 60 + Number(p.seconds) * rate +
+               Number(p.frames);
+    // 29.97 is by far the commonest drop-frame rate: its constants fold.
+    return fps == 30 ? CountDropFrames<Number>(p, 30) : CountDropFrames<Number>(p, fps);
 }
 
 // Only for products beyond 128 bits at negative rates, outside the design:
