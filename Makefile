@@ -190,6 +190,7 @@ test-wasm: build wasm wasm/node_modules
 
 bench-wasm: bench-release wasm wasm/node_modules
 	node wasm/bench/compare.js build/release/cli/tavro
+	taskset -c 0,1 node wasm/bench/page.js
 
 clean:
 	rm -rf build
