@@ -9,6 +9,7 @@
 #                 run every benchmark and print one table of their ratios
 #   make package  build the Debian packages into build/packages/ and check them
 #   make python-install  build the Python module and install it for /usr/bin/python3
+#   make python-uninstall  remove exactly what make python-install wrote
 #   make fuzz     run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
 #                 its corpus, then once over the committed corpus
 #   make wasm     build the WebAssembly package (build/wasm/package, packed as
@@ -17,7 +18,7 @@
 # Each target installs only what it needs: the library and the command first.
 # The demo's Python lines need the module, so its build packages come first too.
 # LTC's audio libraries are found through pkg-config.
-PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev pybind11-dev \
+PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev \
             pkg-config libltc-dev libsndfile1-dev
 # The Python module's tests and benchmark run on Debian's interpreter, which these packages serve.
 PYTHON := /usr/bin/python3
@@ -29,7 +30,7 @@ PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-c
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: deps test-deps bench-deps package-deps demo test build release bench clean test-asan test-tsan \
-        format-check test-clang test-python python-install fuzz-build fuzz package
+        format-check test-clang test-python python-install python-uninstall fuzz-build fuzz package
 
 test-deps: PACKAGES := $(TEST_PACKAGES)
 bench-deps: PACKAGES := $(BENCH_PACKAGES)
@@ -58,6 +59,12 @@ python-install: deps
 	cmake --preset release
 	cmake --build --preset release --target tavro_python
 	$(SUDO) cmake --install build/release --component python
+
+# Where the install went: the release build's setting, else the interpreter's own site folder.
+PYTHON_SITE = $(shell sed -n 's/^TAVRO_PYTHON_SITE_DIR:PATH=//p' build/release/CMakeCache.txt 2>/dev/null | grep . || \
+                $(PYTHON) -c 'import sysconfig; print(sysconfig.get_path("platlib"))')
+python-uninstall:
+	$(SUDO) $(PYTHON) python/dist_info.py remove "$(PYTHON_SITE)"
 
 # make bench ends with one table of ratios: each part in BENCH_PARTS adds its
 # rows to the file that TAVRO_BENCH_ROWS names (bench/benchrows.py says how)
