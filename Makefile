@@ -166,7 +166,7 @@ fuzz-run-%:
 	echo "$*: $$(grep -h -m 1 'DONE' $$log)"
 
 # The WebAssembly build, its npm package and the calculator page (wasm/). Its
-# checks and benchmark use puppeteer-core and smpte-timecode, installed by npm
+# checks and benchmark use puppeteer-core, typescript, esbuild and smpte-timecode, installed by npm
 # from wasm/package-lock.json into wasm/node_modules, with no install scripts.
 WASM_PACKAGES := emscripten nodejs chromium
 
@@ -191,12 +191,12 @@ test-wasm: build wasm wasm/node_modules
 	rm -rf build/wasm/packed && mkdir -p build/wasm/packed
 	tar -xzf build/wasm/tavro-*.tgz -C build/wasm/packed
 	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/dev/cli/tavro \
-	    node --test wasm/test/package.test.js wasm/test/types.test.js wasm/test/command.test.js \
-	        wasm/test/page.test.js
+	    node --test wasm/test/package.test.js wasm/test/conformance.test.js wasm/test/consumers.test.js \
+	        wasm/test/command.test.js wasm/test/page.test.js
 	$(PYTHON) tests/docs/check_docs.py --only javascript --node-package build/wasm/packed/package README.md docs
 
-bench-wasm: bench-release wasm wasm/node_modules
-	node wasm/bench/compare.js build/release/cli/tavro
+bench-wasm: wasm wasm/node_modules
+	$(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) node wasm/bench/compare.js
 	taskset -c 0,1 node wasm/bench/page.js
 
 clean:

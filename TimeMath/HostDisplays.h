@@ -69,13 +69,13 @@ enum class DisplayOutcome {
 
 // The layouts of the host's timecode and frame displays.
 // dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
-// showSubframes, foldHoursIntoMinutes:
-inline constexpr TimecodeStyle kSmpteStyle{false, false, false, false, false, false, false};
-inline constexpr TimecodeStyle kFractionalNonDropStyle{false, true, false, false, false, false, false};
-inline constexpr TimecodeStyle kDropFrameStyle{true, false, false, false, false, false, false};
-inline constexpr TimecodeStyle kFramesStyle{false, false, true, false, false, false, false};
-inline constexpr TimecodeStyle kDropFrameFramesStyle{true, false, true, false, false, false, false};
-inline constexpr TimecodeStyle kCompactSubframesStyle{false, false, false, false, true, true, false};
+// showSubframes, foldHoursIntoMinutes, colonsAboveFrames:
+inline constexpr TimecodeStyle kSmpteStyle{false, false, false, false, false, false, false, false};
+inline constexpr TimecodeStyle kFractionalNonDropStyle{false, true, false, false, false, false, false, false};
+inline constexpr TimecodeStyle kDropFrameStyle{true, false, false, false, false, false, false, false};
+inline constexpr TimecodeStyle kFramesStyle{false, false, true, false, false, false, false, false};
+inline constexpr TimecodeStyle kDropFrameFramesStyle{true, false, true, false, false, false, false, false};
+inline constexpr TimecodeStyle kCompactSubframesStyle{false, false, false, false, true, true, false, false};
 
 // WriteTimecode with the reason for a false answer, and the check that the
 // two fractional flags are not both set.

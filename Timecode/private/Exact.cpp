@@ -40,6 +40,12 @@ std::optional<std::int64_t> To64(Int128 value) {
     return static_cast<std::int64_t>(value);
 }
 
+std::optional<std::int64_t> ToFrameCount(Int128 value) {
+    if (value < -std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    return To64(value);
+}
+
 Int128 FrameOfSample(std::int64_t samples, int sampleRate, const FrameRate& rate) {
     return FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
 }

@@ -24,6 +24,10 @@ Int128 NearestDivide(Int128 dividend, Int128 divisor);
 // The value, if it fits 64 bits.
 std::optional<std::int64_t> To64(Int128 value);
 
+// A frame count, if it lies within ±(2^63 - 1): the counts whose text every
+// reader takes back (INT64_MIN has no positive twin).
+std::optional<std::int64_t> ToFrameCount(Int128 value);
+
 // The frame that holds a sample: floor(samples × rate / sampleRate).
 // sampleRate > 0. Below 2^94 in magnitude.
 Int128 FrameOfSample(std::int64_t samples, int sampleRate, const FrameRate& rate);

@@ -1,9 +1,9 @@
 #pragma once
 
 // Lenient reading: the host's readers from the time core, which refuse
-// nothing (every non-digit separates fields), with one addition: a leading
-// "-" makes the position negative in the displays whose host reader takes
-// it for a separator.
+// nothing but empty and blank text (every non-digit separates fields), with
+// one addition: a leading "-" makes the position negative in the displays
+// whose host reader takes it for a separator.
 
 #include <cstdint>
 #include <string_view>
@@ -16,5 +16,9 @@ namespace tavro::timecode::detail {
 // (a skipped drop-frame label counts as the first frame of its minute, a
 // fraction of a frame is dropped), saturated to 64 bits.
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate);
+
+// The frame count of feet+frames text: its last two numbers are feet and
+// frames, saturated to 64 bits.
+std::int64_t LenientFeetAndFrames(std::string_view text);
 
 } // namespace tavro::timecode::detail
