@@ -22,11 +22,14 @@ namespace tc = tavro::timecode;
 using tavro::utility::TimecodeFormat;
 using vantrel::utility::WideString;
 
+// Drop-frame text in the host's style, "HH;MM;SS;FF", so that the interface
+// and the host write the same characters.
 tc::DisplayFormat FormatOf(tc::Display display) {
     tc::DisplaySettings settings;
     settings.display = display;
     settings.sampleRate = kSampleRate;
     settings.frameRate = *tc::FrameRate::Whole(kFrameRate);
+    settings.dropFrameStyle = tc::DropFrameStyle::kAllSemicolons;
     return *tc::DisplayFormat::Make(settings);
 }
 
