@@ -1,13 +1,16 @@
 # Entry points for a fresh Debian 12 machine; everything else is CMake presets.
 #   make demo     install what is missing, build, run a short tour of the tavro command
-#   make test     install what is missing, build, run the whole test suite: plain,
-#                 built by clang, under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                 the concurrency tests under ThreadSanitizer, every fuzzer briefly,
-#                 the Python module, the WebAssembly package and page, and the
-#                 Debian packages with lintian and their consumers
+#   make test     install what is missing, build, run the whole test suite: the
+#                 Debian package build, which runs it built by g++ with Debian's
+#                 flags (the Python module and the pages of docs/ included), with
+#                 lintian and the packages' own tests; built by clang; under
+#                 AddressSanitizer and UndefinedBehaviorSanitizer; the concurrency
+#                 tests under ThreadSanitizer; every fuzzer briefly; the
+#                 WebAssembly package and page
 #   make bench    install what is missing, build as the packages are built and at -O3,
 #                 run every benchmark and print one table of their ratios
 #   make package  build the Debian packages into build/packages/ and check them
+#   make check    build (preset dev) and run its test suite: the quick check while working
 #   make python-install  build the Python module and install it for /usr/bin/python3
 #   make python-uninstall  remove exactly what make python-install wrote
 #   make fuzz     run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
@@ -24,13 +27,15 @@ PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev 
 PYTHON := /usr/bin/python3
 PYTHON_TEST_PACKAGES := python3-numpy python3-pytest python3-hypothesis mypy
 TEST_PACKAGES := $(PACKAGES) clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libavutil-dev \
-                 pkg-config file help2man man-db dpkg-dev debhelper lintian $(PYTHON_TEST_PACKAGES)
+                 pkg-config file man-db dpkg-dev debhelper dh-python lintian $(PYTHON_TEST_PACKAGES)
 BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config dpkg-dev $(PYTHON_TEST_PACKAGES)
-PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-config file
+# What debian/control's Build-Depends name, tests included, and the package check's tools.
+PACKAGE_PACKAGES := $(PACKAGES) man-db dpkg-dev debhelper dh-python lintian pkg-config file \
+                    libgtest-dev libgmock-dev $(PYTHON_TEST_PACKAGES)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps test-deps bench-deps package-deps demo test build release bench clean test-asan test-tsan \
-        format-check test-clang test-python python-install python-uninstall fuzz-build fuzz package
+.PHONY: deps test-deps bench-deps package-deps demo test check build release bench clean test-asan test-tsan \
+        format-check build-clang test-clang test-python python-install python-uninstall fuzz-build fuzz package
 
 test-deps: PACKAGES := $(TEST_PACKAGES)
 bench-deps: PACKAGES := $(BENCH_PACKAGES)
@@ -103,30 +108,37 @@ bench-ltc: bench-release bench-package-flags
 	$(PYTHON) bench/ltc-compare --pin $(BENCH_CPU) --build "LTC, package flags=build/package-flags" \
 	    --build "LTC, -O3=build/release"
 
-bench-python: bench-release
-	$(PYTHON) bench/python-compare build/release
+bench-python: bench-release bench-package-flags
+	$(PYTHON) bench/python-compare --pin $(BENCH_CPU) --section "Python, package flags" build/package-flags
+	$(PYTHON) bench/python-compare --pin $(BENCH_CPU) --section "Python, -O3" --calls-only build/release
 
 build: test-deps
 	cmake --preset dev
 	cmake --build --preset dev
 
-test: format-check build
-	ctest --preset dev
-	$(MAKE) test-clang test-python test-wasm test-asan test-tsan
+# Each build is made once: the package build is the g++ build of the whole
+# suite, and the WebAssembly tests compare with the clang build's command.
+test: format-check
+	$(MAKE) package test-clang test-wasm test-asan test-tsan
 	$(MAKE) fuzz FUZZ_SECONDS=30
-	$(MAKE) package
+
+check: build
+	ctest --preset dev
 
 # Every C++ file as Debian's clang-format writes it with the style of .clang-format.
 format-check: test-deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
-test-clang: test-deps
+build-clang: test-deps
 	cmake --preset clang
 	cmake --build --preset clang
+
+test-clang: build-clang
 	ctest --preset clang
 
+# The Python package's pytest suite alone (ctest --preset dev runs it with the rest).
 test-python: build
-	TAVRO_BUILD_DIR=build/dev $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
+	ctest --preset dev -R '^python$$' --output-on-failure
 
 test-asan: test-deps
 	cmake --preset asan
@@ -187,10 +199,10 @@ wasm/node_modules: wasm/package.json wasm/package-lock.json | deps-wasm
 	touch $@
 
 # The tests run on the package as npm pack packed it.
-test-wasm: build wasm wasm/node_modules
+test-wasm: build-clang wasm wasm/node_modules
 	rm -rf build/wasm/packed && mkdir -p build/wasm/packed
 	tar -xzf build/wasm/tavro-*.tgz -C build/wasm/packed
-	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/dev/cli/tavro \
+	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/clang/cli/tavro \
 	    node --test wasm/test/package.test.js wasm/test/conformance.test.js wasm/test/consumers.test.js \
 	        wasm/test/command.test.js wasm/test/page.test.js
 	$(PYTHON) tests/docs/check_docs.py --only javascript --node-package build/wasm/packed/package README.md docs

@@ -44,6 +44,8 @@ enum class ErrorCode : int {
     kAudioFile,      // an audio file that cannot be opened, read or written
     kNoLtc,          // no LTC frame in the samples read
     kNotInRecording, // a sample or timecode outside every run of an LTC recording
+    // Long calls
+    kCancelled, // stopped by its progress callback
 };
 
 // The text as every message quotes it: in single quotes, cut after 64 characters with "..." and its
@@ -67,6 +69,10 @@ struct Error {
     std::string message;
     // The input that was refused, as given.
     std::string text;
+    // The errno of the system call that failed (ENOENT, EACCES, ENOSPC, EFBIG, ...), or of the check
+    // that stands for one (EEXIST for an existing file that is not to be replaced, EISDIR for a
+    // directory where a file was named); 0 when the failure is not the system's.
+    int errorNumber = 0;
 };
 
 // "FIELD_OUT_OF_RANGE", and for an Error its code's name and its message:

@@ -125,8 +125,16 @@ TEST_F(Cli, ConvertsAcrossFrameRatesAndSampleRates) {
          "\n00:00:00:02\n",
          "line 1: '00:00:00:24': frame 24 does not exist at 24 fps",
          1},
-        {{"convert", "1", "--from", "samples", "--rounding", "up"}, "", "", "a rounding chooses a frame at the new frame rate, and samples to decimal has none", 2},
-        {{"convert", "1", "--rounding", "sideways"}, "", "", "tavro: error: --rounding: sideways", 2},
+        {{"convert", "1", "--from", "samples", "--rounding", "up"},
+         "",
+         "",
+         "a rounding chooses a frame at the new frame rate, and samples to decimal has none",
+         2},
+        {{"convert", "1", "--rounding", "sideways"},
+         "",
+         "",
+         "tavro: error: --rounding: sideways not in \\{nearest,down,up\\}",
+         2},
         {{"convert", "01:00:00:00", "--to", "7"}, "", "\n", "", 0},
         {{"convert", "01:00:00:00", "--to", "smpte", "--to-fps", "24df"},
          "",
@@ -375,7 +383,8 @@ TEST_F(Cli, FormatsListsEveryDisplayAndHelpHasExamples) {
     }
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(std::regex_search(help.out, std::regex("Exit status:\n  0 [^\n]*\n  1 [\\s\\S]*\n  2 [\\s\\S]*\n  3 "))) << help.out;
+    EXPECT_TRUE(std::regex_search(help.out, std::regex("Exit status:\n  0 [^\n]*\n  1 [\\s\\S]*\n  2 [\\s\\S]*\n  3 ")))
+        << help.out;
     for (const char* command : {"format", "parse", "convert", "calc", "note", "handler", "formats"})
         EXPECT_TRUE(std::regex_search(help.out, std::regex(std::string("\n  ") + command + " +\\S"))) << command;
     Check({{"--version"}, "", "tavro 2.0.0\n", "", 0});

@@ -177,6 +177,8 @@ std::string_view ErrorCodeName(ErrorCode code) {
         return "NO_LTC";
     case ErrorCode::kNotInRecording:
         return "NOT_IN_RECORDING";
+    case ErrorCode::kCancelled:
+        return "CANCELLED";
     }
     return {};
 }

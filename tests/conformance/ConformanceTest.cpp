@@ -146,10 +146,10 @@ Answer AnswerOf(const Case& c) {
         tc::ConvertOptions options;
         options.reading = ReadingOf(c);
         if (c.Has("rounding")) {
-            const std::string rounding = c.Value("rounding", "");
-            options.rounding = rounding == "down" ? tc::Rounding::kDown
-                               : rounding == "up" ? tc::Rounding::kUp
-                                                  : tc::Rounding::kNearest;
+            const tc::Result<tc::Rounding> rounding = tc::RoundingFromText(c.Value("rounding", ""));
+            if (Failed(rounding, answer))
+                return answer;
+            options.rounding = *rounding;
         }
         const tc::Result<std::string> text = tc::Convert(c.input, *from, *to, options);
         if (!Failed(text, answer))
