@@ -126,15 +126,10 @@ std::optional<Rounding> ToRounding(PyObject* value, Argument argument) {
     const std::optional<std::string_view> name = ToText(value, argument);
     if (!name)
         return std::nullopt;
-    if (*name == "nearest")
-        return Rounding::kNearest;
-    if (*name == "down")
-        return Rounding::kDown;
-    if (*name == "up")
-        return Rounding::kUp;
-    PyErr_Format(PyExc_ValueError, "%s() argument '%s' must be 'nearest', 'down' or 'up', not %R", argument.function,
-                 argument.name, value);
-    return std::nullopt;
+    Result<Rounding> rounding = RoundingFromText(*name);
+    if (!rounding)
+        return Raise(rounding.error());
+    return *rounding;
 }
 
 std::optional<Reading> ToReading(PyObject* lenient) {

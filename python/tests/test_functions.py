@@ -167,7 +167,7 @@ def test_setting_messages(call, message):
     (lambda: tavro.format(0, format="bars-beats", tempo=120, meter=[4, 4]), TypeError, "meter"),
     (lambda: tavro.format(0, fps=None), TypeError, "frame rate"),
     (lambda: tavro.format(0, fps=29.97), TypeError, "not float"),
-    (lambda: tavro.convert("00:00:00:00", to="smpte", rounding="sideways"), ValueError, "'nearest', 'down' or 'up'"),
+    (lambda: tavro.convert("00:00:00:00", to="smpte", rounding="sideways"), ValueError, "'sideways' is not a rounding: nearest, down or up"),
 ])
 def test_type_errors(call, error, words):
     with pytest.raises(error, match=words):
