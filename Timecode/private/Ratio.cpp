@@ -1,0 +1,86 @@
+// Terms are at most 2^127 in magnitude; the greatest common divisor is taken
+// of the unsigned magnitudes, so that no negation overflows. Decimals are
+// written from |numerator| × 10^decimals, formed in unsigned 128 bits from a
+// 64-bit numerator and at most 10^18 (below 2^124).
+#include <string>
+
+#include "Timecode/private/Ratio.h"
+
+namespace tavro::timecode {
+
+namespace {
+
+using Unsigned128 = unsigned __int128;
+
+Unsigned128 Magnitude(detail::Int128 value) {
+    return value < 0 ? Unsigned128{0} - static_cast<Unsigned128>(value) : static_cast<Unsigned128>(value);
+}
+
+Unsigned128 GreatestCommonDivisor(Unsigned128 a, Unsigned128 b) {
+    while (b != 0) {
+        const Unsigned128 rest = a % b;
+        a = b;
+        b = rest;
+    }
+    return a;
+}
+
+void AppendDigits(std::string& out, Unsigned128 value, int width) {
+    char digits[48];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + static_cast<int>(value % 10));
+        value /= 10;
+    } while (value != 0);
+    for (int pad = length; pad < width; ++pad)
+        out += '0';
+    while (length > 0)
+        out += digits[--length];
+}
+
+} // namespace
+
+namespace detail {
+
+std::optional<Ratio> ReducedRatio(Int128 numerator, Int128 denominator) {
+    const bool negative = (numerator < 0) != (denominator < 0);
+    Unsigned128 top = Magnitude(numerator), bottom = Magnitude(denominator);
+    const Unsigned128 divisor = GreatestCommonDivisor(top, bottom);
+    top /= divisor;
+    bottom /= divisor;
+    if (top > static_cast<Unsigned128>(INT64_MAX) || bottom > static_cast<Unsigned128>(INT64_MAX))
+        return std::nullopt;
+    const auto n = static_cast<std::int64_t>(top);
+    return Ratio{negative ? -n : n, static_cast<std::int64_t>(bottom)};
+}
+
+} // namespace detail
+
+std::string ToString(const Ratio& ratio) {
+    std::string text = std::to_string(ratio.numerator);
+    if (ratio.denominator != 1) {
+        text += '/';
+        text += std::to_string(ratio.denominator);
+    }
+    return text;
+}
+
+std::string ToDecimal(const Ratio& ratio, int decimals) {
+    decimals = decimals < 0 ? 0 : decimals > 18 ? 18 : decimals;
+    Unsigned128 unit = 1;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
+    const Unsigned128 denominator = Magnitude(ratio.denominator);
+    const Unsigned128 scaled = (Magnitude(ratio.numerator) * unit * 2 + denominator) / (denominator * 2);
+    std::string text;
+    if (scaled != 0 && (ratio.numerator < 0) != (ratio.denominator < 0))
+        text += '-';
+    AppendDigits(text, scaled / unit, 1);
+    if (decimals > 0) {
+        text += '.';
+        AppendDigits(text, scaled % unit, decimals);
+    }
+    return text;
+}
+
+} // namespace tavro::timecode
