@@ -40,6 +40,10 @@ enum class ErrorCode : int {
     kAudioFile,      // an audio file that cannot be opened, read or written
     kNoLtc,          // no LTC frame in the samples read
     kNotInRecording, // a sample or timecode outside every run of an LTC recording
+    // Ranges and edit decision lists
+    kEmptyRange,     // a range operation that would leave no frame: a conversion, a clamp into an empty range
+    kDisjointRanges, // the intersection or union of ranges that do not meet
+    kBadEdl,         // a line of an edit decision list that is not one, or a list that cannot be written
 };
 
 struct Error {
