@@ -44,6 +44,19 @@ constexpr int kThreePerfShortFoot = 21;
 
 namespace detail {
 
+bool IsKnownGauge(FilmGauge gauge) {
+    for (const GaugeInfo& info : kGauges)
+        if (info.gauge == gauge)
+            return true;
+    return false;
+}
+
+Int128 FirstFrameOfFoot(Int128 feet, FilmGauge gauge) {
+    if (gauge != FilmGauge::k35mm3Perf)
+        return feet * FixedFramesPerFoot(gauge);
+    return feet / 3 * kThreePerfCycle + feet % 3 * kThreePerfShortFoot;
+}
+
 FootageSplit SplitFootage(Int128 frames, FilmGauge gauge) {
     if (gauge != FilmGauge::k35mm3Perf) {
         const int perFoot = FixedFramesPerFoot(gauge);
@@ -62,9 +75,7 @@ Result<std::uint64_t> JoinFootage(std::uint64_t feet, std::uint64_t frames, Film
                          "frame " + std::to_string(frames) + " does not exist in foot " + std::to_string(feet) +
                              " of " + GaugeDescription(gauge) + " (frames run 0 to " + std::to_string(inFoot - 1) + ")",
                          text);
-    const Int128 count = gauge == FilmGauge::k35mm3Perf
-                             ? Int128{feet / 3} * kThreePerfCycle + Int128{feet % 3} * kThreePerfShortFoot + frames
-                             : Int128{feet} * FixedFramesPerFoot(gauge) + frames;
+    const Int128 count = FirstFrameOfFoot(feet, gauge) + frames;
     if (count > Int128{1} << 63)
         return Beyond(text);
     return static_cast<std::uint64_t>(count);

@@ -17,6 +17,12 @@ struct FootageSplit {
     int frames;
 };
 
+// Whether the gauge is one of FilmGauge's.
+bool IsKnownGauge(FilmGauge gauge);
+
+// The frame count at the start of a foot >= 0.
+Int128 FirstFrameOfFoot(Int128 feet, FilmGauge gauge);
+
 // The feet and frames of a frame count >= 0.
 FootageSplit SplitFootage(Int128 frames, FilmGauge gauge);
 

@@ -14,6 +14,7 @@
 #include "TimeMath/TimecodeFields.h"
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 
 namespace tavro::timecode::detail {
 
@@ -62,9 +63,10 @@ std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings
     case Display::kMilliseconds:
         return host(HostFormat::kMilliseconds);
     case Display::kFeetAndFrames: {
-        // The last two numbers are feet and frames.
+        // The last two numbers are feet and frames; frames beyond their foot count on, as a host's
+        // field reader lets a field run over.
         const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(text);
-        const Int128 frames = Int128{fields.seconds} * 16 + fields.frames;
+        const Int128 frames = FirstFrameOfFoot(fields.seconds, settings.gauge) + fields.frames;
         return timemath::SaturateTo64(FirstSampleOfFrame(static_cast<std::int64_t>(frames), sampleRate, rate));
     }
     case Display::kSeconds: {

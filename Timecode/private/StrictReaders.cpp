@@ -14,6 +14,7 @@
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
 #include "Timecode/private/Writers.h"
@@ -399,7 +400,7 @@ Result<std::int64_t> ReadSeconds(std::string_view text, const DisplaySettings& s
     return Signed(NearestDivide(scaled * settings.sampleRate, unit), false, text, *s);
 }
 
-// feet "+" frames, 16 frames a foot.
+// feet "+" frames, as many frames a foot as that foot of the gauge has.
 Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySettings& settings) {
     const Result<SignedText> s = SplitSign(text, "feet+frames");
     if (!s)
@@ -424,13 +425,17 @@ Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySetti
                                             Quote(s->trimmed) + " has no frames after '+': expected FEET+FF", text);
     if (at < body.size())
         return Stray(text, *s, at, kForm);
-    if (frames.overflow || frames.value >= 16)
+    if (frames.overflow)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "frame " + std::string(body.substr(start)) + " does not exist in a foot (frames run 0 to 15)",
+                         "frame " + std::string(body.substr(start)) + " does not exist in a foot of " +
+                             GaugeDescription(settings.gauge),
                          text);
-    if (feet.overflow || feet.value > static_cast<std::uint64_t>(INT64_MAX) / 16)
+    if (feet.overflow)
         return BeyondRange(text, *s);
-    return FirstSampleOfCount(feet.value * 16 + frames.value, settings.frameRate, text, *s, settings.sampleRate);
+    const Result<std::uint64_t> count = JoinFootage(feet.value, frames.value, settings.gauge, text);
+    if (!count)
+        return count.error().code == ErrorCode::kOutOfRange ? BeyondRange(text, *s) : count.error();
+    return FirstSampleOfCount(*count, settings.frameRate, text, *s, settings.sampleRate);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
 
@@ -61,15 +62,16 @@ std::uint64_t Magnitude(std::int64_t value) {
 }
 
 template <class String>
-void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
+void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate, FilmGauge gauge) {
     const Int128 frames =
         FloorDivide(Int128{Magnitude(samples)} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
+    const FootageSplit footage = SplitFootage(frames, gauge);
     timemath::TextBuffer<char> text;
     if (samples < 0)
         timemath::WriteChar(text, '-');
-    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(frames / 16));
+    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(footage.feet));
     timemath::WriteChar(text, '+');
-    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(frames % 16), 2);
+    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(footage.frames), 2);
     timemath::AssignTo(out, text);
 }
 
@@ -157,7 +159,7 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
         WriteMilliseconds(out, samples, sampleRate);
         return true;
     case Display::kFeetAndFrames:
-        WriteFeetAndFrames(out, samples, sampleRate, rate);
+        WriteFeetAndFrames(out, samples, sampleRate, rate, settings.gauge);
         return true;
     case Display::kSeconds:
         WriteSeconds(out, samples, sampleRate, settings.decimals);

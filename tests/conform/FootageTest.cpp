@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Timecode/Display.h"
 #include "Timecode/Footage.h"
 
 using namespace tavro::timecode;
@@ -98,6 +99,39 @@ TEST(Footage, RefusesFramesBeyondTheirFoot) {
     EXPECT_EQ(GaugeFromText("16mm").value(), FilmGauge::k16mm);
     EXPECT_EQ(GaugeFromText("35mm").error().message,
               "gauge 35mm is not a film gauge: 35mm-4perf, 35mm-3perf, 35mm-2perf, 16mm");
+}
+
+// The feet+frames display of each gauge writes a frame's footage and reads it
+// back to the frame's first sample; a frame beyond its foot is
+// refused strictly and counts on leniently, as the host's readers let fields run.
+TEST(Footage, TheFeetAndFramesDisplayHasEveryGauge) {
+    for (const GaugeInfo& gauge : AllGauges()) {
+        DisplaySettings settings;
+        settings.display = Display::kFeetAndFrames;
+        settings.frameRate = *FrameRate::Parse("24");
+        settings.gauge = gauge.gauge;
+        const DisplayFormat format = *DisplayFormat::Make(settings);
+        int mismatches = 0;
+        for (std::int64_t frame = 0; frame < 400; ++frame) {
+            const std::int64_t first = frame * 2000; // 48 kHz at 24 fps
+            const std::string text = *format.Format(first + 1999);
+            if (text != Text(FootageOf(frame, gauge.gauge)) || *format.Parse(text) != first)
+                ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0) << gauge.name;
+    }
+    DisplaySettings settings;
+    settings.display = Display::kFeetAndFrames;
+    settings.frameRate = *FrameRate::Parse("24");
+    settings.gauge = FilmGauge::k35mm3Perf;
+    const DisplayFormat threePerf = *DisplayFormat::Make(settings);
+    EXPECT_EQ(threePerf.Parse("2+21").value(), 63 * 2000);
+    const Result<std::int64_t> refused = threePerf.Parse("1+21");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "frame 21 does not exist in foot 1 of 3-perf 35 mm film (frames run 0 to 20)");
+    EXPECT_EQ(threePerf.Parse("1+21", Reading::kLenient).value(), 42 * 2000);
+    settings.gauge = static_cast<FilmGauge>(7);
+    EXPECT_EQ(DisplayFormat::Make(settings).error().code, ErrorCode::kBadSettings);
 }
 
 } // namespace
