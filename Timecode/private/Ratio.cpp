@@ -3,6 +3,7 @@
 // written from |numerator| × 10^decimals, formed in unsigned 128 bits from a
 // 64-bit numerator and at most 10^18 (below 2^124).
 #include <string>
+#include <utility>
 
 #include "Timecode/private/Ratio.h"
 
@@ -16,13 +17,26 @@ Unsigned128 Magnitude(detail::Int128 value) {
     return value < 0 ? Unsigned128{0} - static_cast<Unsigned128>(value) : static_cast<Unsigned128>(value);
 }
 
+// Euclid's steps while a term needs 128 bits, then the binary method on one word, which takes no division.
 Unsigned128 GreatestCommonDivisor(Unsigned128 a, Unsigned128 b) {
-    while (b != 0) {
+    constexpr Unsigned128 kOneWord = UINT64_MAX;
+    while (b != 0 && (a > kOneWord || b > kOneWord)) {
         const Unsigned128 rest = a % b;
         a = b;
         b = rest;
     }
-    return a;
+    auto u = static_cast<std::uint64_t>(a), v = static_cast<std::uint64_t>(b);
+    if (u == 0 || v == 0)
+        return u | v;
+    const int shift = __builtin_ctzll(u | v);
+    u >>= __builtin_ctzll(u);
+    do {
+        v >>= __builtin_ctzll(v);
+        if (u > v)
+            std::swap(u, v);
+        v -= u;
+    } while (v != 0);
+    return Unsigned128{u} << shift;
 }
 
 void AppendDigits(std::string& out, Unsigned128 value, int width) {

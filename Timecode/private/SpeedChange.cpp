@@ -30,9 +30,24 @@ Result<Timecode> Relabel(const Timecode& timecode, const FrameRate& rate) {
     const FrameRate from = timecode.Rate();
     const Int128 frames = timecode.Frames();
     const bool negative = frames < 0;
+    const LabelFields fields = SplitLabel(negative ? -frames : frames, from.Nominal(), from.IsDropFrame());
+    // Labels of two digits a field, the most common, go through the padded form's reader.
+    if (!negative && fields.hours < 100 && fields.frames < 100) {
+        char padded[11];
+        const unsigned values[] = {static_cast<unsigned>(fields.hours), static_cast<unsigned>(fields.minutes),
+                                   static_cast<unsigned>(fields.seconds), static_cast<unsigned>(fields.frames)};
+        for (int i = 0; i < 4; ++i) {
+            padded[i * 3] = static_cast<char>('0' + values[i] / 10);
+            padded[i * 3 + 1] = static_cast<char>('0' + values[i] % 10);
+            if (i < 3)
+                padded[i * 3 + 2] = ':';
+        }
+        const std::int64_t count = ReadPaddedLabel(std::string_view(padded, 11), rate, false);
+        if (count >= 0)
+            return Timecode(count, rate);
+    }
     std::string label;
-    AppendLabel(label, negative, SplitLabel(negative ? -frames : frames, from.Nominal(), from.IsDropFrame()),
-                from.Nominal(), rate.IsDropFrame());
+    AppendLabel(label, negative, fields, from.Nominal(), rate.IsDropFrame());
     const Result<SignedCount> count = ReadLabel(label, {rate, false});
     if (!count) {
         Error error = count.error();

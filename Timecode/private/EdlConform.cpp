@@ -1,0 +1,236 @@
+// Positions are int64 frame counts; every new one is formed in 128 bits and
+// narrowed through To64 (kOutOfRange beyond). The report's frames are exact
+// ratios: (new × d - old × n) / d for the reduced ratio n/d of the rates.
+#include <string>
+
+#include "Timecode/Edl.h"
+#include "Timecode/private/EdlLines.h"
+#include "Timecode/private/Errors.h"
+#include "Timecode/private/Exact.h"
+#include "Timecode/private/Labels.h"
+#include "Timecode/private/Ratio.h"
+#include "Timecode/private/Relabel.h"
+
+namespace tavro::timecode {
+
+namespace {
+
+using detail::Int128;
+using detail::MakeError;
+
+Error EventError(const EdlEvent& event, ErrorCode code, const std::string& message, const std::string& text) {
+    std::string where = event.line > 0 ? "line " + std::to_string(event.line) + ": " : "";
+    return MakeError(code, where + "event " + detail::EventName(event.number) + ": " + message, text);
+}
+
+Error Beyond(const EdlEvent& event) {
+    return EventError(event, ErrorCode::kOutOfRange, "its positions are beyond the range of 64-bit frame counts",
+                      detail::EventName(event.number));
+}
+
+class Conform {
+public:
+    Conform(const Edl& list, const EdlConformSettings& settings)
+            : mSettings(settings),
+              mTarget(settings.rate),
+              // invariant: terms of at most 10^9 × 1001 reduce to a ratio that fits.
+              mScale(*detail::ReducedRatio(Int128{settings.rate.Numerator()} * list.rate.Denominator(),
+                                           Int128{settings.rate.Denominator()} * list.rate.Numerator())),
+              mNominalFrom(list.rate.Nominal()) {}
+
+    Status Anchor(const Edl& list);
+    Result<EdlEventMove> Event(EdlEvent& event) const;
+
+private:
+    std::optional<Timecode> At(Int128 frames) const {
+        const std::optional<std::int64_t> narrow = detail::To64(frames);
+        if (!narrow)
+            return std::nullopt;
+        return Timecode(*narrow, mTarget);
+    }
+    Result<EdlMove> Move(const Timecode& before, const Timecode& after, const EdlEvent& event) const;
+    Status Speed(EdlSpeed& speed, bool& rounded) const;
+    Status KeepInstant(EdlEvent& event) const;
+    Status KeepFrames(EdlEvent& event) const;
+
+    const EdlConformSettings& mSettings;
+    FrameRate mTarget;
+    Ratio mScale; // new frames per old frame
+    int mNominalFrom;
+    std::int64_t mAnchor = 0, mAnchorAfter = 0;
+};
+
+Status Conform::Anchor(const Edl& list) {
+    if (mSettings.keep != Keep::kFrames || list.events.empty())
+        return {};
+    Timecode anchor = list.events.front().recordIn;
+    for (const EdlEvent& event : list.events)
+        if (event.recordIn.Frames() < anchor.Frames())
+            anchor = event.recordIn;
+    if (mSettings.anchor) {
+        anchor = *mSettings.anchor;
+        const FrameRate rate = anchor.Rate();
+        if (rate.Nominal() != list.rate.Nominal() || rate.IsFractional() != list.rate.IsFractional())
+            return MakeError(ErrorCode::kRateMismatch,
+                             "the anchor " + anchor.ToString() + " is at " + detail::RateName(rate) +
+                                 ", and the list at " + detail::RateName(list.rate),
+                             anchor.ToString());
+    }
+    const Result<Timecode> after = detail::Relabel(anchor, mTarget);
+    if (!after)
+        return MakeError(after.error().code, "the anchor " + after.error().message, after.error().text);
+    mAnchor = anchor.Frames();
+    mAnchorAfter = after->Frames();
+    return {};
+}
+
+Result<EdlMove> Conform::Move(const Timecode& before, const Timecode& after, const EdlEvent& event) const {
+    // (after - before × n/d) frames of the new rate.
+    const std::optional<Ratio> frames = detail::ReducedRatio(
+        Int128{after.Frames()} * mScale.denominator - Int128{before.Frames()} * mScale.numerator, mScale.denominator);
+    const std::optional<std::int64_t> samples =
+        detail::To64(detail::FirstSampleOfFrame(after.Frames(), mSettings.sampleRate, after.Rate()) -
+                     detail::FirstSampleOfFrame(before.Frames(), mSettings.sampleRate, before.Rate()));
+    if (!frames || !samples)
+        return Beyond(event);
+    return EdlMove{*frames, *samples};
+}
+
+// The same multiple of the nominal rate, to three decimals where it has no such decimal.
+Status Conform::Speed(EdlSpeed& speed, bool& rounded) const {
+    const Ratio fps = speed.framesPerSecond;
+    Int128 numerator = Int128{fps.numerator} * mTarget.Nominal();
+    Int128 denominator = Int128{fps.denominator} * mNominalFrom;
+    std::optional<Ratio> scaled = detail::ReducedRatio(numerator, denominator);
+    if (scaled && 1000 % scaled->denominator == 0) {
+        speed.framesPerSecond = *scaled;
+        return {};
+    }
+    // Halves away from zero, as decimals are rounded.
+    const bool negative = numerator < 0;
+    const Int128 thousandths = ((negative ? -numerator : numerator) * 2000 + denominator) / (denominator * 2);
+    scaled = detail::ReducedRatio(negative ? -thousandths : thousandths, 1000);
+    if (!scaled)
+        return MakeError(ErrorCode::kOutOfRange, "a speed beyond the range of 64-bit terms", "");
+    speed.framesPerSecond = *scaled;
+    rounded = true;
+    return {};
+}
+
+Status Conform::KeepInstant(EdlEvent& event) const {
+    const auto convert = [&](const Timecode& timecode) { return timecode.ConvertTo(mTarget, mSettings.rounding); };
+    const Result<Timecode> recordIn = convert(event.recordIn), recordOut = convert(event.recordOut);
+    const Result<Timecode> sourceIn = convert(event.sourceIn);
+    if (!recordIn || !recordOut || !sourceIn)
+        return Beyond(event);
+    const std::int64_t record = event.recordOut.Frames() - event.recordIn.Frames();
+    if (record > 0 && recordOut->Frames() == recordIn->Frames())
+        return EventError(event, ErrorCode::kEmptyRange,
+                          "its record of " + std::to_string(record) + (record == 1 ? " frame" : " frames") + " at " +
+                              detail::RateName(event.recordIn.Rate()) + " holds no frame at " +
+                              detail::RateName(mTarget) + ": both ends become " + recordIn->ToString(true),
+                          detail::EventName(event.number));
+    std::optional<Timecode> sourceOut;
+    if (event.sourceOut.Frames() - event.sourceIn.Frames() == record) {
+        // The source keeps step with the record.
+        sourceOut = At(Int128{sourceIn->Frames()} + recordOut->Frames() - recordIn->Frames());
+    } else if (const Result<Timecode> converted = convert(event.sourceOut)) {
+        sourceOut = *converted;
+    }
+    if (!sourceOut)
+        return Beyond(event);
+    if (event.speed) {
+        const Result<Timecode> entry = convert(event.speed->entry);
+        if (!entry)
+            return Beyond(event);
+        event.speed->entry = *entry;
+    }
+    if (event.transition.frames > 0) {
+        const Result<Timecode> length = convert(Timecode(event.transition.frames, event.recordIn.Rate()));
+        if (!length)
+            return Beyond(event);
+        event.transition.frames = length->Frames();
+    }
+    event.recordIn = *recordIn;
+    event.recordOut = *recordOut;
+    event.sourceIn = *sourceIn;
+    event.sourceOut = *sourceOut;
+    return {};
+}
+
+Status Conform::KeepFrames(EdlEvent& event) const {
+    const Result<Timecode> sourceIn = detail::Relabel(event.sourceIn, mTarget);
+    if (!sourceIn)
+        return EventError(event, sourceIn.error().code, "its source in " + sourceIn.error().message,
+                          sourceIn.error().text);
+    const Int128 shift = Int128{mAnchorAfter} - mAnchor;
+    const Int128 sourceShift = Int128{sourceIn->Frames()} - event.sourceIn.Frames();
+    const std::optional<Timecode> recordIn = At(shift + event.recordIn.Frames());
+    const std::optional<Timecode> recordOut = At(shift + event.recordOut.Frames());
+    const std::optional<Timecode> sourceOut = At(sourceShift + event.sourceOut.Frames());
+    if (!recordIn || !recordOut || !sourceOut)
+        return Beyond(event);
+    if (event.speed) {
+        const std::optional<Timecode> entry = At(sourceShift + event.speed->entry.Frames());
+        if (!entry)
+            return Beyond(event);
+        event.speed->entry = *entry;
+    }
+    event.recordIn = *recordIn;
+    event.recordOut = *recordOut;
+    event.sourceIn = *sourceIn;
+    event.sourceOut = *sourceOut;
+    return {};
+}
+
+Result<EdlEventMove> Conform::Event(EdlEvent& event) const {
+    const Timecode before[] = {event.recordIn, event.recordOut, event.sourceIn, event.sourceOut};
+    const Status moved = mSettings.keep == Keep::kFrames ? KeepFrames(event) : KeepInstant(event);
+    if (!moved)
+        return moved.error();
+    EdlEventMove move{event.line, event.number, {}, {}, {}, {}, false};
+    if (event.speed)
+        if (const Status speed = Speed(*event.speed, move.speedRounded); !speed)
+            return speed.error();
+    const struct {
+        const Timecode& before;
+        const Timecode& after;
+        EdlMove& move;
+    } points[] = {{before[0], event.recordIn, move.recordIn},
+                  {before[1], event.recordOut, move.recordOut},
+                  {before[2], event.sourceIn, move.sourceIn},
+                  {before[3], event.sourceOut, move.sourceOut}};
+    for (const auto& point : points) {
+        const Result<EdlMove> pointMove = Move(point.before, point.after, event);
+        if (!pointMove)
+            return pointMove.error();
+        point.move = *pointMove;
+    }
+    return move;
+}
+
+} // namespace
+
+Result<EdlConformed> ConformEdl(Edl list, const EdlConformSettings& settings) {
+    if (settings.sampleRate <= 0)
+        return MakeError(
+            ErrorCode::kBadSampleRate,
+            "sample rate " + std::to_string(settings.sampleRate) + " is not a positive number of samples a second",
+            std::to_string(settings.sampleRate));
+    Conform conform(list, settings);
+    if (const Status anchored = conform.Anchor(list); !anchored)
+        return anchored.error();
+    EdlConformed result;
+    result.moves.reserve(list.events.size());
+    for (EdlEvent& event : list.events) {
+        Result<EdlEventMove> move = conform.Event(event);
+        if (!move)
+            return move.error();
+        result.moves.push_back(*move);
+    }
+    list.rate = settings.rate;
+    result.list = std::move(list);
+    return result;
+}
+
+} // namespace tavro::timecode
