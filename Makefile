@@ -152,9 +152,11 @@ test-wasm: build wasm wasm/node_modules
 	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/dev/cli/tavro \
 	    node --test wasm/test/package.test.js wasm/test/types.test.js wasm/test/command.test.js \
 	        wasm/test/page.test.js
+	$(PYTHON) tests/docs/check_docs.py --only javascript --node-package build/wasm/packed/package README.md docs
 
 bench-wasm: release wasm wasm/node_modules
 	node wasm/bench/compare.js build/release/cli/tavro
+	taskset -c 0,1 node wasm/bench/page.js
 
 clean:
 	rm -rf build

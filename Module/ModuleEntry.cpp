@@ -1,5 +1,5 @@
 #include "Core/InitializerRegistrar.h"
-#include "Module/ModuleObjects.h"
+#include "Utility/private/LifecycleSignals.h"
 
 // All three objects live in this one translation unit, so that their order of
 // construction, and the reverse order of destruction, is the order below.
@@ -11,7 +11,11 @@ const vantrel::config::InitializerRegistrar gRegistrar("Tavro", vantrel::config:
                                                        std::function<void()>(), vantrel::config::DependencyList{});
 } // namespace
 
-utility::AppActivatedSignal gAppActivatedSignal;
-utility::AppStateSignal gAppStateSignal;
-
 } // namespace tavro::module
+
+namespace tavro::utility::detail {
+
+AppActivatedSignal gAppActivatedSignal;
+AppStateSignal gAppStateSignal;
+
+} // namespace tavro::utility::detail

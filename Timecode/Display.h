@@ -209,7 +209,7 @@ TAVRO_TIMECODE_API Result<Display> DisplayFromText(std::string_view text);
 //   IsMusical(Display::kBeats) → true;  IsMusical(Display::kSmpte) → false
 TAVRO_TIMECODE_API bool IsMusical(Display display);
 
-// The library's version, "1.0.0".
+// The library's version, "2.0.0".
 TAVRO_TIMECODE_API std::string_view Version();
 
 } // namespace tavro::timecode

@@ -8,8 +8,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+
+#include "Timecode/Export.h"
 
 namespace tavro::timecode {
 
@@ -45,6 +48,10 @@ enum class ErrorCode : int {
     kDisjointRanges, // the intersection or union of ranges that do not meet
     kBadEdl,         // a line of an edit decision list that is not one, or a list that cannot be written
 };
+
+// The code's name as every surface writes it, in capitals with underscores:
+//   ErrorCodeName(ErrorCode::kFieldOutOfRange) → "FIELD_OUT_OF_RANGE"; a number that is no code → "".
+TAVRO_TIMECODE_API std::string_view ErrorCodeName(ErrorCode code);
 
 struct Error {
     ErrorCode code;

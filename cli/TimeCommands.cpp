@@ -12,6 +12,7 @@
 
 #include "Inputs.h"
 #include "Quoting.h"
+#include "Timecode/Convert.h"
 #include "Timecode/Display.h"
 #include "Timecode/FrameRate.h"
 #include "Timecode/Timecode.h"
@@ -137,36 +138,6 @@ int RunParse(const TimeOptions& options) {
     });
 }
 
-// With --rounding a text is a timecode moved to a frame at the new rate as asked, not an instant
-// shown in the frame that holds it.
-int ConvertTimecodes(const TimeOptions& options, const tc::DisplayFormat& from, const tc::DisplayFormat& to) {
-    if (from.Settings().display != tc::Display::kSmpte)
-        return UsageError("--rounding moves timecodes between frame rates: it reads --from smpte only");
-    const tc::Rounding rounding = *options.rounding == "down" ? tc::Rounding::kDown
-                                  : *options.rounding == "up" ? tc::Rounding::kUp
-                                                              : tc::Rounding::kNearest;
-    const tc::Reading reading = ReadingOf(options);
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
-        const tc::Result<tc::Timecode> read = tc::Timecode::Parse(input, from.Settings().frameRate, reading);
-        if (!read) {
-            error = Describe(read.error());
-            return false;
-        }
-        const tc::Result<tc::Timecode> moved = read->ConvertTo(to.Settings().frameRate, rounding);
-        if (!moved) {
-            error = Describe(moved.error());
-            return false;
-        }
-        const tc::Result<std::string> shown = moved->Format(to.Settings());
-        if (!shown) {
-            error = Describe(shown.error());
-            return false;
-        }
-        output += *shown;
-        return true;
-    });
-}
-
 int RunConvert(const TimeOptions& options) {
     const int fromSampleRate = options.fromSampleRate.value_or(options.sampleRate);
     const int toSampleRate = options.toSampleRate.value_or(options.sampleRate);
@@ -182,27 +153,22 @@ int RunConvert(const TimeOptions& options) {
                                     options.toFrameRate.value_or(options.frameRate), toSampleRate},
                                    to))
         return UsageError(*problem);
-    const tc::Reading reading = ReadingOf(options);
+    tc::ConvertOptions convert;
+    convert.reading = ReadingOf(options);
     if (options.rounding)
-        return ConvertTimecodes(options, *from, *to);
+        convert.rounding = *options.rounding == "down" ? tc::Rounding::kDown
+                           : *options.rounding == "up" ? tc::Rounding::kUp
+                                                       : tc::Rounding::kNearest;
+    if (convert.rounding && from->Settings().display != tc::Display::kSmpte)
+        return UsageError("--rounding moves timecodes between frame rates: it reads --from smpte only");
     return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
-        const tc::Result<std::int64_t> position = from->Parse(input, reading);
-        if (!position) {
-            error = Describe(position.error());
-            return false;
-        }
-        // The first sample at the new rate at or after the instant read, so that a frame's first
-        // sample stays in its frame.
-        const tc::Result<std::int64_t> shown =
-            tc::ConvertSampleRate(*position, fromSampleRate, toSampleRate, tc::Rounding::kUp);
+        const tc::Result<std::string> shown = tc::Convert(input, *from, *to, convert);
         if (!shown) {
             error = Describe(shown.error());
             return false;
         }
-        const tc::Status written = to->AppendTo(output, *shown);
-        if (!written)
-            error = Describe(written.error());
-        return written.ok();
+        output += *shown;
+        return true;
     });
 }
 

@@ -13,3 +13,11 @@ function(tavro_limit_exports target version_script)
   endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
 endfunction()
+
+# Gives a shared library its ABI version MAJOR.MINOR.PATCH: the file is
+# lib<name>.so.MAJOR.MINOR.PATCH and its SONAME lib<name>.so.MAJOR, which
+# must agree with the node of its version script (checked by the tests).
+function(tavro_set_abi_version target abi_version)
+  string(REGEX MATCH "^[0-9]+" major "${abi_version}")
+  set_target_properties(${target} PROPERTIES VERSION ${abi_version} SOVERSION ${major})
+endfunction()

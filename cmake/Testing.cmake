@@ -9,8 +9,8 @@ target_compile_definitions(vantrel_testing PRIVATE VANTREL_TEST_HOOKS=1)
 target_include_directories(vantrel_testing PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_features(vantrel_testing PUBLIC cxx_std_20)
 tavro_limit_exports(vantrel_testing ${PROJECT_SOURCE_DIR}/cmake/vantrel.map)
-set_target_properties(vantrel_testing PROPERTIES OUTPUT_NAME vantrel-testing
-  VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+set_target_properties(vantrel_testing PROPERTIES OUTPUT_NAME vantrel-testing)
+tavro_set_abi_version(vantrel_testing ${TAVRO_HOST_ABI_VERSION})
 
 # Makes <target>_testing from the objects of the library <target>, linked
 # like it, with the testing build in place of each library that has one. A
@@ -26,7 +26,7 @@ function(tavro_add_testing_build target)
     endif()
   endforeach()
   foreach(property LINK_OPTIONS LINK_DEPENDS INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_FEATURES
-                   INTERFACE_COMPILE_DEFINITIONS)
+                   INTERFACE_COMPILE_DEFINITIONS VERSION SOVERSION)
     get_target_property(value ${target} ${property})
     if(value)
       set_property(TARGET ${target}_testing PROPERTY ${property} ${value})
@@ -36,8 +36,7 @@ function(tavro_add_testing_build target)
   if(NOT name)
     set(name ${target})
   endif()
-  set_target_properties(${target}_testing PROPERTIES OUTPUT_NAME ${name}-testing
-    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  set_target_properties(${target}_testing PROPERTIES OUTPUT_NAME ${name}-testing)
 endfunction()
 
 tavro_add_testing_build(Tavro)

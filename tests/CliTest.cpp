@@ -382,7 +382,7 @@ TEST_F(Cli, FormatsListsEveryDisplayAndHelpHasExamples) {
     EXPECT_TRUE(std::regex_search(help.out, std::regex("Exit status:\n  0 .*\n  1 .*\n  2 .*\n  3 .*"))) << help.out;
     for (const char* command : {"format", "parse", "convert", "calc", "note", "handler", "formats"})
         EXPECT_TRUE(std::regex_search(help.out, std::regex(std::string("\n  ") + command + " +\\S"))) << command;
-    Check({{"--version"}, "", "tavro 1.0.0\n", "", 0});
+    Check({{"--version"}, "", "tavro 2.0.0\n", "", 0});
 }
 
 } // namespace

@@ -38,3 +38,55 @@ Error MakeError(ErrorCode code, std::string message, std::string_view text) {
 }
 
 } // namespace tavro::timecode::detail
+
+namespace tavro::timecode {
+
+std::string_view ErrorCodeName(ErrorCode code) {
+    switch (code) {
+    case ErrorCode::kEmptyText:
+        return "EMPTY_TEXT";
+    case ErrorCode::kStrayCharacter:
+        return "STRAY_CHARACTER";
+    case ErrorCode::kWrongFieldCount:
+        return "WRONG_FIELD_COUNT";
+    case ErrorCode::kWrongSeparator:
+        return "WRONG_SEPARATOR";
+    case ErrorCode::kFieldOutOfRange:
+        return "FIELD_OUT_OF_RANGE";
+    case ErrorCode::kNoSuchDropFrameLabel:
+        return "NO_SUCH_DROP_FRAME_LABEL";
+    case ErrorCode::kNotWholeNumber:
+        return "NOT_WHOLE_NUMBER";
+    case ErrorCode::kOutOfRange:
+        return "OUT_OF_RANGE";
+    case ErrorCode::kBadFrameRate:
+        return "BAD_FRAME_RATE";
+    case ErrorCode::kNoDropFrameAtRate:
+        return "NO_DROP_FRAME_AT_RATE";
+    case ErrorCode::kBadSampleRate:
+        return "BAD_SAMPLE_RATE";
+    case ErrorCode::kBadMeter:
+        return "BAD_METER";
+    case ErrorCode::kBadSettings:
+        return "BAD_SETTINGS";
+    case ErrorCode::kRateMismatch:
+        return "RATE_MISMATCH";
+    case ErrorCode::kNegativeResult:
+        return "NEGATIVE_RESULT";
+    case ErrorCode::kBadExpression:
+        return "BAD_EXPRESSION";
+    case ErrorCode::kNoSuchNote:
+        return "NO_SUCH_NOTE";
+    case ErrorCode::kNoSuchHandler:
+        return "NO_SUCH_HANDLER";
+    case ErrorCode::kAudioFile:
+        return "AUDIO_FILE";
+    case ErrorCode::kNoLtc:
+        return "NO_LTC";
+    case ErrorCode::kNotInRecording:
+        return "NOT_IN_RECORDING";
+    }
+    return {};
+}
+
+} // namespace tavro::timecode

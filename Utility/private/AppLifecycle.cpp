@@ -9,7 +9,7 @@
 
 #include "Core/Debug.h"
 #include "Core/Threads.h"
-#include "Module/ModuleObjects.h"
+#include "Utility/private/LifecycleSignals.h"
 
 namespace tavro::utility {
 
@@ -49,9 +49,9 @@ void TraceStateChange(std::int32_t state) {
 
 } // namespace
 
-AppActivatedSignal& GetAppActivatedSignal() { return module::gAppActivatedSignal; }
+AppActivatedSignal& GetAppActivatedSignal() { return detail::gAppActivatedSignal; }
 
-AppStateSignal& GetAppStateSignal() { return module::gAppStateSignal; }
+AppStateSignal& GetAppStateSignal() { return detail::gAppStateSignal; }
 
 bool IsInitialized() { return static_cast<std::uint32_t>(CurrentState()) - 1u <= 3u; }
 
@@ -65,9 +65,9 @@ void NotifyAppStateChanged(AppState inState) {
     gAppState.exchange(inState, std::memory_order_seq_cst);
     if (AppStateTraced())
         TraceStateChange(inState);
-    module::gAppStateSignal(inState);
+    detail::gAppStateSignal(inState);
 }
 
-void NotifyAppActivated(bool inActivated) { module::gAppActivatedSignal(inActivated); }
+void NotifyAppActivated(bool inActivated) { detail::gAppActivatedSignal(inActivated); }
 
 } // namespace tavro::utility

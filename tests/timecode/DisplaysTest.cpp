@@ -186,7 +186,7 @@ TEST(DisplayNames, ByNameAndByNumber) {
     }
     EXPECT_TRUE(IsMusical(Display::kBarsAndBeats));
     EXPECT_FALSE(IsMusical(Display::kSeconds));
-    EXPECT_EQ(Version(), "1.0.0");
+    EXPECT_EQ(Version(), "2.0.0");
 }
 
 TEST(DisplayText, WritesTheDisplaysTheHostLacks) {

@@ -132,7 +132,7 @@ export class Timecode {
   equals(other: unknown): boolean;
 }
 
-/** The version of the library, '1.0.0'. */
+/** The version of the library, '2.0.0'. */
 export const version: string;
 
 /** The text of a sample position. @example format(178710400) === '01:02:03:04' */

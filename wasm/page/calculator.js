@@ -2,15 +2,29 @@
 // The calculator page: reads the settings and the lines, asks the tavro module for every answer, and
 // shows each line's answer, or its error next to it. A classic script (as tavro.js is), so that the
 // page also works opened straight from the disk.
+//
+// Work follows what changed. Answers are kept by line text for the current settings, so a keystroke
+// computes one line, and a paste computes only the lines not seen before, in batch calls. Running
+// values (Sum's totals, Differences' neighbours) are reused up to the first line that changed.
+// Results are drawn in chunks of lines: the chunks near the viewport as full markup, the others as
+// one element of plain text each (laid out only when on screen), so that find-in-page and screen
+// readers reach every answer while the page holds a few thousand elements at most.
 (() => {
   const frameRates = ['23.976', '24', '25', '29.97', '29.97df', '30', '47.952', '48', '50', '59.94', '59.94df',
     '60', '95.904', '96', '100', '119.88', '119.88df', '120'];
+  const linesPerChunk = 50;
+  // Quiet time after the last change before the page is stored for the next visit: storing the
+  // whole text at every keystroke of a fast typist would be work nobody sees.
+  const keepAfterMs = 300;
+  const storageKey = 'tavro-calculator';
 
   const byId = (id) => document.getElementById(id);
   const form = byId('settings');
-  const lines = byId('lines');
-  const results = byId('results');
-  const status = byId('status');
+  const linesField = byId('lines');
+  const resultsView = byId('results');
+  const summary = byId('summary');
+  const notesView = byId('notes');
+  const closing = byId('closing');
 
   function element(tag, className, text) {
     const node = document.createElement(tag);
@@ -19,11 +33,31 @@
     return node;
   }
 
+  const plural = (n, one) => (Math.abs(n) === 1 ? one : `${one}s`);
+  // A count a person reads, grouped by thousands: "1 line", "10,000 lines".
+  const counting = new Intl.NumberFormat('en');
+  const count = (n, one) => `${counting.format(n)} ${plural(n, one)}`;
+  // A count of frames, written as every other frame count on the page is: "1 frame", "-1798 frames".
+  const frames = (n) => `${n} ${plural(n, 'frame')}`;
+
   function fillRates(select, chosen) {
     for (const rate of frameRates) {
       const name = rate.endsWith('df') ? `${rate.slice(0, -2)} drop-frame` : rate;
-      select.add(new Option(name, rate, false, rate === chosen));
+      select.add(new Option(name, rate, rate === chosen, rate === chosen));
     }
+  }
+
+  // An empty or unreadable number field says so itself: the number 0 it would otherwise give is
+  // refused with a reason about 0 that nobody typed.
+  function tempoSetting(field) {
+    if (field.validity.badInput) return { problem: 'Tempo is not a number: give quarter notes per minute, such as 120.' };
+    if (field.value.trim() === '') return { problem: 'Tempo is empty: give quarter notes per minute, such as 120.' };
+    return { value: Number(field.value) };
+  }
+
+  function meterSetting(field) {
+    if (field.value.trim() === '') return { problem: 'Meter is empty: give a time signature, such as 4/4.' };
+    return { value: field.value };
   }
 
   function settings() {
@@ -35,150 +69,638 @@
       mode: data.get('mode'),
       toFps: data.get('toFps'),
       rounding: data.get('rounding'),
-      tempo: Number(data.get('tempo')),
-      meter: String(data.get('meter')),
+      tempo: tempoSetting(byId('tempo')),
+      meter: meterSetting(byId('meter')),
     };
   }
 
-  // The non-blank lines with their numbers in the text.
-  function enteredLines() {
-    return lines.value.split(/\r?\n/).map((text, index) => ({ text, number: index + 1 }))
-      .filter(({ text }) => text.trim() !== '');
+  // What a mode's answers depend on besides the line itself; answers kept under another key are dropped.
+  function answersKey(options) {
+    const shared = [options.mode, options.fps, options.lenient];
+    if (options.mode === 'displays') {
+      shared.push(options.sampleRate, options.tempo.value ?? options.tempo.problem,
+        options.meter.value ?? options.meter.problem);
+    }
+    if (options.mode === 'convert') shared.push(options.toFps, options.rounding);
+    return JSON.stringify(shared);
   }
 
-  function lineItem(line) {
-    const item = element('li', 'line');
-    item.dataset.line = String(line.number);
-    const header = element('header');
-    header.append(element('span', 'number', `line ${line.number}`), element('span', 'input', line.text.trim()));
-    item.append(header);
-    return item;
+  // The form's fields kept across visits, by name; the text area's value is kept as `lines`.
+  const keptFields = ['fps', 'sampleRate', 'lenient', 'mode', 'toFps', 'rounding', 'tempo', 'meter', 'lines'];
+
+  function savedState() {
+    try {
+      const saved = JSON.parse(localStorage.getItem(storageKey));
+      return saved !== null && typeof saved === 'object' ? saved : {};
+    } catch {
+      return {};
+    }
   }
 
-  function answer(item, text) {
-    item.querySelector('header').append(element('span', 'answer', text));
+  // Puts back what was kept; a value the form does not offer (any more) is left at the default.
+  function restore(saved) {
+    for (const name of keptFields) {
+      const value = saved[name];
+      const field = form.elements[name];
+      if (value === undefined || field === undefined) continue;
+      if (name === 'lenient') {
+        field.checked = value === true;
+      } else if (name === 'mode') {
+        const choice = [...field].find((radio) => radio.value === value);
+        if (choice) choice.checked = true;
+      } else if (typeof value === 'string') {
+        if (field instanceof HTMLSelectElement && ![...field.options].some((option) => option.value === value)) continue;
+        field.value = value;
+      }
+    }
   }
 
-  function failed(item, error) {
-    item.classList.add('failed');
-    const message = element('p', 'error', error.message);
-    message.setAttribute('role', 'alert');
-    item.append(message);
+  const keptNote = byId('kept');
+  const keptText = keptNote.textContent;
+
+  function keep() {
+    const state = {};
+    for (const name of keptFields) {
+      const field = form.elements[name];
+      if (name === 'lenient') state[name] = field.checked;
+      else state[name] = field.value;
+    }
+    try {
+      localStorage.setItem(storageKey, JSON.stringify(state));
+      keptNote.textContent = keptText;
+    } catch (error) {
+      // Storage refused (full, or turned off): say that this visit's work is not kept.
+      keptNote.textContent = `Not kept for the next visit: this browser refused to store it (${error.message}).`;
+    }
   }
 
   function start(tavro) {
     const { Timecode } = tavro;
-    // Every display that writes text; the reserved one writes nothing.
-    const displays = tavro.formats().filter(({ name }) => name !== 'reserved');
+    // Every display that writes text; the reserved one writes nothing. The label a person reads is
+    // the interface's; the id is what the command and the downloads use.
+    const displays = tavro.formats().filter(({ name }) => name !== 'reserved').map((entry) => ({
+      id: entry.name,
+      label: entry.title ?? entry.name,
+      musical: needsTempo(entry.name),
+    }));
 
-    const modes = {
-      displays(line, options) {
-        const item = lineItem(line);
-        const timecode = Timecode.parse(line.text, options.fps, { lenient: options.lenient });
-        answer(item, `frame ${timecode.frames}`);
-        const list = element('dl', 'displays');
-        for (const { name } of displays) {
-          const row = element('div');
-          row.dataset.display = name;
-          let value;
-          try {
-            value = timecode.format({ format: name, rate: options.sampleRate, tempo: options.tempo, meter: options.meter });
-          } catch (error) {
-            value = 'n/a';
-            row.title = error.message;
+    // The musical displays are those that refuse to show a position without a tempo; only they are
+    // given the tempo and the meter, so that a meter being typed leaves the other displays alone.
+    function needsTempo(name) {
+      try {
+        tavro.format(0, { format: name });
+        return false;
+      } catch (error) {
+        return error.code === 'BAD_METER';
+      }
+    }
+
+    // The texts of frames in one display: the display of each frame's first sample at the sample rate.
+    // One batch call for the whole run of frames, resumed past an item the display refuses.
+    function formatFrames(samples, options) {
+      const texts = new Array(samples.length);
+      const errors = new Map();
+      let from = 0;
+      while (from < samples.length) {
+        const part = samples.subarray(from);
+        try {
+          const written = tavro.formatMany(part, options);
+          for (let i = 0; i < written.length; ++i) texts[from + i] = written[i];
+          break;
+        } catch (error) {
+          if (error.index === undefined) {
+            // Not one item's refusal: none of the rest has a text.
+            for (let i = from; i < samples.length; ++i) errors.set(i, error);
+            break;
           }
-          row.append(element('dt', '', name), element('dd', 'value', value));
-          list.append(row);
+          const good = tavro.formatMany(part.subarray(0, error.index), options);
+          for (let i = 0; i < good.length; ++i) texts[from + i] = good[i];
+          errors.set(from + error.index, error);
+          from += error.index + 1;
         }
-        item.append(list);
-        return item;
+      }
+      return { texts, errors };
+    }
+
+    function readLine(text, options, read = Timecode.parse) {
+      try {
+        return { timecode: read(text, options.fps, { lenient: options.lenient }) };
+      } catch (error) {
+        return { error };
+      }
+    }
+
+    // Each mode: `prepare` checks the settings, `answer` works out the answers of new line texts
+    // (kept by text while the settings stay), `follow` the values that run down the lines,
+    // `headline` and `draw` a line's markup, `plain` the rest of its text, `columns` and `values`
+    // its fields in a download, `copied` those of them a copy takes, and `end` the closing line.
+    const modes = {
+      displays: {
+        // The settings of each display, and the displays these settings leave out, with the reason.
+        prepare(options) {
+          const shown = [];
+          const unavailable = [];
+          for (const display of displays) {
+            const settings = { format: display.id, rate: options.sampleRate, fps: options.fps };
+            let problem;
+            if (display.musical) {
+              problem = options.tempo.problem ?? options.meter.problem;
+              Object.assign(settings, { tempo: options.tempo.value, meter: options.meter.value });
+            }
+            try {
+              if (problem) throw new Error(problem);
+              tavro.formatMany(new Float64Array(0), settings);
+              shown.push({ display, settings });
+            } catch (error) {
+              unavailable.push({ display, error });
+            }
+          }
+          return { shown, unavailable };
+        },
+        answer(texts, options, { shown }) {
+          const answers = texts.map((text) => readLine(text, options));
+          const good = [];
+          for (const answer of answers) {
+            if (!answer.timecode) continue;
+            try {
+              answer.sample = answer.timecode.firstSample(options.sampleRate);
+              answer.values = [];
+              good.push(answer);
+            } catch (error) {
+              answer.error = error;
+            }
+          }
+          const samples = Float64Array.from(good, ({ sample }) => sample);
+          for (const { display, settings } of shown) {
+            const written = formatFrames(samples, settings);
+            good.forEach((answer, i) => {
+              const refused = written.errors.get(i);
+              answer.values.push(refused ? { display, error: refused } : { display, text: written.texts[i] });
+            });
+          }
+          return answers;
+        },
+        headline: (answer) => `frame ${answer.timecode.frames}`,
+        draw(item, answer) {
+          const list = element('dl', 'displays');
+          for (const value of answer.values) {
+            const row = element('div', value.error ? 'unavailable' : '');
+            row.dataset.display = value.display.id;
+            const name = element('dt', '', value.display.label);
+            if (value.display.label !== value.display.id) name.append(' ', element('code', 'id', value.display.id));
+            row.append(name, element('dd', 'value', value.error ? `n/a: ${value.error.message}` : value.text));
+            list.append(row);
+          }
+          item.append(list);
+        },
+        plain: (answer) => answer.values.map(({ display, text, error }) =>
+          `${display.label === display.id ? display.id : `${display.label} ${display.id}`} ${text ?? `n/a: ${error.message}`}`)
+          .join(' · '),
+        columns: () => ['frame', ...displays.map(({ id }) => id)],
+        values: (answer) => [String(answer.timecode.frames), ...displays.map((display) =>
+          answer.values.find((value) => value.display === display)?.text ?? '')],
       },
 
-      convert(line, options) {
-        const item = lineItem(line);
-        const converted = Timecode.parse(line.text, options.fps, { lenient: options.lenient })
-          .convertTo(options.toFps, { rounding: options.rounding });
-        answer(item, `→ ${converted.toString()} at ${converted.fps}`);
-        return item;
+      convert: {
+        answer(texts, options) {
+          return texts.map((text) => {
+            const answer = readLine(text, options);
+            if (answer.timecode) {
+              try {
+                answer.converted = answer.timecode.convertTo(options.toFps, { rounding: options.rounding });
+                answer.text = answer.converted.toString();
+              } catch (error) {
+                answer.error = error;
+              }
+            }
+            return answer;
+          });
+        },
+        headline: (answer) => `→ ${answer.text} at ${answer.converted.fps}`,
+        columns: (options) => [`timecode at ${options.toFps}`, `frame at ${options.toFps}`],
+        values: (answer) => [answer.text, String(answer.converted.frames)],
+        copied: (values) => values.slice(0, 1),
       },
 
-      sum(line, options, state) {
-        const item = lineItem(line);
-        const term = Timecode.evaluate(line.text, options.fps, { lenient: options.lenient });
-        state.total = state.total ? state.total.plus(term) : term;
-        answer(item, `running total ${state.total.toString()}`);
-        return item;
+      sum: {
+        answer: (texts, options) => texts.map((text) => readLine(text, options, Timecode.evaluate)),
+        // The running total after each line.
+        follow(answer, before) {
+          const total = before.total ? before.total.plus(answer.timecode) : answer.timecode;
+          return { total, text: total.toString() };
+        },
+        headline: (answer, running) => `running total ${running.text}`,
+        columns: () => ['running total'],
+        values: (answer, running) => [running.text],
+        end(rows) {
+          const last = rows.findLast((row) => row.running);
+          if (!last) return null;
+          const { total } = last.running;
+          return { label: 'total', answer: total.toString(), detail: `${frames(total.frames)} at ${total.fps}` };
+        },
       },
 
-      difference(line, options, state) {
-        const item = lineItem(line);
-        const here = Timecode.evaluate(line.text, options.fps, { lenient: options.lenient });
-        if (state.previous) {
-          const frames = Timecode.framesBetween(state.previous, here);
-          const sign = frames >= 0 ? '+' : '';
-          answer(item, `${sign}${new Timecode(frames, options.fps).toString()} (${frames} frames) from line ${state.previousLine}`);
-        } else {
-          answer(item, 'start');
-        }
-        state.previous = here;
-        state.previousLine = line.number;
-        return item;
+      difference: {
+        answer: (texts, options) => texts.map((text) => readLine(text, options, Timecode.evaluate)),
+        // The time from the previous line that has an answer.
+        follow(answer, before, row) {
+          if (!before.here) return { here: answer.timecode, line: row.number };
+          const between = Timecode.framesBetween(before.here, answer.timecode);
+          return { here: answer.timecode, line: row.number, frames: between, from: before.line,
+            difference: signed(between, answer.timecode.fps) };
+        },
+        headline: (answer, running) => running.frames === undefined ? 'start'
+          : `${running.difference} (${frames(running.frames)}) from line ${running.from}`,
+        columns: () => ['difference', 'frames', 'from line'],
+        values: (answer, running) => running.frames === undefined ? ['', '', '']
+          : [running.difference, String(running.frames), String(running.from)],
+        copied: (values) => values.slice(0, 2),
+        end(rows) {
+          const answered = rows.filter((row) => row.running);
+          if (answered.length < 2) return null;
+          const first = answered[0].running;
+          const last = answered.at(-1).running;
+          const between = Timecode.framesBetween(first.here, last.here);
+          return { label: 'first to last', answer: signed(between, last.here.fps),
+            detail: `${frames(between)}, line ${first.line} to line ${last.line}` };
+        },
       },
     };
 
+    // A count of frames as a signed timecode: "+00:00:59;28", "-00:00:00;01".
+    function signed(count, fps) {
+      return `${count >= 0 ? '+' : ''}${new Timecode(count, fps).toString()}`;
+    }
+
+    // Answers of line texts under the current settings, and the settings they were worked out for.
+    let kept = { key: null, answers: new Map(), prepared: { unavailable: [] } };
+    // The rows last drawn, one per line that is not blank.
+    let rows = [];
+    const chunks = [];
+
+    function answersFor(entered, options) {
+      const key = answersKey(options);
+      const mode = modes[options.mode];
+      if (kept.key !== key) {
+        kept = { key, answers: new Map(), prepared: mode.prepare?.(options) ?? { unavailable: [] } };
+      }
+      const fresh = [...new Set(entered.map(({ text }) => text).filter((text) => !kept.answers.has(text)))];
+      if (fresh.length > 0) {
+        const answers = mode.answer(fresh, options, kept.prepared);
+        fresh.forEach((text, i) => kept.answers.set(text, answers[i]));
+      }
+      const found = entered.map((line) => kept.answers.get(line.text));
+      // A day of typing leaves the answers of every text once typed; past a bound only the lines
+      // there now keep theirs.
+      if (kept.answers.size > 2 * entered.length + 10_000) {
+        kept.answers = new Map(entered.map((line, i) => [line.text, found[i]]));
+      }
+      return found;
+    }
+
+    // The rows of the entered lines: the kept answer of each and the running value down to it. A row
+    // of the last drawing is reused while its line, its number, its answer and the running value
+    // before it are the same.
+    const nothingBefore = {};
+    function rowsFor(entered, answers, options) {
+      const mode = modes[options.mode];
+      const previousRows = rows.length > 0 && rows[0].key === kept.key ? rows : [];
+      const next = new Array(entered.length);
+      let before = nothingBefore;
+      for (let i = 0; i < entered.length; ++i) {
+        const { text, number } = entered[i];
+        const previous = previousRows[i];
+        let row;
+        if (previous && previous.text === text && previous.number === number && previous.answer === answers[i] &&
+          previous.before === before) {
+          row = previous;
+        } else {
+          row = { key: kept.key, text, number, answer: answers[i], before };
+          if (mode.follow && !row.answer.error) {
+            try {
+              row.running = mode.follow(row.answer, before, row);
+            } catch (error) {
+              row.failure = error;
+            }
+          }
+        }
+        next[i] = row;
+        if (row.running) before = row.running;
+      }
+      return next;
+    }
+
+    const errorOf = (row) => row.answer.error ?? row.failure;
+
+    // A line as plain text: its number, its input and what its markup shows. The part that depends
+    // on the answer alone is kept with the answer.
+    function plainOf(row, mode) {
+      if (row.plainText === undefined) {
+        const error = errorOf(row);
+        let body;
+        if (error) body = `⚠ ${error.message}`;
+        else if (mode.plain) body = row.answer.plainText ??= `${mode.headline(row.answer)} — ${mode.plain(row.answer)}`;
+        else body = mode.headline(row.answer, row.running);
+        row.plainText = `line ${row.number}  ${row.text.trim()}  ${body}`;
+      }
+      return row.plainText;
+    }
+
+    function drawLine(row, mode) {
+      const item = element('li', 'line');
+      item.dataset.line = String(row.number);
+      item.append(element('span', 'number', `line ${row.number}`), element('span', 'input', row.text.trim()));
+      const error = errorOf(row);
+      if (error) {
+        item.classList.add('failed');
+        item.append(element('p', 'error', error.message));
+      } else {
+        item.append(element('span', 'answer', mode.headline(row.answer, row.running)));
+        mode.draw?.(item, row.answer);
+      }
+      return item;
+    }
+
+    // A chunk is drawn in full when near the viewport, else as its plain text. A chunk drawn in full
+    // again redraws only the lines whose rows changed.
+    function drawChunk(chunk) {
+      if (!chunk.near) {
+        chunk.node.classList.add('plain');
+        chunk.node.textContent = chunk.text;
+        chunk.drawnRows = null;
+        return;
+      }
+      let list = chunk.drawnRows && chunk.node.firstElementChild;
+      if (!list) {
+        list = element('ol', 'lines');
+        chunk.node.classList.remove('plain');
+        chunk.node.replaceChildren(list);
+        chunk.drawnRows = [];
+      }
+      const items = list.children;
+      chunk.rows.forEach((row, i) => {
+        if (chunk.drawnRows[i] === row) return;
+        const item = drawLine(row, chunk.mode);
+        if (i < items.length) items[i].replaceWith(item);
+        else list.append(item);
+      });
+      while (items.length > chunk.rows.length) list.lastElementChild.remove();
+      chunk.drawnRows = chunk.rows;
+    }
+
+    const nearby = new IntersectionObserver((entries) => {
+      for (const { target, isIntersecting } of entries) {
+        const chunk = chunks[Number(target.dataset.chunk)];
+        if (!chunk || chunk.node !== target) continue;
+        chunk.near = isIntersecting;
+        if (Boolean(chunk.drawnRows) !== chunk.near) drawChunk(chunk);
+      }
+    }, { rootMargin: '100% 0px' });
+
+    function isNear(node) {
+      const { top, bottom } = node.getBoundingClientRect();
+      return bottom >= -innerHeight && top <= 2 * innerHeight;
+    }
+
+    function drawChunks(options) {
+      const mode = modes[options.mode];
+      const wanted = Math.ceil(rows.length / linesPerChunk);
+      while (chunks.length > wanted) {
+        const chunk = chunks.pop();
+        nearby.unobserve(chunk.node);
+        chunk.node.remove();
+      }
+      const changed = [];
+      for (let c = 0; c < wanted; ++c) {
+        const part = rows.slice(c * linesPerChunk, (c + 1) * linesPerChunk);
+        const text = part.map((row) => plainOf(row, mode)).join('\n');
+        let chunk = chunks[c];
+        if (!chunk) {
+          const node = element('div', 'chunk');
+          node.dataset.chunk = String(c);
+          resultsView.append(node);
+          chunk = chunks[c] = { node, near: false, drawnRows: null };
+          nearby.observe(node);
+        }
+        if (chunk.text === text && chunk.mode === mode) continue;
+        if (chunk.mode !== mode) chunk.drawnRows = null;
+        Object.assign(chunk, { rows: part, text, mode });
+        drawChunk(chunk);
+        changed.push(chunk);
+      }
+      // The observer tells of chunks that move into view only after the next frame; the ones
+      // already there are drawn in full at once, so that no frame shows their plain text.
+      for (const chunk of changed) {
+        const near = isNear(chunk.node);
+        if (near !== chunk.near) {
+          chunk.near = near;
+          drawChunk(chunk);
+        }
+      }
+    }
+
+    function drawNotes(unavailable) {
+      notesView.replaceChildren(...unavailable.map(({ display, error }) => {
+        const item = element('li', '', `${display.label}`);
+        if (display.label !== display.id) item.append(' ', element('code', 'id', display.id));
+        item.append(` is not shown: ${error.message}`);
+        return item;
+      }));
+      const musical = unavailable.find(({ display }) => display.musical);
+      const problem = byId('musical-problem');
+      problem.textContent = musical ? musical.error.message : '';
+      byId('tempo').setAttribute('aria-invalid', String(Boolean(musical)));
+      byId('meter').setAttribute('aria-invalid', String(Boolean(musical)));
+    }
+
+    function drawClosing(options) {
+      const end = modes[options.mode].end?.(rows);
+      closing.hidden = !end;
+      if (end) {
+        closing.replaceChildren(element('span', 'number', end.label), element('span', 'answer', end.answer),
+          element('span', 'detail', end.detail));
+      }
+    }
+
+    let lastSummary = '';
+    function announce(text) {
+      if (text === lastSummary) return;
+      lastSummary = text;
+      summary.textContent = text;
+    }
+
+    function summarise(options) {
+      if (rows.length === 0) {
+        return linesField.value === '' ? 'No lines: the timecodes field is empty.' : 'No lines: every line is blank.';
+      }
+      const errors = rows.reduce((sum, row) => sum + (errorOf(row) ? 1 : 0), 0);
+      const shown = errors ? `${count(rows.length, 'line')}, ${count(errors, 'error')}` : count(rows.length, 'line');
+      const missing = options.mode === 'displays' && kept.prepared.unavailable.length ?
+        `, ${count(kept.prepared.unavailable.length,
+        'display')} not shown` : '';
+      return shown + missing;
+    }
+
+    // The lines that are not blank, with their numbers in the text.
+    function enteredLines(all) {
+      const entered = [];
+      all.forEach((text, index) => {
+        if (text.trim() !== '') entered.push({ text, number: index + 1 });
+      });
+      return entered;
+    }
+
+    let current = { options: settings(), all: [] };
     function render() {
       const options = settings();
       byId('convert-settings').hidden = options.mode !== 'convert';
       byId('musical-settings').hidden = options.mode !== 'displays';
-      const state = {};
-      const items = [];
-      let errors = 0;
-      const entered = enteredLines();
-      for (const line of entered) {
-        try {
-          items.push(modes[options.mode](line, options, state));
-        } catch (error) {
-          const item = lineItem(line);
-          failed(item, error);
-          items.push(item);
-          ++errors;
-        }
-      }
-      if (options.mode === 'sum' && state.total) {
-        const total = element('li', 'line total');
-        total.dataset.line = 'total';
-        total.append(element('header'));
-        total.querySelector('header').append(element('span', 'number', 'total'),
-          element('span', 'answer', state.total.toString()),
-          element('span', 'input', `${state.total.frames} frames at ${state.total.fps}`));
-        items.push(total);
-      }
-      results.replaceChildren(...items);
-      const count = `${entered.length} line${entered.length === 1 ? '' : 's'}`;
-      status.textContent = errors ? `${count}, ${errors} with an error` : entered.length ? count : 'Type a timecode.';
+      const all = linesField.value.split(/\r?\n/);
+      const entered = enteredLines(all);
+      const answers = answersFor(entered, options);
+      rows = rowsFor(entered, answers, options);
+      current = { options, all };
+      drawNotes(kept.prepared.unavailable);
+      drawChunks(options);
+      drawClosing(options);
+      announce(summarise(options));
+      document.body.dataset.rendered = String(Number(document.body.dataset.rendered ?? 0) + 1);
     }
 
-    let pending = false;
+    // Changes are answered once a frame, just before it is painted, however many arrived since the
+    // last one (key repeats, a paste's events, a setting and the text at once).
+    let drawing = 0;
+    let keeping = 0;
     function schedule() {
-      if (pending) return;
-      pending = true;
-      requestAnimationFrame(() => {
-        pending = false;
+      drawing ||= requestAnimationFrame(() => {
+        drawing = 0;
         render();
       });
+      clearTimeout(keeping);
+      keeping = setTimeout(keep, keepAfterMs);
+    }
+
+    // The answers as a table: a header and one row per line that is not blank, or, for the
+    // clipboard, one line of answers per line of input (empty for a blank line).
+    function table() {
+      if (drawing) {
+        // A change not drawn yet: answer it first, so that what is taken away is what was typed.
+        cancelAnimationFrame(drawing);
+        drawing = 0;
+        render();
+      }
+      const { options, all } = current;
+      const mode = modes[options.mode];
+      const header = ['line', 'input', ...mode.columns(options), 'error'];
+      const width = header.length;
+      const body = rows.map((row) => {
+        const error = errorOf(row);
+        const values = error ? new Array(width - 3).fill('') : mode.values(row.answer, row.running);
+        return [String(row.number), row.text.trim(), ...values, error ? error.message : ''];
+      });
+      const end = mode.end?.(rows);
+      if (end) body.push([end.label, '', end.answer, ...new Array(width - 3).fill('')]);
+      return { header, body, all };
+    }
+
+    function copyText() {
+      const { body, all } = table();
+      const mode = modes[current.options.mode];
+      const byLine = new Map(body.map((row) => [row[0], row]));
+      return all.map((text, index) => {
+        const row = byLine.get(String(index + 1));
+        if (!row) return '';
+        const error = row.at(-1);
+        if (error) return `error: ${error}`;
+        const values = row.slice(2, -1);
+        return (mode.copied?.(values) ?? values).join('\t').trimEnd();
+      }).join('\n');
+    }
+
+    async function copy() {
+      const text = copyText();
+      const lines = rows.length;
+      try {
+        await navigator.clipboard.writeText(text);
+        announce(`Copied the answers of ${count(lines, 'line')} as text.`);
+      } catch (error) {
+        announce(`Could not copy: ${error.message}`);
+      }
+    }
+
+    // A field as CSV writes it: quoted where it holds the separator, a quote or a line break. TSV
+    // fields are quoted the same way, as spreadsheets read them, so that a tab in an input line
+    // cannot shift the columns.
+    function field(value, separator) {
+      return value.includes(separator) || /["\r\n]/.test(value) ? `"${value.replaceAll('"', '""')}"` : value;
+    }
+
+    function download(separator, extension, type) {
+      const { header, body } = table();
+      const text = [header, ...body].map((row) => row.map((value) => field(value, separator)).join(separator))
+        .join('\r\n') + '\r\n';
+      const link = element('a');
+      link.href = URL.createObjectURL(new Blob([text], { type }));
+      link.download = `timecodes-${current.options.mode}.${extension}`;
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 0);
+      announce(`Saved ${count(rows.length, 'line')} as ${link.download}.`);
+    }
+
+    function forget() {
+      if (linesField.value !== linesField.defaultValue &&
+        !confirm('Clear the timecodes and settings kept in this browser? The timecodes typed here go too.')) return;
+      clearTimeout(keeping);
+      try {
+        localStorage.removeItem(storageKey);
+      } catch {
+        // nothing was kept
+      }
+      form.reset();
+      keptNote.textContent = keptText;
+      render();
+      announce(`Cleared: the example lines and the first settings are back. ${lastSummary}`);
     }
 
     fillRates(byId('fps'), '29.97df');
     fillRates(byId('to-fps'), '25');
+    restore(savedState());
     form.addEventListener('input', schedule);
     form.addEventListener('change', schedule);
     form.addEventListener('submit', (event) => event.preventDefault());
+    byId('copy').addEventListener('click', copy);
+    byId('download-tsv').addEventListener('click', () => download('\t', 'tsv', 'text/tab-separated-values'));
+    byId('download-csv').addEventListener('click', () => download(',', 'csv', 'text/csv'));
+    byId('forget').addEventListener('click', forget);
+    document.addEventListener('keydown', (event) => {
+      if (event.altKey && event.shiftKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyC') {
+        event.preventDefault();
+        copy();
+      }
+    });
     byId('version').textContent = `Tavro ${tavro.version}.`;
     render();
     document.body.dataset.ready = 'true';
   }
 
+  // Installable for use offline where a service worker may run: served over HTTPS or from this
+  // machine. Opened from the disk the page needs neither, and asking would only print errors.
+  function offerOffline() {
+    const served = location.protocol === 'https:' || (location.protocol === 'http:' && window.isSecureContext);
+    if (!served || !('serviceWorker' in navigator)) return;
+    const manifest = element('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    navigator.serviceWorker.register('service-worker.js').catch(() => {
+      // Offline use is an extra: the page works the same without it.
+    });
+  }
+
+  offerOffline();
   createTavroModule().then(({ tavro }) => start(tavro), (error) => {
-    status.textContent = `The calculator could not start: ${error.message ?? error}`;
+    summary.textContent = `The calculator could not start: ${error.message ?? error}`;
   });
 })();

@@ -1,6 +1,7 @@
 // The calculator page in a real browser: Debian's chromium, headless, driven by puppeteer-core,
 // loads the page from a static server on 127.0.0.1 (and from the disk), types timecodes and reads
-// the answers and errors from the page. Screenshots at a desktop and a phone width go to the build
+// the answers and errors from the page, copies them through the clipboard, downloads them, reloads
+// it and goes offline. Screenshots of every mode at a desktop and a phone size go to the build
 // folder, and their paths to the test log.
 import assert from 'node:assert/strict';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -12,7 +13,7 @@ import { after, before, describe, it } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import { outputDir, packageDir, pageDir } from './tavro.js';
+import { outputDir, pageDir } from './tavro.js';
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -31,15 +32,14 @@ function findChromium() {
 }
 
 const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8' };
+  '.css': 'text/css; charset=utf-8', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 
-// Serves the page's folder, and the npm package's under /package/, and nothing else.
+// Serves the page's folder and nothing else.
 function servePage() {
   const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-    const [folder, rest] = name.startsWith('package/') ? [packageDir, name.slice('package/'.length)] : [pageDir, name];
-    const file = path.join(folder, path.normalize(rest));
-    if (request.method !== 'GET' || !file.startsWith(folder + path.sep)) {
+    const file = path.join(pageDir, path.normalize(name));
+    if (request.method !== 'GET' || !file.startsWith(pageDir + path.sep)) {
       response.writeHead(404).end();
       return;
     }
@@ -73,6 +73,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
       '--disable-component-update', '--disable-sync', '--allow-file-access-from-files'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+    await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
     page = await browser.newPage();
     page.on('request', (request) => requests.push(request.url()));
     page.on('pageerror', (error) => problems.push(error.message.slice(0, 200)));
@@ -106,7 +107,16 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     await page.keyboard.press('KeyA');
     await page.keyboard.up('Control');
     await page.keyboard.press('Backspace');
-    await page.keyboard.type(text);
+    if (text !== '') await page.keyboard.type(text);
+    await settle();
+  }
+
+  // Many lines at once, as a paste gives them.
+  async function paste(text) {
+    await page.$eval('#lines', (field, value) => {
+      field.value = value;
+      field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+    }, text);
     await settle();
   }
 
@@ -115,15 +125,20 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     await settle();
   }
 
-  // Each result line: its number, input, answer, error and, in the displays view, the display texts.
+  const textOf = (selector) => page.$eval(selector, (node) => node.textContent.replace(/\s+/g, ' ').trim());
+
+  // Each result line drawn in full: its number, input, answer, error and, in the displays view, the
+  // display texts by id.
   function lines() {
-    return page.$$eval('#results > li', (items) => items.map((item) => ({
+    return page.$$eval('#results .line', (items) => items.map((item) => ({
       line: item.dataset.line,
       input: item.querySelector('.input')?.textContent,
       answer: item.querySelector('.answer')?.textContent,
       error: item.querySelector('.error')?.textContent ?? null,
       displays: Object.fromEntries([...item.querySelectorAll('[data-display]')]
         .map((row) => [row.dataset.display, row.querySelector('dd').textContent])),
+      names: Object.fromEntries([...item.querySelectorAll('[data-display]')]
+        .map((row) => [row.dataset.display, row.querySelector('dt').textContent])),
     })));
   }
 
@@ -138,8 +153,22 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.equal(shown[1].displays.smpte, '00;59;59;29');
     assert.equal(shown[2].line, '3');
     assert.match(shown[2].error, /00:01:00;00 does not exist at 29\.97 drop-frame: minute 1 starts at 00:01:00;02/);
-    assert.match(await page.$eval('#status', (node) => node.textContent), /3 lines, 1 with an error/);
-    assert.match(await page.$eval('#version', (node) => node.textContent), /Tavro \d+\.\d+\.\d+/);
+    assert.equal(await textOf('#summary'), '3 lines, 1 error, 2 displays not shown');
+    assert.match(await textOf('#version'), /Tavro \d+\.\d+\.\d+/);
+  });
+
+  it('says in visible text why a display is not shown, and shows each display by its name and id', async () => {
+    const notes = await page.$$eval('#notes li', (items) => items.map((item) => item.textContent));
+    assert.deepEqual(notes.map((note) => note.match(/smpte-\w+/)[0]), ['smpte-fractional', 'smpte-compact']);
+    assert.match(notes[0], /not shown: 29\.97df is a drop-frame rate/);
+    assert.ok(await page.$eval('#notes', (node) => node.checkVisibility()), 'the reasons are on the page, not in a tooltip');
+    const [first] = await lines();
+    assert.equal(first.displays['smpte-fractional'], undefined, 'a display these settings leave out has no n/a rows');
+    const formats = await page.evaluate(() => createTavroModule().then(({ tavro }) => tavro.formats()));
+    for (const { name, title } of formats.filter(({ name }) => name in first.names)) {
+      assert.ok(first.names[name].includes(name), `${name} is shown with its id`);
+      if (title) assert.ok(first.names[name].startsWith(title), `${name} is shown as ${title}`);
+    }
   });
 
   it('answers what is typed, at the rates chosen, with each error beside its line', async () => {
@@ -155,14 +184,51 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.equal(shown[1].displays['feet-frames'], '6750+00');
     assert.match(shown[2].error, /./);
     assert.equal(shown[3].displays.smpte, '-00:00:01:00');
+    assert.equal(await textOf('#summary'), '4 lines, 2 errors');
+    assert.deepEqual(await page.$$eval('#notes li', (items) => items.length), 0);
+  });
 
+  it('reads leniently only when asked, and says beside the box what that changes', async () => {
+    const help = await page.$eval('#lenient', (box) => document.getElementById(box.getAttribute('aria-describedby')));
+    assert.ok(help, 'the checkbox is described');
+    assert.match(await textOf('#lenient-help'), /“\.” starts a fraction of the last field, so 01:00:00\.00 is one minute/);
+    await enter('01:00:00.00\n00:00:00:30');
+    let shown = await lines();
+    assert.match(shown[0].error, /./, 'strict reading refuses the "."');
+    assert.match(shown[1].error, /frame 30 does not exist/);
     await page.click('#lenient');
     await settle();
-    const lenient = await lines();
-    assert.equal(lenient[0].error, null, 'lenient reading takes frame 30');
-    assert.equal(lenient[0].displays.smpte, '00:00:01:00');
+    shown = await lines();
+    assert.equal(shown[0].displays.smpte, '00:01:00:00', 'the example of the description');
+    assert.equal(shown[1].displays.smpte, '00:00:01:00', 'a field past its range carries over');
     await page.click('#lenient');
     await settle();
+  });
+
+  it('says that an emptied field is empty, and counts in the singular and plural', async () => {
+    await choose('#fps', '30');
+    await enter('01:00:00:00');
+    assert.equal(await textOf('#summary'), '1 line');
+    await page.click('#tempo', { clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    await settle();
+    assert.match(await textOf('#musical-problem'), /^Tempo is empty/);
+    assert.equal(await page.$eval('#tempo', (node) => node.getAttribute('aria-invalid')), 'true');
+    const notes = await page.$$eval('#notes li', (items) => items.map((item) => item.textContent));
+    assert.deepEqual(notes.map((note) => note.match(/\b(beats|bars-beats)\b/)?.[0]), ['beats', 'bars-beats']);
+    assert.ok(notes.every((note) => note.includes('Tempo is empty')), notes.join('\n'));
+    assert.equal((await lines())[0].displays.smpte, '01:00:00:00', 'the other displays stay');
+    await page.type('#tempo', '0');
+    await settle();
+    assert.match(await textOf('#musical-problem'), /0 is not a tempo/, 'a tempo typed is the interface\'s to judge');
+    await page.click('#tempo', { clickCount: 3 });
+    await page.type('#tempo', '120');
+    await settle();
+    assert.equal(await textOf('#musical-problem'), '');
+    await enter('');
+    assert.equal(await textOf('#summary'), 'No lines: the timecodes field is empty.');
+    await enter('  \n');
+    assert.equal(await textOf('#summary'), 'No lines: every line is blank.');
   });
 
   it('converts to another rate with the rounding chosen', async () => {
@@ -189,65 +255,259 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.equal(shown[1].answer, 'running total 01:09:50:00');
     assert.match(shown[2].error, /./);
     assert.equal(shown[3].answer, 'running total 01:09:49:00');
-    assert.equal(shown.at(-1).line, 'total');
-    assert.equal(shown.at(-1).answer, '01:09:49:00');
+    assert.equal(await textOf('#closing .answer'), '01:09:49:00');
+    assert.equal(await textOf('#closing .detail'), '104725 frames at 25');
   });
 
-  it('shows the difference from each line to the next', async () => {
+  it('shows the difference from each line to the next, and from the first to the last', async () => {
     await mode('difference');
     await choose('#fps', '29.97df');
-    await enter('00:59:00;02\n01:00:00;00\n00:59:59;29');
+    await enter('00:59:00;02\n01:00:00;00\nnot a timecode\n00:59:59;29');
     const shown = await lines();
     assert.equal(shown[0].answer, 'start');
     assert.equal(shown[1].answer, '+00:00:59;28 (1798 frames) from line 1');
-    assert.equal(shown[2].answer, '-00:00:00;01 (-1 frames) from line 2');
+    assert.match(shown[2].error, /stray character 'n'/);
+    assert.equal(shown[3].answer, '-00:00:00;01 (-1 frame) from line 2', 'a refused line is passed over');
+    assert.equal(await textOf('#closing'), 'first to last+00:00:59;271797 frames, line 1 to line 4');
   });
 
-  it('is readable at a desktop and a phone width; screenshots in the log', async () => {
+  it('has one polite live region, with a short summary, and no alerts', async () => {
     await mode('displays');
-    await choose('#fps', '29.97df');
-    await choose('#sample-rate', '48000');
-    await enter('01:00:00;00\n00:59:59;29\n00:01:00;00');
-    const desktop = path.join(outputDir, 'page-desktop.png');
-    await page.screenshot({ path: desktop, fullPage: true });
-    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await enter('01:00:00;00\n00:01:00;00\n00:02:00;00');
+    const regions = await page.$$eval('[aria-live], [role=status], [role=alert], [role=log]', (nodes) =>
+      nodes.map((node) => [node.id, node.getAttribute('role'), node.getAttribute('aria-live')]));
+    assert.deepEqual(regions, [['summary', 'status', null]], 'role=status is a polite live region');
+    assert.equal(await textOf('#summary'), '3 lines, 2 errors, 2 displays not shown');
+    // The summary is written only when it changes, so that a keystroke that changes no count says nothing.
+    await page.evaluate(() => {
+      window.announced = [];
+      new MutationObserver(() => window.announced.push(document.getElementById('summary').textContent))
+        .observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
+    });
+    await page.focus('#lines');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('End');
+    await page.keyboard.up('Control');
+    for (const key of ['0', 'Backspace', 'Enter']) {
+      await page.keyboard.press(key);
+      await settle();
+    }
+    await page.keyboard.type('1');
     await settle();
-    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-    assert.ok(overflow <= 0, `nothing sticks out sideways at a phone width (${overflow} px)`);
-    const phone = path.join(outputDir, 'page-phone.png');
-    await page.screenshot({ path: phone, fullPage: true });
-    console.log(`screenshots: ${desktop} ${phone}`);
-    await page.setViewport({ width: 1100, height: 900 });
+    assert.deepEqual(await page.evaluate(() => window.announced), ['4 lines, 2 errors, 2 displays not shown']);
   });
 
-  it('runs the npm package as an ES module in the browser', async () => {
-    const answers = await page.evaluate(async () => {
-      const tavro = await import('/package/index.js');
-      let code;
-      try {
-        tavro.parse('00:00:00:30');
-      } catch (error) {
-        code = error.code;
+  it('keeps many lines with few elements, every answer in the text, and redraws only what changed', async () => {
+    await mode('convert');
+    await choose('#fps', '25');
+    const many = Array.from({ length: 3000 }, (_, i) => (i === 2900 ? '00:00:00:25' : String(i * 25)));
+    await paste(many.join('\n'));
+    assert.equal(await textOf('#summary'), '3,000 lines, 1 error');
+    const counts = await page.evaluate(() => ({
+      elements: document.getElementsByTagName('*').length,
+      drawn: document.querySelectorAll('#results .line').length,
+    }));
+    assert.ok(counts.elements < 1000, `${counts.elements} elements for 3000 lines`);
+    assert.ok(counts.drawn > 0 && counts.drawn < 500, `${counts.drawn} lines drawn in full`);
+    // Far lines are in the page's text, for find-in-page and screen readers.
+    const text = await page.$eval('#results', (node) => node.textContent);
+    assert.ok(text.includes('line 2901  00:00:00:25  ⚠ frame 25 does not exist at 25 fps'), 'a far error');
+    assert.ok(text.includes('line 3000  74975  → 00:49:59:00 at 25'), 'the last line');
+    // A keystroke in the first line redraws that line alone.
+    await page.evaluate(() => document.querySelector('#results .line[data-line="2"]').classList.add('marked'));
+    await page.focus('#lines');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Home');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('1');
+    await settle();
+    assert.equal((await lines())[0].answer, '→ 00:00:00:10 at 25');
+    assert.equal(await page.$$eval('#results .marked', (nodes) => nodes.length), 1, 'line 2 was left alone');
+    // Lines scrolled to are drawn in full.
+    await page.$eval('#closing', (node) => node.scrollIntoView());
+    await page.$eval('#results .chunk:last-child', (node) => node.scrollIntoView({ block: 'end' }));
+    await page.waitForSelector('#results .line[data-line="3000"]');
+  });
+
+  it('copies the answers as text, one line of answers per line of input, by button and by key', async () => {
+    await mode('convert');
+    await choose('#fps', '30');
+    await choose('#to-fps', '25');
+    await enter('01:00:00:00\n\n00:00:00:99\n00:00:00:01');
+    await page.click('#copy');
+    await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('Copied'));
+    const expected = '01:00:00:00\n\nerror: frame 99 does not exist at 30 fps (frames run 0 to 29)\n00:00:00:01';
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), expected);
+    assert.equal(await textOf('#summary'), 'Copied the answers of 3 lines as text.');
+
+    await mode('displays');
+    await choose('#sample-rate', '48000');
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.focus('#lines');
+    await page.keyboard.down('Alt');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => navigator.clipboard.readText().then((text) => text !== ''));
+    const copied = (await page.evaluate(() => navigator.clipboard.readText())).split('\n');
+    assert.equal(copied.length, 4);
+    assert.equal(copied[1], '');
+    const first = copied[0].split('\t');
+    assert.deepEqual(first.slice(0, 4), ['108000', '1:00:00.000', '172800000', '01:00:00:00'],
+      'the frame, then the displays in their order');
+    assert.equal(await page.$eval('#lines', (node) => node.value), '01:00:00:00\n\n00:00:00:99\n00:00:00:01',
+      'the shortcut typed nothing');
+  });
+
+  it('downloads the answers as TSV and CSV', async () => {
+    const folder = mkdtempSync(path.join(tmpdir(), 'tavro-downloads-'));
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
+    async function download(button) {
+      const done = new Promise((resolve) => session.on('Browser.downloadProgress', function progress(event) {
+        if (event.state !== 'completed') return;
+        session.off('Browser.downloadProgress', progress);
+        resolve(event.guid);
+      }));
+      const [suggested] = await Promise.all([
+        new Promise((resolve) => session.once('Browser.downloadWillBegin', (event) => resolve(event.suggestedFilename))),
+        page.click(button),
+      ]);
+      return [suggested, readFileSync(path.join(folder, await done), 'utf8')];
+    }
+    try {
+      await mode('difference');
+      await choose('#fps', '25');
+      await enter('00:00:01:00\n"x", y\n00:00:00:00');
+      const refused = await page.evaluate(() => createTavroModule().then(({ tavro }) => {
+        try {
+          tavro.Timecode.evaluate('"x", y', 25);
+        } catch (error) {
+          return error.message;
+        }
+      }));
+      assert.match(refused, /stray character/);
+      const [tsvName, tsv] = await download('#download-tsv');
+      assert.equal(tsvName, 'timecodes-difference.tsv');
+      assert.equal(tsv, ['line\tinput\tdifference\tframes\tfrom line\terror', '1\t00:00:01:00\t\t\t\t',
+        `2\t\"\"\"x\"\", y\"\t\t\t\t${refused.includes('"') ? `"${refused.replaceAll('"', '""')}"` : refused}`,
+        '3\t00:00:00:00\t-00:00:01:00\t-25\t1\t', 'first to last\t\t-00:00:01:00\t\t\t', ''].join('\r\n'));
+      const [csvName, csv] = await download('#download-csv');
+      assert.equal(csvName, 'timecodes-difference.csv');
+      assert.equal(csv.split('\r\n')[2], `2,\"\"\"x\"\", y\",,,,"${refused.replaceAll('"', '""')}"`);
+    } finally {
+      await session.detach();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  it('keeps the lines, the settings and the view across a reload, until told to clear them', async () => {
+    await mode('displays');
+    await page.click('#tempo', { clickCount: 3 });
+    await page.type('#tempo', '90');
+    await mode('sum');
+    await choose('#fps', '25');
+    await choose('#sample-rate', '96000');
+    await page.click('#lenient');
+    await enter('01:00:00:00\n00:00:10:00');
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem('tavro-calculator') ?? '{}').lines?.endsWith('10:00'));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    const fields = () => page.evaluate(() => ({
+      mode: document.querySelector('input[name=mode]:checked').value,
+      fps: document.getElementById('fps').value,
+      sampleRate: document.getElementById('sample-rate').value,
+      lenient: document.getElementById('lenient').checked,
+      tempo: document.getElementById('tempo').value,
+      lines: document.getElementById('lines').value,
+    }));
+    assert.deepEqual(await fields(), { mode: 'sum', fps: '25', sampleRate: '96000', lenient: true, tempo: '90',
+      lines: '01:00:00:00\n00:00:10:00' });
+    assert.equal(await textOf('#closing .answer'), '01:00:10:00', 'and answered at once');
+
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.click('#forget');
+    await settle();
+    const first = { mode: 'displays', fps: '29.97df', sampleRate: '48000', lenient: false, tempo: '120',
+      lines: '01:00:00;00\n00:59:59;29\n00:01:00;00' };
+    assert.deepEqual(await fields(), first);
+    assert.equal(await page.evaluate(() => localStorage.getItem('tavro-calculator')), null);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.deepEqual(await fields(), first);
+  });
+
+  it('shows every mode at a desktop and a phone size; screenshots in the log', async () => {
+    const sizes = { desktop: { width: 1280, height: 800 },
+      phone: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true } };
+    const examples = {
+      displays: ['29.97df', '01:00:00;00\n00:59:59;29\n00:01:00;00'],
+      convert: ['23.976', '01:00:00:00\n00:59:59:23\n01:00:00:24'],
+      sum: ['25', '01:00:00:00\n00:10:00:00 - 250\n00:00:00:25 +\n-00:00:01:00'],
+      difference: ['29.97df', '00:59:00;02\n01:00:00;00\n00:59:59;29'],
+    };
+    const shots = [];
+    for (const [size, viewport] of Object.entries(sizes)) {
+      await page.setViewport(viewport);
+      for (const [view, [fps, text]] of Object.entries(examples)) {
+        await mode(view);
+        await choose('#fps', fps);
+        await paste(text);
+        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+        assert.ok(overflow <= 0, `nothing sticks out sideways in ${view} at ${size} size (${overflow} px)`);
+        const shot = path.join(outputDir, `page-${view}-${size}.png`);
+        await page.screenshot({ path: shot, fullPage: true });
+        shots.push(shot);
       }
-      return [tavro.format(2882880, { fps: '29.97df' }), tavro.formatMany([0, 48000], { format: 'frames' }), code];
-    });
-    assert.deepEqual(answers, ['00;01;00;02', ['0', '30'], 'FIELD_OUT_OF_RANGE']);
+    }
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    await mode('displays');
+    const dark = path.join(outputDir, 'page-displays-phone-dark.png');
+    await page.screenshot({ path: dark, fullPage: true });
+    shots.push(dark);
+    await page.emulateMediaFeatures([]);
+    await page.setViewport({ width: 1100, height: 900 });
+    console.log(`screenshots: ${shots.join(' ')}`);
   });
 
   it('asks for nothing but its own files', () => {
-    const foreign = requests.filter((url) => !url.startsWith(`${origin}/`) && !url.startsWith('data:'));
+    const foreign = requests.filter((url) => !url.startsWith(`${origin}/`) && !url.startsWith('data:') &&
+      !url.startsWith('blob:'));
     assert.deepEqual(foreign, []);
     assert.deepEqual(problems, []);
   });
 
-  it('works opened straight from the disk', async () => {
+  it('works opened straight from the disk, with no manifest or service worker asked for', async () => {
     const local = await browser.newPage();
     const errors = [];
     local.on('pageerror', (error) => errors.push(error.message));
+    local.on('console', (message) => {
+      if (message.type() === 'error' || message.type() === 'warn') errors.push(message.text());
+    });
     await local.goto(pathToFileURL(path.join(pageDir, 'index.html')).href);
     await local.waitForSelector('body[data-ready="true"]', { timeout: 10000 });
     assert.equal(await local.$eval('#results [data-display="smpte"] dd', (node) => node.textContent), '01;00;00;00');
+    assert.equal(await local.$('link[rel=manifest]'), null);
+    assert.equal(await local.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
     assert.deepEqual(errors, []);
     await local.close();
+  });
+
+  it('installs for offline use when served, and works with the server gone', async () => {
+    assert.equal(await page.$eval('link[rel=manifest]', (node) => node.href), `${origin}/manifest.webmanifest`);
+    const manifest = JSON.parse(readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.start_url, './');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the service worker serves the page');
+    const summary = await textOf('#summary');
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    server = null;
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await textOf('#summary'), summary);
   });
 });
