@@ -85,6 +85,12 @@ std::string_view ErrorCodeName(ErrorCode code) {
         return "NO_LTC";
     case ErrorCode::kNotInRecording:
         return "NOT_IN_RECORDING";
+    case ErrorCode::kEmptyRange:
+        return "EMPTY_RANGE";
+    case ErrorCode::kDisjointRanges:
+        return "DISJOINT_RANGES";
+    case ErrorCode::kBadEdl:
+        return "BAD_EDL";
     }
     return {};
 }
