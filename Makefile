@@ -102,7 +102,7 @@ package: package-deps
 
 FUZZ_SECONDS ?= 60
 FUZZERS := fuzz_string_to_number fuzz_guid fuzz_timecode_format fuzz_timecode_parse \
-           fuzz_bars_and_beats fuzz_notes fuzz_handlers fuzz_strict_reader fuzz_frame_rate fuzz_ltc
+           fuzz_bars_and_beats fuzz_notes fuzz_handlers fuzz_strict_reader fuzz_frame_rate fuzz_ltc fuzz_edl
 
 fuzz-build: test-deps
 	cmake --preset fuzz

@@ -155,7 +155,8 @@ TAVRO_TIMECODE_API Result<Edl> ReadEdl(std::string_view bytes, const EdlReadSett
 // were read say the labelling of the event after them. Refused (kBadEdl): what no reader could read
 // back as it is, such as an empty reel or track, a reel, track, title or note holding a line end, a
 // reel or track holding a blank, a negative number or length, an out before its in, an event longer
-// than a day, and a speed that is not a decimal of at most three decimals.
+// than a day, a speed that has no decimal form (1/3), a source in beyond the first day, and a record in
+// that its label would place on another day (see the top of this file).
 TAVRO_TIMECODE_API Result<std::string> WriteEdl(const Edl& list);
 
 // What CheckEdl finds: nothing that stops a list from being read, but what an editor wants to know.

@@ -188,6 +188,16 @@ Result<EdlEventMove> Conform::Event(EdlEvent& event) const {
     const Status moved = mSettings.keep == Keep::kFrames ? KeepFrames(event) : KeepInstant(event);
     if (!moved)
         return moved.error();
+    // A source is named by labels of a day: one that runs past midnight at the new rate (29.97 labels of
+    // the day's last minutes are after 24 hours) is the next day's label, as its tape would show it.
+    const std::int64_t day = detail::LabelsInDay(mTarget);
+    if (event.sourceIn.Frames() >= day) {
+        const std::int64_t days = event.sourceIn.Frames() / day * day;
+        event.sourceIn = Timecode(event.sourceIn.Frames() - days, mTarget);
+        event.sourceOut = Timecode(event.sourceOut.Frames() - days, mTarget);
+    }
+    if (event.speed && event.speed->entry.Frames() >= day)
+        event.speed->entry = Timecode(event.speed->entry.Frames() % day, mTarget);
     EdlEventMove move{event.line, event.number, {}, {}, {}, {}, false};
     if (event.speed)
         if (const Status speed = Speed(*event.speed, move.speedRounded); !speed)

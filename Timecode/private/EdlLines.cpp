@@ -400,6 +400,15 @@ std::int64_t LabelsInDay(const FrameRate& rate) {
     return static_cast<std::int64_t>(LabelsPerDay(rate.Nominal(), rate.IsDropFrame()));
 }
 
+std::int64_t EdlRecordDays::Next(std::int64_t label, const FrameRate& rate) {
+    const std::int64_t day = LabelsInDay(rate);
+    if (mAny && label + mDay * day + day / 2 < mLast)
+        ++mDay;
+    mAny = true;
+    mLast = label + mDay * day;
+    return mDay;
+}
+
 void PlaceInDays(EdlEventLine& line, std::int64_t recordDay) {
     const std::int64_t day = LabelsInDay(line.recordIn.Rate());
     const FrameRate rate = line.recordIn.Rate();

@@ -85,6 +85,19 @@ std::string EventName(std::int64_t number);
 // Labels in a day at the rate.
 std::int64_t LabelsInDay(const FrameRate& rate);
 
+// The days that the record ins of a list are placed in, event by event: the day of the one before, or
+// the next day for a label more than half a day before that one's.
+class EdlRecordDays {
+public:
+    // The day of the next event, whose record in is `label` frames into its day at `rate`.
+    std::int64_t Next(std::int64_t label, const FrameRate& rate);
+
+private:
+    bool mAny = false;
+    std::int64_t mDay = 0;
+    std::int64_t mLast = 0; // the last record in, placed
+};
+
 // The event's timecodes placed in their days: the record in `recordDay` days on, each out on the
 // next day when its label is before its in's.
 void PlaceInDays(EdlEventLine& line, std::int64_t recordDay);

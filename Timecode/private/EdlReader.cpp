@@ -59,8 +59,8 @@ private:
     std::size_t mPendingBegin = kNoLine;
     std::size_t mPendingLine = 0;
     std::vector<std::string> mPendingNotes;
-    std::int64_t mRecordDay = 0;
-    std::int64_t mLastRecordIn = 0;
+    std::size_t mPendingFcmLine = kNoLine;
+    detail::EdlRecordDays mRecordDays;
 };
 
 Result<Edl> Reader::Read() {
@@ -90,11 +90,11 @@ Result<Edl> Reader::Read() {
         if (mReading == Reading::kStrict)
             return detail::EdlLineError({mPendingLine, mReading}, "", ErrorCode::kBadEdl,
                                         "an FCM: or SPLIT: line with no event after it");
-        // Leniently the lines stay where they are, as notes of the last event or of the list.
+        // Leniently the lines stay where they are: the notes among them become the list's or the last
+        // event's, and FCM lines stay FCM lines that nothing follows.
         std::vector<std::string>& notes = mList.events.empty() ? mList.notes : mList.events.back().notes;
-        detail::EdlLineCursor rest(bytes, mPendingBegin, bytes.size());
-        while (rest.Next(line))
-            notes.emplace_back(line.text);
+        for (std::string& note : mPendingNotes)
+            notes.push_back(std::move(note));
     }
     mSource->header.begin = 0;
     mSource->header.end = blocks.empty() ? bytes.size() : blocks.front().begin;
@@ -114,6 +114,7 @@ Status Reader::Take(const EdlLine& line, EdlLineKind kind, const EdlLineContext&
         // The title is the first line, or leniently the first TITLE: line before any event.
         if (!mList.title && mList.events.empty() && mPendingBegin == kNoLine && (!strict || context.number == 1)) {
             mList.title = std::string(detail::ReadTitleLine(line.text, mReading));
+            mSource->header.titleLine = line.offset;
             return {};
         }
         if (strict)
@@ -158,10 +159,14 @@ Status Reader::TakeFcm(const EdlLine& line, const EdlLineContext& context) {
             "FCM: DROP FRAME at " + detail::RateName(mRate) + ": drop-frame exists only at multiples of 29.97 fps");
     mRate = WithDropFrame(mRate, *dropFrame);
     mSawFcm = true;
-    if (mList.events.empty())
+    // The list's own FCM lines come before any event and any line of one; the others are the next event's.
+    if (mList.events.empty() && mPendingBegin == kNoLine) {
         mList.rate = mRate;
-    else
+        mSource->header.fcmLine = line.offset;
+    } else {
         StartLinesBefore(line, context.number);
+        mPendingFcmLine = line.offset;
+    }
     return {};
 }
 
@@ -173,18 +178,15 @@ Status Reader::TakeEvent(const EdlLine& line, const EdlLineContext& context) {
     if (mReading == Reading::kStrict && !mSawFcm)
         return detail::EdlLineError(context, line.text, ErrorCode::kBadEdl,
                                     "event " + detail::EventName(fields.number) + " comes before any FCM: line");
-    // A record in more than half a day before the last one is on the next day.
-    const std::int64_t day = detail::LabelsInDay(mRate);
-    if (!mList.events.empty() && fields.recordIn.Frames() + mRecordDay * day + day / 2 < mLastRecordIn)
-        ++mRecordDay;
-    detail::PlaceInDays(fields, mRecordDay);
-    mLastRecordIn = fields.recordIn.Frames();
+    const std::int64_t recordDay = mRecordDays.Next(fields.recordIn.Frames(), mRate);
+    detail::PlaceInDays(fields, recordDay);
 
     EdlBlock block;
     block.begin = mPendingBegin != kNoLine ? mPendingBegin : line.offset;
     block.eventLine = line.offset;
+    block.fcmLine = mPendingFcmLine;
     block.rate = mRate;
-    block.recordDay = mRecordDay;
+    block.recordDay = recordDay;
     block.skippedLabels = fields.skippedLabels;
     block.line = context.number;
     if (!mSource->events.empty())
@@ -205,6 +207,7 @@ Status Reader::TakeEvent(const EdlLine& line, const EdlLineContext& context) {
     event.notesBefore = event.notes.size();
     event.line = context.number;
     mPendingBegin = kNoLine;
+    mPendingFcmLine = kNoLine;
     return {};
 }
 

@@ -18,11 +18,15 @@ inline constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
 // An event's lines: [begin, eventLine) the lines before its event line (FCM lines and notes),
 // then the event line, then up to end its speed line (at speedLine, if any) and its notes. The
-// header's lines are [begin, end): TITLE, FCM lines and notes.
+// header's lines are [begin, end): its title line (at titleLine, if any), FCM lines and notes.
+// Of several FCM lines in a row the last (at fcmLine) says the labelling; the others are kept as
+// they were read.
 struct EdlBlock {
     std::size_t begin = 0;
     std::size_t eventLine = kNoLine;
     std::size_t speedLine = kNoLine;
+    std::size_t titleLine = kNoLine;
+    std::size_t fcmLine = kNoLine;
     std::size_t end = 0;
     FrameRate rate;             // the event's rate, drop-frame as the FCM line in force said
     std::int64_t recordDay = 0; // the days its record labels were placed after the first

@@ -36,12 +36,12 @@ std::string ZeroPadded(std::int64_t value, std::size_t width) {
 }
 
 // "048.0", "-012.5", "023.976": three digits before the point at least, and as many decimals as the
-// speed needs, one at least; nothing when it needs more than three.
+// speed needs, one at least; nothing when it has no decimal form of 18 decimals or fewer.
 std::optional<std::string> SpeedText(const Ratio& speed) {
     std::int64_t unit = 1;
     int decimals = 0;
     while (unit % speed.denominator != 0 || decimals == 0) {
-        if (decimals == 3)
+        if (decimals == 18)
             return std::nullopt;
         unit *= 10;
         ++decimals;
@@ -60,8 +60,10 @@ std::string EventLineText(const EdlEvent& event) {
     AppendField(line, event.reel, 8);
     AppendField(line, event.track, 5);
     AppendField(line, ToString(event.transition), 4);
-    const bool hasLength = event.transition.kind != EdlTransition::Kind::kCut &&
-                           event.transition.kind != EdlTransition::Kind::kKeyBackground;
+    // A cut or key background has no length, unless a lenient reading read one.
+    const bool hasLength =
+        event.transition.frames != 0 || (event.transition.kind != EdlTransition::Kind::kCut &&
+                                         event.transition.kind != EdlTransition::Kind::kKeyBackground);
     AppendField(line, hasLength ? ZeroPadded(event.transition.frames, 3) : "", 3);
     line += event.sourceIn.ToString(true);
     line += ' ';
@@ -135,15 +137,16 @@ Status Check(const Edl& list, const EdlEvent& event) {
     if (const Status source = span(event.sourceIn, event.sourceOut, "source"); !source)
         return source;
     if (event.speed) {
-        if (event.speed->entry.Frames() < 0)
-            return Refused(name + ": its speed line's timecode is before 00:00:00:00");
+        if (event.speed->entry.Frames() < 0 || event.speed->entry.Frames() >= day)
+            return Refused(name + ": its speed line's timecode " + event.speed->entry.ToString() +
+                           " is not a label of the first day");
         if (const std::optional<std::string> problem = TextProblem(event.speed->reel, false);
             problem || event.speed->reel.empty())
             return Refused(name + ": its speed line's reel " + detail::Quote(event.speed->reel) + " " +
                            problem.value_or("is empty"));
         if (!SpeedText(event.speed->framesPerSecond))
             return Refused(name + ": its speed " + ToString(event.speed->framesPerSecond) +
-                           " frames a second is not a decimal of at most three decimals");
+                           " frames a second has no decimal form");
     }
     return {};
 }
@@ -155,10 +158,13 @@ public:
 
 private:
     // A line with its end; a line read without one (the last of its list) gets the list's line end when
-    // another line follows it.
+    // another line follows it. An empty line that ends in "\n" after a line ending in a lone "\r", which
+    // a reader would take for one "\r\n", ends in "\r" too.
     void Put(std::string_view text, std::string_view end) {
         if (mOpenLine)
             mOut += mList.lineEnd;
+        if (text.empty() && end.starts_with('\n') && !mOut.empty() && mOut.back() == '\r')
+            end = "\r";
         mOut += text;
         mOut += end;
         mOpenLine = end.empty();
@@ -171,6 +177,17 @@ private:
             Put(line.text, line.end);
         else
             PutNew(text);
+    }
+    // An FCM line as it was read when it says `dropFrame`, else anew.
+    void PutFcmKept(const EdlLine& line, Reading reading, bool dropFrame) {
+        const Result<bool> read = detail::ReadFcmLine(line.text, {0, reading});
+        PutKept(line, read && *read == dropFrame ? line.text : dropFrame ? kDropFrame : kNonDropFrame);
+    }
+    // An FCM line that the next one overrides, as it was read where it can still be read at the rate.
+    void PutSupersededFcm(const EdlLine& line, Reading reading, const FrameRate& rate) {
+        const Result<bool> read = detail::ReadFcmLine(line.text, {0, reading});
+        const bool readable = read && (!*read || (rate.IsFractional() && rate.Nominal() % 30 == 0));
+        PutKept(line, readable ? line.text : kNonDropFrame);
     }
     void WriteHeader();
     void WriteEvent(const EdlEvent& event);
@@ -189,9 +206,22 @@ Result<std::string> Writer::Write() {
     for (const std::string& note : mList.notes)
         if (TextProblem(note, true))
             return Refused("the list's note " + detail::Quote(note) + " holds a line end");
-    for (const EdlEvent& event : mList.events)
+    detail::EdlRecordDays days;
+    for (const EdlEvent& event : mList.events) {
         if (const Status checked = Check(mList, event); !checked)
             return checked.error();
+        // Labels say where an event is only as the reader places them in days.
+        const FrameRate rate = event.recordIn.Rate();
+        const std::int64_t day = detail::LabelsInDay(rate);
+        const std::int64_t label = event.recordIn.Frames() % day;
+        if (label + days.Next(label, rate) * day != event.recordIn.Frames())
+            return Refused("event " + detail::EventName(event.number) + ": its record in " + event.recordIn.ToString() +
+                           " is not where its label places it: each record in of a list is on the day of the one "
+                           "before it, or on the next when its label is more than half a day before that one's");
+        if (event.sourceIn.Frames() >= day)
+            return Refused("event " + detail::EventName(event.number) + ": its source in " + event.sourceIn.ToString() +
+                           " is beyond the first day, where a source's labels are");
+    }
     WriteHeader();
     for (const EdlEvent& event : mList.events)
         WriteEvent(event);
@@ -210,27 +240,26 @@ void Writer::WriteHeader() {
         return;
     }
     const Reading reading = source->reading;
+    const detail::EdlBlock& header = source->header;
     const std::size_t start = mOut.size();
-    bool titleSeen = false;
     std::size_t note = 0;
-    detail::EdlLineCursor cursor(source->bytes, source->header.begin, source->header.end);
+    detail::EdlLineCursor cursor(source->bytes, header.begin, header.end);
     EdlLine line;
     while (cursor.Next(line)) {
-        const EdlLineKind kind = detail::ClassifyEdlLine(line.text, reading);
-        if (kind == EdlLineKind::kTitle && !titleSeen) {
-            titleSeen = true;
+        if (line.offset == header.titleLine) {
             if (mList.title)
                 PutKept(line, detail::ReadTitleLine(line.text, reading) == *mList.title ? line.text : title);
-        } else if (kind == EdlLineKind::kFcm) {
-            const Result<bool> dropFrame = detail::ReadFcmLine(line.text, {0, reading});
-            PutKept(line, dropFrame && *dropFrame == mDropFrame ? line.text : mDropFrame ? kDropFrame : kNonDropFrame);
+        } else if (line.offset == header.fcmLine) {
+            PutFcmKept(line, reading, mDropFrame);
+        } else if (detail::ClassifyEdlLine(line.text, reading) == EdlLineKind::kFcm) {
+            PutSupersededFcm(line, reading, mList.rate);
         } else if (note < mList.notes.size()) {
             PutKept(line, mList.notes[note++]);
         }
     }
     for (; note < mList.notes.size(); ++note)
         PutNew(mList.notes[note]);
-    if (!titleSeen && mList.title)
+    if (header.titleLine == detail::kNoLine && mList.title)
         mOut.insert(start, title + mList.lineEnd);
 }
 
@@ -284,10 +313,11 @@ void Writer::WriteEvent(const EdlEvent& event) {
         bool speedWritten = false;
         while (cursor.Next(line)) {
             if (line.offset < block.eventLine) {
-                if (detail::ClassifyEdlLine(line.text, source->reading) == EdlLineKind::kFcm) {
-                    const Result<bool> read = detail::ReadFcmLine(line.text, {block.line, source->reading});
-                    PutKept(line, read && *read == dropFrame ? line.text : dropFrame ? kDropFrame : kNonDropFrame);
+                if (line.offset == block.fcmLine) {
+                    PutFcmKept(line, source->reading, dropFrame);
                     fcmWritten = true;
+                } else if (detail::ClassifyEdlLine(line.text, source->reading) == EdlLineKind::kFcm) {
+                    PutSupersededFcm(line, source->reading, event.recordIn.Rate());
                 } else if (note < event.notesBefore) {
                     PutKept(line, event.notes[note++]);
                 }
@@ -300,6 +330,9 @@ void Writer::WriteEvent(const EdlEvent& event) {
             } else if (line.offset == block.speedLine) {
                 putSpeed(&line, &block);
                 speedWritten = true;
+            } else if (detail::ClassifyEdlLine(line.text, source->reading) == EdlLineKind::kFcm) {
+                // Lenient reading keeps FCM lines that no event follows where they were.
+                PutSupersededFcm(line, source->reading, event.recordIn.Rate());
             } else {
                 if (!speedWritten && event.speed && block.speedLine == detail::kNoLine) {
                     putSpeed(nullptr, nullptr);
@@ -314,7 +347,12 @@ void Writer::WriteEvent(const EdlEvent& event) {
     }
     for (; note < event.notes.size(); ++note)
         PutNew(event.notes[note]);
-    if (!fcmWritten && dropFrame != mDropFrame) {
+    // An FCM line where the labelling changes, and where notes stand before the event line without a
+    // SPLIT: line to open them, which a reader would give to the event before.
+    const Reading reading = source != nullptr ? source->reading : Reading::kStrict;
+    const bool notesNeedOpening =
+        event.notesBefore > 0 && detail::ClassifyEdlLine(event.notes.front(), reading) != EdlLineKind::kSplit;
+    if (!fcmWritten && (dropFrame != mDropFrame || notesNeedOpening)) {
         std::string fcm = openBefore ? mList.lineEnd : "";
         fcm += dropFrame ? kDropFrame : kNonDropFrame;
         fcm += openBefore ? "" : mList.lineEnd;

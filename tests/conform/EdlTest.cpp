@@ -449,7 +449,7 @@ TEST(Edl, WriterRefusesWhatCannotBeReadBack) {
         {[](Edl& l) {
              l.events[0].speed = EdlSpeed{"TAPE1", {1, 3}, l.events[0].sourceIn};
          },
-         "its speed 1/3 frames a second is not a decimal of at most three decimals"},
+         "its speed 1/3 frames a second has no decimal form"},
     };
     for (const auto& c : cases) {
         Edl list = base;
