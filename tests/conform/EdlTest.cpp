@@ -426,6 +426,28 @@ TEST(Edl, WritesNewLinesInTheStandardLayout) {
     EXPECT_EQ(WriteEdl(read).value(), expected);
 }
 
+// FCM lines that another overrides, or that no event follows (lenient reading keeps them), keep their
+// bytes while they can still be read at the list's rate, and say NON-DROP FRAME where they cannot.
+TEST(Edl, FcmLinesThatSayNothingStayWhereTheyCan) {
+    const std::string list =
+        "TITLE: T\n"
+        "FCM: DROP FRAME\n"
+        "FCM: NON-DROP FRAME\n"
+        "001  AX       V     C        00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00\n"
+        "FCM: DROP FRAME\n";
+    const Edl read = Read(list, "29.97", Reading::kLenient);
+    EXPECT_EQ(read.rate, Rate("29.97"));
+    EXPECT_EQ(WriteEdl(read).value(), list);
+    EdlConformSettings settings;
+    settings.rate = Rate("25");
+    EXPECT_EQ(WriteEdl(ConformEdl(read, settings)->list).value(),
+              "TITLE: T\n"
+              "FCM: NON-DROP FRAME\n"
+              "FCM: NON-DROP FRAME\n"
+              "001  AX       V     C        00:00:00:00 00:00:01:00 01:00:03:15 01:00:04:15\n"
+              "FCM: NON-DROP FRAME\n");
+}
+
 TEST(Edl, WriterRefusesWhatCannotBeReadBack) {
     const Edl base = Read(Fixture("cuts.edl"), "25");
     static const struct {
@@ -450,6 +472,19 @@ TEST(Edl, WriterRefusesWhatCannotBeReadBack) {
              l.events[0].speed = EdlSpeed{"TAPE1", {1, 3}, l.events[0].sourceIn};
          },
          "its speed 1/3 frames a second has no decimal form"},
+        {[](Edl& l) {
+             EdlEvent& event = l.events[0];
+             event.sourceIn = Timecode(event.sourceIn.Frames() + 25 * 86400, l.rate);
+             event.sourceOut = Timecode(event.sourceOut.Frames() + 25 * 86400, l.rate);
+         },
+         "is beyond the first day"},
+        // Three days on: a reader places a record in at most one day after the one before it.
+        {[](Edl& l) {
+             EdlEvent& event = l.events[4];
+             event.recordIn = Timecode(event.recordIn.Frames() + 3 * 25 * 86400, l.rate);
+             event.recordOut = Timecode(event.recordOut.Frames() + 3 * 25 * 86400, l.rate);
+         },
+         "event 005: its record in 73:00:17:12 is not where its label places it"},
     };
     for (const auto& c : cases) {
         Edl list = base;
