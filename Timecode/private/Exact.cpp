@@ -1,7 +1,5 @@
 #include "Timecode/private/Exact.h"
 
-#include <limits>
-
 namespace tavro::timecode::detail {
 
 namespace {
@@ -33,12 +31,6 @@ Int128 CeilDivide(Int128 dividend, Int128 divisor) {
 }
 
 Int128 NearestDivide(Int128 dividend, Int128 divisor) { return FloorDivide(2 * dividend + divisor, 2 * divisor); }
-
-std::optional<std::int64_t> To64(Int128 value) {
-    if (value > std::numeric_limits<std::int64_t>::max() || value < std::numeric_limits<std::int64_t>::min())
-        return std::nullopt;
-    return static_cast<std::int64_t>(value);
-}
 
 Int128 FrameOfSample(std::int64_t samples, int sampleRate, const FrameRate& rate) {
     return FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
