@@ -1,7 +1,9 @@
 // Positions are int64 frame counts; every new one is formed in 128 bits and
 // narrowed through To64 (kOutOfRange beyond). The report's frames are exact
-// ratios: (new × d - old × n) / d for the reduced ratio n/d of the rates.
+// ratios: (new × d - old × n) / d for the reduced ratio n/d of the rates, a
+// numerator below 2^104 over a denominator of at most 10^9 × 1001.
 #include <string>
+#include <vector>
 
 #include "Timecode/Edl.h"
 #include "Timecode/private/EdlLines.h"
@@ -17,6 +19,43 @@ namespace {
 
 using detail::Int128;
 using detail::MakeError;
+
+// Fractions over one denominator, reduced by its primes, found once: a list's moves share the
+// denominator, and a few divisions by known primes cost less than a greatest common divisor each.
+class OverDenominator {
+public:
+    explicit OverDenominator(std::int64_t denominator) : mDenominator(denominator) {
+        std::int64_t rest = denominator;
+        for (std::int64_t prime = 2; prime * prime <= rest; ++prime) {
+            if (rest % prime != 0)
+                continue;
+            mPrimes.push_back(prime);
+            while (rest % prime == 0)
+                rest /= prime;
+        }
+        if (rest > 1)
+            mPrimes.push_back(rest);
+    }
+
+    std::optional<Ratio> Reduce(Int128 numerator) const {
+        const std::optional<std::int64_t> narrow = detail::To64(numerator);
+        if (!narrow || *narrow == INT64_MIN)
+            return detail::ReducedRatio(numerator, mDenominator);
+        if (*narrow == 0)
+            return Ratio{0, 1};
+        std::int64_t top = *narrow, bottom = mDenominator;
+        for (const std::int64_t prime : mPrimes)
+            while (bottom % prime == 0 && top % prime == 0) {
+                top /= prime;
+                bottom /= prime;
+            }
+        return Ratio{top, bottom};
+    }
+
+private:
+    std::int64_t mDenominator;
+    std::vector<std::int64_t> mPrimes;
+};
 
 Error EventError(const EdlEvent& event, ErrorCode code, const std::string& message, const std::string& text) {
     std::string where = event.line > 0 ? "line " + std::to_string(event.line) + ": " : "";
@@ -36,7 +75,8 @@ public:
               // invariant: terms of at most 10^9 × 1001 reduce to a ratio that fits.
               mScale(*detail::ReducedRatio(Int128{settings.rate.Numerator()} * list.rate.Denominator(),
                                            Int128{settings.rate.Denominator()} * list.rate.Numerator())),
-              mNominalFrom(list.rate.Nominal()) {}
+              mNominalFrom(list.rate.Nominal()),
+              mMoves(mScale.denominator) {}
 
     Status Anchor(const Edl& list);
     Result<EdlEventMove> Event(EdlEvent& event) const;
@@ -57,6 +97,7 @@ private:
     FrameRate mTarget;
     Ratio mScale; // new frames per old frame
     int mNominalFrom;
+    OverDenominator mMoves;
     std::int64_t mAnchor = 0, mAnchorAfter = 0;
 };
 
@@ -86,8 +127,8 @@ Status Conform::Anchor(const Edl& list) {
 
 Result<EdlMove> Conform::Move(const Timecode& before, const Timecode& after, const EdlEvent& event) const {
     // (after - before × n/d) frames of the new rate.
-    const std::optional<Ratio> frames = detail::ReducedRatio(
-        Int128{after.Frames()} * mScale.denominator - Int128{before.Frames()} * mScale.numerator, mScale.denominator);
+    const std::optional<Ratio> frames =
+        mMoves.Reduce(Int128{after.Frames()} * mScale.denominator - Int128{before.Frames()} * mScale.numerator);
     const std::optional<std::int64_t> samples =
         detail::To64(detail::FirstSampleOfFrame(after.Frames(), mSettings.sampleRate, after.Rate()) -
                      detail::FirstSampleOfFrame(before.Frames(), mSettings.sampleRate, before.Rate()));

@@ -55,20 +55,23 @@ struct Fields {
 
 Fields SplitFields(std::string_view text, Reading reading) {
     Fields fields;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (IsLineBlank(text[at], reading)) {
+    // Strict lines have no tab: a tab is then part of a field, which the field's reader refuses.
+    const char tab = reading == Reading::kLenient ? '\t' : ' ';
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        if (*at == ' ' || *at == tab) {
             ++at;
             continue;
         }
-        const std::size_t start = at;
-        while (at < text.size() && !IsLineBlank(text[at], reading))
+        const char* const start = at;
+        while (at < end && *at != ' ' && *at != tab)
             ++at;
         if (fields.count == Fields::kMost) {
             fields.count = Fields::kMost + 1;
             break;
         }
-        fields.items[fields.count++] = text.substr(start, at - start);
+        fields.items[fields.count++] = std::string_view(start, static_cast<std::size_t>(at - start));
     }
     return fields;
 }
@@ -142,11 +145,15 @@ std::string FirstFrameOfMinute(std::string_view text, const FrameRate& rate) {
     return label;
 }
 
+// A timecode field; `name` and `of` say which in a message ("source in", " of event 001"), made only
+// when it is needed.
 Result<Timecode> ReadTimecodeField(std::string_view text, const FrameRate& rate, const EdlLineContext& line,
-                                   std::string_view lineText, const std::string& what, int& skipped, int bit) {
+                                   std::string_view lineText, std::string_view name, std::string_view of, int& skipped,
+                                   int bit) {
     const std::int64_t padded = ReadPaddedLabel(text, rate, true);
     if (padded >= 0)
         return Timecode(padded, rate);
+    const std::string what = std::string(name) + std::string(of);
     const ReadLabelOptions options{rate, true};
     Result<SignedCount> label = ReadLabel(text, options);
     if (!label && label.error().code == ErrorCode::kNoSuchDropFrameLabel && line.reading == Reading::kLenient) {
@@ -220,9 +227,13 @@ std::string TrackList() {
 bool EdlLineCursor::Next(EdlLine& line) {
     if (mAt >= mBytes.size())
         return false;
-    std::size_t end = mAt;
-    while (end < mBytes.size() && mBytes[end] != '\n' && mBytes[end] != '\r')
-        ++end;
+    // The first "\n", then any "\r" before it: both searches run a word at a time.
+    std::size_t end = mBytes.find('\n', mAt);
+    if (end == std::string_view::npos)
+        end = mBytes.size();
+    const std::size_t carriageReturn = mBytes.substr(0, end).find('\r', mAt);
+    if (carriageReturn != std::string_view::npos)
+        end = carriageReturn;
     std::size_t next = end;
     if (next < mBytes.size())
         next += mBytes[next] == '\r' && next + 1 < mBytes.size() && mBytes[next + 1] == '\n' ? 2 : 1;
@@ -321,41 +332,45 @@ Result<EdlEventLine> ReadEventLine(std::string_view text, const FrameRate& rate,
         return fail("event number " + Quote(number) +
                     (reading == Reading::kStrict ? " is not three digits" : " has more than 18 digits"));
     event.number = *value;
-    const std::string of = " of event " + std::string(number);
+    // Names the event in messages; the number is at most 18 digits, so this stays in the string itself.
+    char ofEvent[32] = " of event ";
+    number.copy(ofEvent + 10, number.size());
+    const std::string_view of(ofEvent, 10 + number.size());
 
     event.reel = fields.items[1];
     if (const std::optional<std::string> problem = ReelProblem(event.reel, reading))
-        return fail("reel " + Quote(event.reel) + of + " " + *problem);
+        return fail("reel " + Quote(event.reel) + std::string(of) + " " + *problem);
     event.track = fields.items[2];
     if (reading == Reading::kStrict &&
         std::find(std::begin(kTracks), std::end(kTracks), event.track) == std::end(kTracks))
-        return fail("track " + Quote(event.track) + of + " is none of " + TrackList());
+        return fail("track " + Quote(event.track) + std::string(of) + " is none of " + TrackList());
 
     int wipe = 0;
     const std::string_view transition = fields.items[3];
     const std::optional<EdlTransition::Kind> kind = TransitionKind(transition, reading, wipe);
     if (!kind)
-        return fail("transition " + Quote(transition) + of + " is none of C, D, Wnnn, K, KB and KO");
+        return fail("transition " + Quote(transition) + std::string(of) + " is none of C, D, Wnnn, K, KB and KO");
     event.transition.kind = *kind;
     event.transition.wipe = wipe;
     if (fields.count == 9) {
         const std::string_view length = fields.items[4];
         const std::optional<std::int64_t> frames = Number(length);
         if (!frames || (reading == Reading::kStrict && length.size() != 3))
-            return fail("the transition's length " + Quote(length) + of +
+            return fail("the transition's length " + Quote(length) + std::string(of) +
                         (reading == Reading::kStrict ? " is not three digits" : " is not a number of frames"));
         if (reading == Reading::kStrict && !TakesLength(*kind))
-            return fail("transition " + Quote(transition) + of + " has no length, and the line gives " + Quote(length));
+            return fail("transition " + Quote(transition) + std::string(of) + " has no length, and the line gives " +
+                        Quote(length));
         event.transition.frames = *frames;
     } else if (reading == Reading::kStrict && TakesLength(*kind)) {
-        return fail("transition " + Quote(transition) + of + " needs its length in frames");
+        return fail("transition " + Quote(transition) + std::string(of) + " needs its length in frames");
     }
 
     static const char* const kNames[] = {"source in", "source out", "record in", "record out"};
     Timecode* const targets[] = {&event.sourceIn, &event.sourceOut, &event.recordIn, &event.recordOut};
     for (int i = 0; i < 4; ++i) {
         const Result<Timecode> timecode = ReadTimecodeField(fields.items[fields.count - 4 + i], rate, line, text,
-                                                            std::string(kNames[i]) + of, event.skippedLabels, 1 << i);
+                                                            kNames[i], of, event.skippedLabels, 1 << i);
         if (!timecode)
             return timecode.error();
         *targets[i] = *timecode;
@@ -382,7 +397,7 @@ Result<EdlSpeedLine> ReadSpeedLine(std::string_view text, const FrameRate& rate,
                     (line.reading == Reading::kStrict ? " such as 048.0 or -012.5" : ""));
     speed.framesPerSecond = *framesPerSecond;
     const Result<Timecode> entry =
-        ReadTimecodeField(fields.items[3], rate, line, text, "the speed line's timecode", speed.skippedLabels, 1);
+        ReadTimecodeField(fields.items[3], rate, line, text, "the speed line's timecode", "", speed.skippedLabels, 1);
     if (!entry)
         return entry.error();
     speed.entry = *entry;

@@ -63,8 +63,25 @@ private:
     detail::EdlRecordDays mRecordDays;
 };
 
+// Lines that start with a digit, after any blanks: about the events of a list, counted a word at a time,
+// so that the events are placed once.
+std::size_t EventLinesAbout(std::string_view bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t'))
+            ++at;
+        count += at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9';
+        const std::size_t end = bytes.find('\n', at);
+        at = end == std::string_view::npos ? bytes.size() : end + 1;
+    }
+    return count;
+}
+
 Result<Edl> Reader::Read() {
     const std::string_view bytes = mSource->bytes;
+    const std::size_t events = EventLinesAbout(bytes);
+    mList.events.reserve(events);
+    mSource->events.reserve(events);
     detail::EdlLineCursor cursor(bytes, 0, bytes.size());
     EdlLine line;
     bool lineEndKnown = false;

@@ -272,9 +272,8 @@ void Writer::WriteEvent(const EdlEvent& event) {
     bool fcmWritten = false;
     std::size_t note = 0;
     const auto putEventLine = [&] {
-        const std::string text = EventLineText(event);
         if (source == nullptr)
-            return PutNew(text);
+            return PutNew(EventLineText(event));
         const detail::EdlBlock& block = source->events[index];
         detail::EdlLineCursor cursor(source->bytes, block.eventLine, block.end);
         EdlLine line;
@@ -287,7 +286,9 @@ void Writer::WriteEvent(const EdlEvent& event) {
             read->transition == event.transition && SameTimecode(read->sourceIn, event.sourceIn) &&
             SameTimecode(read->sourceOut, event.sourceOut) && SameTimecode(read->recordIn, event.recordIn) &&
             SameTimecode(read->recordOut, event.recordOut);
-        PutKept(line, same ? line.text : std::string_view(text));
+        if (same)
+            return Put(line.text, line.end);
+        PutNew(EventLineText(event));
     };
     const auto putSpeed = [&](const EdlLine* read, const detail::EdlBlock* block) {
         if (!event.speed)
@@ -368,7 +369,7 @@ std::string ToString(const EdlTransition& transition) {
     case EdlTransition::Kind::kDissolve:
         return "D";
     case EdlTransition::Kind::kWipe:
-        return "W" + ZeroPadded(transition.wipe, 3);
+        return std::string("W") + ZeroPadded(transition.wipe, 3);
     case EdlTransition::Kind::kKey:
         return "K";
     case EdlTransition::Kind::kKeyBackground:

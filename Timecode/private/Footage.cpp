@@ -113,7 +113,7 @@ Footage FootageOf(std::int64_t frames, FilmGauge gauge) {
 
 Result<std::int64_t> FramesOfFootage(const Footage& footage, FilmGauge gauge) {
     const std::string text =
-        (footage.negative ? "-" : "") + std::to_string(footage.feet) + "+" + std::to_string(footage.frames);
+        std::string(footage.negative ? "-" : "") + std::to_string(footage.feet) + "+" + std::to_string(footage.frames);
     if (footage.feet < 0 || footage.frames < 0)
         return detail::MakeError(ErrorCode::kFieldOutOfRange,
                                  text + ": feet and frames are counted from 0 (a footage before 0 is marked negative)",

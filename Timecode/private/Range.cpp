@@ -38,7 +38,7 @@ Result<TimeRange> TimeRange::Make(const Timecode& start, std::int64_t duration) 
 }
 
 Result<TimeRange> TimeRange::Between(const Timecode& start, const Timecode& end) {
-    const std::string what = "[" + start.ToString() + ", " + end.ToString() + ")";
+    const std::string what = std::string("[") + start.ToString() + ", " + end.ToString() + ")";
     if (!(start.Rate() == end.Rate()))
         return RateMismatch(what, start.Rate(), end.Rate());
     if (end.Frames() < start.Frames())
@@ -130,6 +130,8 @@ Result<TimeRange> TimeRange::ConvertTo(FrameRate rate, Rounding rounding) const 
     return Between(*start, *end);
 }
 
-std::string TimeRange::ToString() const { return "[" + Start().ToString() + ", " + End().ToString() + ")"; }
+std::string TimeRange::ToString() const {
+    return std::string("[") + Start().ToString() + ", " + End().ToString() + ")";
+}
 
 } // namespace tavro::timecode

@@ -60,8 +60,14 @@ std::optional<Ratio> ReducedRatio(Int128 numerator, Int128 denominator) {
     const bool negative = (numerator < 0) != (denominator < 0);
     Unsigned128 top = Magnitude(numerator), bottom = Magnitude(denominator);
     const Unsigned128 divisor = GreatestCommonDivisor(top, bottom);
-    top /= divisor;
-    bottom /= divisor;
+    // Most terms fit one word, where a division is many times cheaper than in two.
+    if (top <= UINT64_MAX && bottom <= UINT64_MAX) {
+        top = static_cast<std::uint64_t>(top) / static_cast<std::uint64_t>(divisor);
+        bottom = static_cast<std::uint64_t>(bottom) / static_cast<std::uint64_t>(divisor);
+    } else {
+        top /= divisor;
+        bottom /= divisor;
+    }
     if (top > static_cast<Unsigned128>(INT64_MAX) || bottom > static_cast<Unsigned128>(INT64_MAX))
         return std::nullopt;
     const auto n = static_cast<std::int64_t>(top);
