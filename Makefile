@@ -1,13 +1,18 @@
 # Entry points for a fresh Debian 12 machine; everything else is CMake presets.
 #   make demo     install what is missing, build, run a short tour of the tavro command
-#   make test     install what is missing, build, run the whole test suite: plain,
-#                 built by clang, under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                 the concurrency tests under ThreadSanitizer, every fuzzer briefly,
-#                 the Python module, the WebAssembly package and page, and the
-#                 Debian packages with lintian and their consumers
-#   make bench    install what is missing, build optimised, print the benchmark ratios
+#   make test     install what is missing, build, run the whole test suite: the
+#                 Debian package build, which runs it built by g++ with Debian's
+#                 flags (the Python module and the pages of docs/ included), with
+#                 lintian and the packages' own tests; built by clang; under
+#                 AddressSanitizer and UndefinedBehaviorSanitizer; the concurrency
+#                 tests under ThreadSanitizer; every fuzzer briefly; the
+#                 WebAssembly package and page
+#   make bench    install what is missing, build as the packages are built and at -O3,
+#                 run every benchmark and print one table of their ratios
 #   make package  build the Debian packages into build/packages/ and check them
+#   make check    build (preset dev) and run its test suite: the quick check while working
 #   make python-install  build the Python module and install it for /usr/bin/python3
+#   make python-uninstall  remove exactly what make python-install wrote
 #   make fuzz     run every fuzzer for FUZZ_SECONDS (60 by default) on a copy of
 #                 its corpus, then once over the committed corpus
 #   make wasm     build the WebAssembly package (build/wasm/package, packed as
@@ -16,19 +21,21 @@
 # Each target installs only what it needs: the library and the command first.
 # The demo's Python lines need the module, so its build packages come first too.
 # LTC's audio libraries are found through pkg-config.
-PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev pybind11-dev \
+PACKAGES := cmake ninja-build g++ libboost-dev libcli11-dev python3 python3-dev \
             pkg-config libltc-dev libsndfile1-dev
 # The Python module's tests and benchmark run on Debian's interpreter, which these packages serve.
 PYTHON := /usr/bin/python3
 PYTHON_TEST_PACKAGES := python3-numpy python3-pytest python3-hypothesis mypy
 TEST_PACKAGES := $(PACKAGES) clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libavutil-dev \
-                 pkg-config file help2man man-db dpkg-dev debhelper lintian $(PYTHON_TEST_PACKAGES)
-BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config $(PYTHON_TEST_PACKAGES)
-PACKAGE_PACKAGES := $(PACKAGES) help2man man-db dpkg-dev debhelper lintian pkg-config file
+                 pkg-config file man-db dpkg-dev debhelper dh-python lintian $(PYTHON_TEST_PACKAGES)
+BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev libavutil-dev pkg-config dpkg-dev $(PYTHON_TEST_PACKAGES)
+# What debian/control's Build-Depends name, tests included, and the package check's tools.
+PACKAGE_PACKAGES := $(PACKAGES) man-db dpkg-dev debhelper dh-python lintian pkg-config file \
+                    libgtest-dev libgmock-dev $(PYTHON_TEST_PACKAGES)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps test-deps bench-deps package-deps demo test build release bench clean test-asan test-tsan \
-        format-check test-clang test-python python-install fuzz-build fuzz package
+.PHONY: deps test-deps bench-deps package-deps demo test check build release bench clean test-asan test-tsan \
+        format-check build-clang test-clang test-python python-install python-uninstall fuzz-build fuzz package
 
 test-deps: PACKAGES := $(TEST_PACKAGES)
 bench-deps: PACKAGES := $(BENCH_PACKAGES)
@@ -58,34 +65,79 @@ python-install: deps
 	cmake --build --preset release --target tavro_python
 	$(SUDO) cmake --install build/release --component python
 
+# Where the install went: the release build's setting, else the interpreter's own site folder.
+PYTHON_SITE = $(shell sed -n 's/^TAVRO_PYTHON_SITE_DIR:PATH=//p' build/release/CMakeCache.txt 2>/dev/null | grep . || \
+                $(PYTHON) -c 'import sysconfig; print(sysconfig.get_path("platlib"))')
+python-uninstall:
+	$(SUDO) $(PYTHON) python/dist_info.py remove "$(PYTHON_SITE)"
+
+# make bench ends with one table of ratios: each part in BENCH_PARTS adds its
+# rows to the file that TAVRO_BENCH_ROWS names (bench/benchrows.py says how)
+# and bench/table prints them. A part that fails fails make bench, after the
+# table of the others. Single-threaded timings run on CPU BENCH_CPU.
+BENCH_PARTS := bench-cpp bench-ltc bench-python bench-wasm
+BENCH_ROWS := build/bench/rows.jsonl
+BENCH_CPU ?= $(shell echo $$(( $$(nproc) - 1 )))
+
+.PHONY: bench-release bench-package-flags bench-cpp bench-ltc bench-python
+
 bench: bench-deps
+	rm -f $(BENCH_ROWS) && mkdir -p $(dir $(BENCH_ROWS))
+	TAVRO_BENCH_ROWS=$(CURDIR)/$(BENCH_ROWS) $(MAKE) --no-print-directory -j1 $(BENCH_PARTS); \
+	    status=$$?; $(PYTHON) bench/table $(BENCH_ROWS) && exit $$status
+
+bench-release: bench-deps
 	cmake --preset release -DTAVRO_BUILD_BENCHMARKS=ON
 	cmake --build --preset release
-	python3 bench/compare build/release
+
+# The libraries as Debian's package build makes them: the flags of
+# dpkg-buildflags with debian/rules' hardening=+all, CPPFLAGS added to
+# CXXFLAGS as debhelper does (CMake reads no CPPFLAGS).
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+bench-package-flags: bench-deps
+	cmake --preset package-flags -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CXXFLAGS) $$($(BUILDFLAGS) CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" \
+	    -DCMAKE_MODULE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
+	cmake --build --preset package-flags
+
+bench-cpp: bench-release bench-package-flags
+	$(PYTHON) bench/compare --pin $(BENCH_CPU) --build "C++, package flags (-O2, hardening)=build/package-flags" \
+	    --build "C++, -O3 (release preset)=build/release"
+
+bench-ltc: bench-release bench-package-flags
+	$(PYTHON) bench/ltc-compare --pin $(BENCH_CPU) --build "LTC, package flags=build/package-flags" \
+	    --build "LTC, -O3=build/release"
+
+bench-python: bench-release
 	$(PYTHON) bench/python-compare build/release
-	$(MAKE) bench-wasm
 
 build: test-deps
 	cmake --preset dev
 	cmake --build --preset dev
 
-test: format-check build
-	ctest --preset dev
-	$(MAKE) test-clang test-python test-wasm test-asan test-tsan
+# Each build is made once: the package build is the g++ build of the whole
+# suite, and the WebAssembly tests compare with the clang build's command.
+test: format-check
+	$(MAKE) package test-clang test-wasm test-asan test-tsan
 	$(MAKE) fuzz FUZZ_SECONDS=30
-	$(MAKE) package
+
+check: build
+	ctest --preset dev
 
 # Every C++ file as Debian's clang-format writes it with the style of .clang-format.
 format-check: test-deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
-test-clang: test-deps
+build-clang: test-deps
 	cmake --preset clang
 	cmake --build --preset clang
+
+test-clang: build-clang
 	ctest --preset clang
 
+# The Python package's pytest suite alone (ctest --preset dev runs it with the rest).
 test-python: build
-	TAVRO_BUILD_DIR=build/dev $(PYTHON) -m pytest -q -p no:cacheprovider python/tests
+	ctest --preset dev -R '^python$$' --output-on-failure
 
 test-asan: test-deps
 	cmake --preset asan
@@ -125,7 +177,7 @@ fuzz-run-%:
 	echo "$*: $$(grep -h -m 1 'DONE' $$log)"
 
 # The WebAssembly build, its npm package and the calculator page (wasm/). Its
-# checks and benchmark use puppeteer-core and smpte-timecode, installed by npm
+# checks and benchmark use puppeteer-core, typescript, esbuild and smpte-timecode, installed by npm
 # from wasm/package-lock.json into wasm/node_modules, with no install scripts.
 WASM_PACKAGES := emscripten nodejs chromium
 
@@ -146,16 +198,16 @@ wasm/node_modules: wasm/package.json wasm/package-lock.json | deps-wasm
 	touch $@
 
 # The tests run on the package as npm pack packed it.
-test-wasm: build wasm wasm/node_modules
+test-wasm: build-clang wasm wasm/node_modules
 	rm -rf build/wasm/packed && mkdir -p build/wasm/packed
 	tar -xzf build/wasm/tavro-*.tgz -C build/wasm/packed
-	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/dev/cli/tavro \
-	    node --test wasm/test/package.test.js wasm/test/types.test.js wasm/test/command.test.js \
-	        wasm/test/page.test.js
+	TAVRO_WASM_PACKAGE=build/wasm/packed/package TAVRO_COMMAND=build/clang/cli/tavro \
+	    node --test wasm/test/package.test.js wasm/test/conformance.test.js wasm/test/consumers.test.js \
+	        wasm/test/command.test.js wasm/test/page.test.js
 	$(PYTHON) tests/docs/check_docs.py --only javascript --node-package build/wasm/packed/package README.md docs
 
-bench-wasm: release wasm wasm/node_modules
-	node wasm/bench/compare.js build/release/cli/tavro
+bench-wasm: wasm wasm/node_modules
+	$(if $(BENCH_CPU),taskset -c $(BENCH_CPU)) node wasm/bench/compare.js
 	taskset -c 0,1 node wasm/bench/page.js
 
 clean:

@@ -16,9 +16,7 @@ namespace tavro::timemath {
 
 namespace {
 
-// The clock display shows hundredths instead of milliseconds from ten hours
-// on.
-constexpr std::int64_t kHundredthsFromSeconds = 36000;
+constexpr auto kHundredthsFromSeconds = static_cast<std::int64_t>(kClockHundredthsFromSeconds);
 
 // The milliseconds display writes at most "-1.23457e+15"; longer text is
 // not its exponent form.

@@ -31,12 +31,63 @@ void WriteSampleCount(String& outText, std::int64_t inSamples) {
     AssignTo(outText, text);
 }
 
-// Clock time: "   M:SS.mmm" below one hour, "H:MM:SS.mmm" below ten hours,
-// "H:MM:SS.hh" from then on; inOmitFraction drops the point and the
-// fraction. The milliseconds are those of the middle of the sample,
-// truncated, so one sample before a whole second shows ".999"; the
-// hundredths are truncated. A negative position is "-" and its magnitude's
-// text. A sample rate of 0 or below gives "0".
+// The fields of a clock time: whole seconds, and the part of a second in
+// thousandths below ten hours (36000 seconds) and in hundredths from then on.
+struct ClockFields {
+    std::uint64_t seconds;
+    std::uint64_t fraction;
+};
+
+// The clock display has room for hundredths only from ten hours on.
+inline constexpr std::uint64_t kClockHundredthsFromSeconds = 36000;
+
+// The clock fields of a position's magnitude at a positive sample rate: the
+// milliseconds of the middle of the sample, truncated, so one sample before a
+// whole second shows ".999"; from ten hours on the hundredths, truncated.
+inline ClockFields ClockFieldsOf(std::uint64_t inMagnitude, int inSampleRate) {
+    const auto sampleRate = static_cast<std::uint64_t>(inSampleRate);
+    const std::uint64_t seconds = inMagnitude / sampleRate;
+    const std::uint64_t remainder = inMagnitude - seconds * sampleRate;
+    if (seconds >= kClockHundredthsFromSeconds)
+        return {seconds, remainder * 100 / sampleRate};
+    // Half a sample, not half a millisecond: the milliseconds are those of the
+    // middle of the sample, truncated.
+    const double milliseconds = (static_cast<double>(remainder) + 0.5) * 1000.0 / inSampleRate;
+    return {seconds, static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(milliseconds))};
+}
+
+// Clock time from its fields: "   M:SS.mmm" below one hour, "H:MM:SS.mmm"
+// below ten hours, "H:MM:SS.hh" from then on; inOmitFraction drops the point
+// and the fraction, and without inPadSign the short form has no blanks before
+// it ("0:01.875"). A negative time is "-" and the magnitude's text.
+template <class String>
+void WriteClockTime(String& outText, bool inNegative, const ClockFields& inFields, bool inOmitFraction,
+                    bool inPadSign) {
+    const std::uint64_t minutes = inFields.seconds / 60;
+    TextBuffer<typename String::value_type> text;
+    if (minutes >= 60) {
+        if (inNegative)
+            WriteChar(text, '-');
+        WriteZeroPadded(text, minutes / 60);
+        WriteChar(text, ':');
+        WriteZeroPadded(text, minutes % 60, 2);
+    } else {
+        // A sign field of three characters keeps the short form aligned with
+        // the hours form in a column of displays.
+        WriteSpacePadded(text, inNegative ? "-" : "", inPadSign ? 3 : 0);
+        WriteZeroPadded(text, minutes);
+    }
+    WriteChar(text, ':');
+    WriteZeroPadded(text, inFields.seconds % 60, 2);
+    if (!inOmitFraction) {
+        WriteChar(text, '.');
+        WriteZeroPadded(text, inFields.fraction, inFields.seconds >= kClockHundredthsFromSeconds ? 2 : 3);
+    }
+    AssignTo(outText, text);
+}
+
+// Clock time of a position (ClockFieldsOf its magnitude, WriteClockTime with
+// the sign field). A sample rate of 0 or below gives "0".
 // Example: 90000 samples at 48 kHz are "   0:01.875".
 template <class String>
 void WriteDecimalTimecode(String& outText, std::int64_t inSamples, int inSampleRate, bool inOmitFraction) {
@@ -45,47 +96,30 @@ void WriteDecimalTimecode(String& outText, std::int64_t inSamples, int inSampleR
         AssignChar(outText, '0');
         return;
     }
-    const auto sampleRate = static_cast<std::uint64_t>(inSampleRate);
-    const std::uint64_t magnitude = Magnitude(inSamples);
-    const std::uint64_t seconds = magnitude / sampleRate;
-    const std::uint64_t remainder = magnitude - seconds * sampleRate;
-    const std::uint64_t minutes = seconds / 60;
+    WriteClockTime(outText, inSamples < 0, ClockFieldsOf(Magnitude(inSamples), inSampleRate), inOmitFraction, true);
+}
 
+// The tenths of a millisecond that the milliseconds display shows for a
+// position: half a tenth added before the fraction is dropped toward zero.
+// Adding +0 makes the -0 of a value just below zero display as "0". The
+// sample rate is positive.
+inline double TenthsOfMilliseconds(double inSamples, int inSampleRate) {
+    return std::trunc(inSamples * 10000.0 / inSampleRate + 0.5) + 0.0;
+}
+
+// Milliseconds with six significant digits (FormatGeneral6) of a count of
+// tenths: the tenth is left out from 100 seconds on, and exponent form is
+// used from 1000 seconds on ("3.6e+06"), as the host's displays have always
+// shown it.
+template <class String>
+void WriteMillisecondsOfTenths(String& outText, double inTenths) {
     TextBuffer<typename String::value_type> text;
-    if (minutes >= 60) {
-        if (inSamples < 0)
-            WriteChar(text, '-');
-        WriteZeroPadded(text, minutes / 60);
-        WriteChar(text, ':');
-        WriteZeroPadded(text, minutes % 60, 2);
-    } else {
-        // A sign field of three characters keeps the short form aligned with
-        // the hours form in a column of displays.
-        WriteSpacePadded(text, inSamples < 0 ? "-" : "", 3);
-        WriteZeroPadded(text, minutes);
-    }
-    WriteChar(text, ':');
-    WriteZeroPadded(text, seconds % 60, 2);
-    if (!inOmitFraction) {
-        WriteChar(text, '.');
-        // From ten hours on the display has room for hundredths only.
-        if (minutes >= 600) {
-            WriteZeroPadded(text, remainder * 100 / sampleRate, 2);
-        } else {
-            // Half a sample, not half a millisecond: the milliseconds are
-            // those of the middle of the sample, truncated.
-            const double milliseconds = (static_cast<double>(remainder) + 0.5) * 1000.0 / inSampleRate;
-            WriteZeroPadded(text, static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(milliseconds)), 3);
-        }
-    }
+    WriteGeneral6(text, inTenths / 10.0);
     AssignTo(outText, text);
 }
 
-// Milliseconds with six significant digits (FormatGeneral6), rounded to a
-// tenth of a millisecond first, half a tenth added before the fraction is
-// dropped toward zero: the tenth is left out from 100 seconds on, and
-// exponent form is used from 1000 seconds on ("3.6e+06"), as the host's
-// displays have always shown it. A sample rate of 0 or below gives "0".
+// Milliseconds of a position (TenthsOfMilliseconds, WriteMillisecondsOfTenths).
+// A sample rate of 0 or below gives "0".
 // Example: 12345 samples at 48 kHz are "257.2".
 template <class String>
 void WriteMilliseconds(String& outText, std::int64_t inSamples, int inSampleRate) {
@@ -93,12 +127,7 @@ void WriteMilliseconds(String& outText, std::int64_t inSamples, int inSampleRate
         AssignChar(outText, '0');
         return;
     }
-    const double rounded = static_cast<double>(inSamples) * 10000.0 / inSampleRate + 0.5;
-    // Adding +0 makes the -0 of a value just below zero display as "0".
-    const double tenths = std::trunc(rounded) + 0.0;
-    TextBuffer<typename String::value_type> text;
-    WriteGeneral6(text, tenths / 10.0);
-    AssignTo(outText, text);
+    WriteMillisecondsOfTenths(outText, TenthsOfMilliseconds(static_cast<double>(inSamples), inSampleRate));
 }
 
 // The whole beats and thousandths that WriteBeats shows for a position's
@@ -108,12 +137,20 @@ struct BeatsFields {
     std::uint64_t thousandths;
 };
 
-// The rate and tempo must be positive and the tempo finite.
-inline BeatsFields BeatsOf(std::uint64_t inMagnitude, int inSampleRate, double inTempo) {
+// The beats that the display rounds to thousandths for a position's
+// magnitude, half a thousandth added. The rate and tempo must be positive and
+// the tempo finite.
+inline double BeatsValue(std::uint64_t inMagnitude, int inSampleRate, double inTempo) {
     const double samplesPerBeat = inSampleRate * 60.0 / inTempo;
     // Adding half a thousandth rounds to the nearest thousandth, halves away
     // from zero.
-    const double beats = static_cast<double>(inMagnitude) / samplesPerBeat + 0.0005;
+    return static_cast<double>(inMagnitude) / samplesPerBeat + 0.0005;
+}
+
+// The rate and tempo must be positive and the tempo finite; whole beats
+// beyond the 64-bit range are its maximum.
+inline BeatsFields BeatsOf(std::uint64_t inMagnitude, int inSampleRate, double inTempo) {
+    const double beats = BeatsValue(inMagnitude, inSampleRate, inTempo);
     return {static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(beats)),
             static_cast<std::uint64_t>(TruncateToInteger<std::int64_t>(FractionOf(beats) * 1000.0))};
 }

@@ -21,35 +21,43 @@ struct DropFrameFields {
     std::uint64_t frames;
 };
 
-// The split for one unit; inlined into SplitDropFrame twice, so that at
-// 29.97 frames per second every division below the hours is by a constant.
-[[gnu::always_inline]] inline DropFrameFields SplitDropFrameInUnits(unsigned __int128 inFrames, std::uint64_t inUnit) {
-    const std::uint64_t framesPerHour = 107892 * inUnit;
+// The split for one unit; inlined into SplitDropFrame for the common unit
+// and count widths, so that at 29.97 frames per second every division below
+// the hours is by a constant and takes one word. Every ten-minute block holds
+// the same labels: the blocks give the hours and the tens of minutes, and the
+// frame within its block the rest, so that three divisions follow one
+// another, not four as when hours, ten minutes and minutes are split in turn.
+template <class Count>
+[[gnu::always_inline]] inline DropFrameFields SplitDropFrameInUnits(Count inFrames, std::uint64_t inUnit) {
     const std::uint64_t framesPerTenMinutes = 17982 * inUnit;
-    const std::uint64_t framesPerFullMinute = 1800 * inUnit;
+    const std::uint64_t framesPerDroppingMinute = 1798 * inUnit;
     const std::uint64_t framesPerSecond = 30 * inUnit;
-    const std::uint64_t framesPerDroppingMinute = framesPerFullMinute - 2 * inUnit;
+    const std::uint64_t dropped = 2 * inUnit;
 
-    const auto [hours, inHour] = DivideWide(inFrames, framesPerHour);
-    std::uint64_t minutes = inHour / framesPerTenMinutes * 10;
-    std::uint64_t r = inHour % framesPerTenMinutes;
-    // The first minute of each ten-minute block keeps all its numbers; the
-    // nine after it are shorter, and r is moved so that it counts the dropped
-    // numbers too: in a dropping minute it then runs from 2 × unit upward.
-    if (r >= framesPerFullMinute) {
-        const std::uint64_t droppingMinutes = (r - framesPerFullMinute) / framesPerDroppingMinute + 1;
-        minutes += droppingMinutes;
-        r -= framesPerDroppingMinute * droppingMinutes;
+    const Count tens = inFrames / framesPerTenMinutes;
+    const auto inTen = static_cast<std::uint64_t>(inFrames % framesPerTenMinutes);
+    // A block is its first 2 × unit frames, which keep their labels, and ten
+    // minutes of the dropping length after them, whose labels run from
+    // 2 × unit upward: the first of those ten is minute 0's rest.
+    std::uint64_t minuteInTen = 0;
+    std::uint64_t label = inTen;
+    if (inTen >= dropped) {
+        minuteInTen = (inTen - dropped) / framesPerDroppingMinute;
+        label = (inTen - dropped) % framesPerDroppingMinute + dropped;
     }
-    return {hours, minutes, r / framesPerSecond, r % framesPerSecond};
+    return {tens / 6, static_cast<std::uint64_t>(tens % 6) * 10 + minuteInTen, label / framesPerSecond,
+            label % framesPerSecond};
 }
 
 // Splits a count of frames into drop-frame fields. inUnit (the frame rate
 // over 30) must be at least 1. Example: 17982 frames at unit 1 are
 // 00;10;00;00, 1800 frames 00;01;00;02.
-inline DropFrameFields SplitDropFrame(unsigned __int128 inFrames, std::uint64_t inUnit) {
+[[gnu::always_inline]] inline DropFrameFields SplitDropFrame(unsigned __int128 inFrames, std::uint64_t inUnit) {
+    if (inFrames > UINT64_MAX)
+        return SplitDropFrameInUnits(inFrames, inUnit);
+    const auto frames = static_cast<std::uint64_t>(inFrames);
     // 29.97 frames per second is by far the commonest drop-frame rate.
-    return inUnit == 1 ? SplitDropFrameInUnits(inFrames, 1) : SplitDropFrameInUnits(inFrames, inUnit);
+    return inUnit == 1 ? SplitDropFrameInUnits(frames, 1) : SplitDropFrameInUnits(frames, inUnit);
 }
 
 // Whether a label names a frame: the first 2 × unit frame numbers of second

@@ -69,19 +69,20 @@ enum class DisplayOutcome {
 
 // The layouts of the host's timecode and frame displays.
 // dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
-// showSubframes, foldHoursIntoMinutes:
-inline constexpr TimecodeStyle kSmpteStyle{false, false, false, false, false, false, false};
-inline constexpr TimecodeStyle kFractionalNonDropStyle{false, true, false, false, false, false, false};
-inline constexpr TimecodeStyle kDropFrameStyle{true, false, false, false, false, false, false};
-inline constexpr TimecodeStyle kFramesStyle{false, false, true, false, false, false, false};
-inline constexpr TimecodeStyle kDropFrameFramesStyle{true, false, true, false, false, false, false};
-inline constexpr TimecodeStyle kCompactSubframesStyle{false, false, false, false, true, true, false};
+// showSubframes, foldHoursIntoMinutes, colonsAboveFrames:
+inline constexpr TimecodeStyle kSmpteStyle{false, false, false, false, false, false, false, false};
+inline constexpr TimecodeStyle kFractionalNonDropStyle{false, true, false, false, false, false, false, false};
+inline constexpr TimecodeStyle kDropFrameStyle{true, false, false, false, false, false, false, false};
+inline constexpr TimecodeStyle kFramesStyle{false, false, true, false, false, false, false, false};
+inline constexpr TimecodeStyle kDropFrameFramesStyle{true, false, true, false, false, false, false, false};
+inline constexpr TimecodeStyle kCompactSubframesStyle{false, false, false, false, true, true, false, false};
 
 // WriteTimecode with the reason for a false answer, and the check that the
 // two fractional flags are not both set.
 template <class String>
-DisplayOutcome WriteTimecodeDisplay(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
-                                    const TimecodeStyle& inStyle) {
+[[gnu::always_inline]] inline DisplayOutcome WriteTimecodeDisplay(String& outText, std::int64_t inSamples,
+                                                                  int inSampleRate, int inFrameRate,
+                                                                  const TimecodeStyle& inStyle) {
     if (inStyle.dropFrame && inStyle.fractionalNonDrop)
         return DisplayOutcome::kBothFractionalFlags;
     return WriteTimecode(outText, inSamples, inSampleRate, inFrameRate, inStyle) ? DisplayOutcome::kWritten
@@ -89,14 +90,17 @@ DisplayOutcome WriteTimecodeDisplay(String& outText, std::int64_t inSamples, int
 }
 
 // Text of inSamples in the display inFormat, replacing outText when written.
+// Always inlined into the host's function, as is the timecode writer into
+// each of its cases, so that each layout is a constant there (Smpte.h).
 // Bars and beats are written at precision 2 (ticks). inMeter is used by
 // formats 5 (its tempo) and 6. A sample rate of 0 or below gives "0" in
 // formats 0, 2 to 4, 5 and 8 to 14.
 // Example: format 2 of 48000 samples at 48 kHz, 25 fps is "00:00:01:00".
 template <class String>
-DisplayOutcome WriteDisplay(String& outText, std::int64_t inSamples, int inSampleRate, HostFormat inFormat,
-                            int inFrameRate, const Meter* inMeter, bool inDuration) {
-    const auto timecode = [&](const TimecodeStyle& inStyle) {
+[[gnu::always_inline]] inline DisplayOutcome WriteDisplay(String& outText, std::int64_t inSamples, int inSampleRate,
+                                                          HostFormat inFormat, int inFrameRate, const Meter* inMeter,
+                                                          bool inDuration) {
+    const auto timecode = [&](const TimecodeStyle& inStyle) TAVRO_ALWAYS_INLINE {
         return WriteTimecodeDisplay(outText, inSamples, inSampleRate, inFrameRate, inStyle);
     };
     switch (inFormat) {
@@ -161,12 +165,16 @@ enum class ReadOutcome {
 // numbering for 4, 9 and 13), ReadDecimalTimecode, ReadSampleCount, ReadBeats
 // (inMeter's tempo), ReadBarsAndBeats and ReadMilliseconds. Text with no
 // number reads as 0. Example: "00:00:01:00" in format 2 at 48 kHz, 25 fps is
-// 48000.
+// 48000. Always inlined into the host's function, with the timecode reader
+// and its field reader, which at -O2 would each be a call of their own.
 template <class CharT>
-ReadOutcome ReadDisplay(std::int64_t& outSamples, std::basic_string_view<CharT> inText, HostFormat inFormat,
-                        int inSampleRate, int inFrameRate, const Meter* inMeter, bool inDuration) {
+[[gnu::always_inline]] inline ReadOutcome ReadDisplay(std::int64_t& outSamples, std::basic_string_view<CharT> inText,
+                                                      HostFormat inFormat, int inSampleRate, int inFrameRate,
+                                                      const Meter* inMeter, bool inDuration) {
     if (inText.empty())
         return ReadOutcome::kEmptyText;
+    bool fractional = false;
+    bool dropFrame = false;
     switch (inFormat) {
     case HostFormat::kDecimal:
         outSamples = ReadDecimalTimecode(inText, inSampleRate);
@@ -182,20 +190,22 @@ ReadOutcome ReadDisplay(std::int64_t& outSamples, std::basic_string_view<CharT> 
     case HostFormat::kSamples:
         outSamples = ReadSampleCount(inText);
         return ReadOutcome::kRead;
-    case HostFormat::kSmpte:
-    case HostFormat::kFrames:
-    case HostFormat::kSmpteCompactSubframes:
-        outSamples = ReadTimecode(inText, inSampleRate, inFrameRate, false, false);
-        return ReadOutcome::kRead;
-    case HostFormat::kSmpteFractionalNonDrop:
-    case HostFormat::kSmpteFractionalNonDropAlt1:
-    case HostFormat::kSmpteFractionalNonDropAlt2:
-        outSamples = ReadTimecode(inText, inSampleRate, inFrameRate, true, false);
-        return ReadOutcome::kRead;
+    // One call for every timecode display, so that the field reader is
+    // inlined once.
     case HostFormat::kSmpteDropFrame:
     case HostFormat::kFramesDropFrame:
     case HostFormat::kSmpteDropFrameAlt:
-        outSamples = ReadTimecode(inText, inSampleRate, inFrameRate, true, true);
+        dropFrame = true;
+        [[fallthrough]];
+    case HostFormat::kSmpteFractionalNonDrop:
+    case HostFormat::kSmpteFractionalNonDropAlt1:
+    case HostFormat::kSmpteFractionalNonDropAlt2:
+        fractional = true;
+        [[fallthrough]];
+    case HostFormat::kSmpte:
+    case HostFormat::kFrames:
+    case HostFormat::kSmpteCompactSubframes:
+        outSamples = ReadTimecode(inText, inSampleRate, inFrameRate, fractional, dropFrame);
         return ReadOutcome::kRead;
     case HostFormat::kBarsAndBeats:
         if (inMeter == nullptr)

@@ -11,6 +11,13 @@
 // drop-frame or fractional flag. A sample shows the frame that holds it; a
 // frame starts at its first sample.
 //
+// Inlining: the packages are built at -O2, where GCC inlines a function only
+// when it is small or declared inline, and then only up to limits that a
+// display's whole writer passes. Everything from WriteTimecode down is always
+// inlined, its lambdas too (TAVRO_ALWAYS_INLINE), so that each caller's layout
+// is a constant in one function, its tests fold away and its fields stay in
+// registers, at -O2 as at -O3.
+//
 // Reading: the fields come from ReadTimecodeFields (TimecodeFields.h), 64-bit
 // each; the frame count and the sample, the first of that frame position
 // (rounded up), are exact in 128-bit arithmetic, and results beyond the
@@ -42,6 +49,10 @@ struct TimecodeStyle {
     bool showSubframes;
     // Hours counted into the minutes.
     bool foldHoursIntoMinutes;
+    // Drop-frame text with ":" between hours, minutes and seconds and ";"
+    // before the frames only ("01:00:00;00"), where the host writes ";"
+    // between every field ("01;00;00;00").
+    bool colonsAboveFrames;
 };
 
 // Frames of a position's magnitude at frameRate (× 1000/1001 with inFractional)
@@ -111,7 +122,7 @@ template <class Count>
 // rates of almost every project divide by constants; only counts at absurd
 // rates take unsigned __int128.
 template <class Count>
-NonDropFields<Count> SplitNonDrop(Count inFrames, std::uint64_t inFps) {
+[[gnu::always_inline]] inline NonDropFields<Count> SplitNonDrop(Count inFrames, std::uint64_t inFps) {
     if constexpr (std::is_same_v<Count, std::uint64_t>) {
         switch (inFps) {
         case 24:
@@ -133,11 +144,12 @@ NonDropFields<Count> SplitNonDrop(Count inFrames, std::uint64_t inFps) {
 // each is called from one place there, with the layout known.
 template <class Text>
 [[gnu::always_inline]] inline void WriteDropFrameTimecode(Text& ioText, const DropFrameFields& inFields,
-                                                          int inFramesWidth) {
+                                                          int inFramesWidth, bool inColonsAboveFrames) {
+    const char above = inColonsAboveFrames ? ':' : ';';
     WriteWideZeroPadded(ioText, inFields.hours, 2);
-    WriteChar(ioText, ';');
+    WriteChar(ioText, above);
     WriteZeroPadded(ioText, inFields.minutes, 2);
-    WriteChar(ioText, ';');
+    WriteChar(ioText, above);
     WriteZeroPadded(ioText, inFields.seconds, 2);
     WriteChar(ioText, ';');
     WriteZeroPadded(ioText, inFields.frames, inFramesWidth);
@@ -206,7 +218,7 @@ template <class Text, class Count>
 // A "-" for a negative position, then inWrite's text, written in place.
 template <class String, class Write>
 [[gnu::always_inline]] inline void WriteWithSign(String& outText, bool inNegative, const Write& inWrite) {
-    WriteInPlace(outText, [&](auto& text) {
+    WriteInPlace(outText, [&](auto& text) TAVRO_ALWAYS_INLINE {
         if (inNegative)
             WriteChar(text, '-');
         inWrite(text);
@@ -215,21 +227,63 @@ template <class String, class Write>
 
 } // namespace timecode_detail
 
-// Text of inSamples in the layout of inStyle, replacing outText; fields too
-// large for two digits are written in full, hours never wrap, a negative
-// position is its magnitude's text behind one "-". The frames field has as
-// many digits as the frame rate needs (CountFieldWidth: 2 up to 100 fps, 3
-// up to 1000), in drop-frame text too. A frame count, drop-frame or not, is
-// the exact count of the frames before the position. A sample rate of 0 or
-// below gives "0" and true; a frame rate of 0 or below, and with dropFrame
-// one that is not a multiple of 30 (HasDropFrame), gives an empty text and
-// false. dropFrame and fractionalNonDrop must not both be set (the check is
+// The digits of the host's frames field: as many as the frame rate needs
+// (CountFieldWidth: 1 up to 10 fps, 2 up to 100, 3 up to 1000, then 4), and
+// in drop-frame text at least 2.
+constexpr int HostFramesWidth(int inFrameRate, const TimecodeStyle& inStyle) {
+    return inStyle.dropFrame && inFrameRate <= 100 ? 2 : CountFieldWidth(inFrameRate);
+}
+
+// The text of a count of frames in the layout of inStyle, behind one "-"
+// when inNegative, replacing outText: fields too large for their width are
+// written in full and hours never wrap; the frames field has at least
+// inFramesWidth digits. showSubframes writes inLeftover / inDenominator
+// (below 1) of a frame in hundredths, truncated. inFrameRate is positive,
+// and with dropFrame a multiple of 30 (HasDropFrame).
+// Example: 1800 frames at 30, drop-frame, are "00;01;00;02".
+template <class String>
+[[gnu::always_inline]] inline void WriteTimecodeOfFrames(String& outText, bool inNegative, unsigned __int128 inFrames,
+                                                         std::uint64_t inLeftover, std::uint64_t inDenominator,
+                                                         int inFrameRate, int inFramesWidth,
+                                                         const TimecodeStyle& inStyle) {
+    using namespace timecode_detail;
+    if (inStyle.dropFrame && !inStyle.framesOnly) {
+        const DropFrameFields fields = SplitDropFrame(inFrames, static_cast<std::uint64_t>(inFrameRate / 30));
+        const bool colons = inStyle.colonsAboveFrames;
+        WriteWithSign(outText, inNegative, [&fields, inFramesWidth, colons](auto& text) TAVRO_ALWAYS_INLINE {
+            WriteDropFrameTimecode(text, fields, inFramesWidth, colons);
+        });
+    } else if (inStyle.framesOnly) {
+        WriteWithSign(outText, inNegative,
+                      [inFrames](auto& text) TAVRO_ALWAYS_INLINE { WriteWideZeroPadded(text, inFrames); });
+    } else {
+        const auto fps = static_cast<std::uint64_t>(inFrameRate);
+        const auto write = [&](const auto& fields) TAVRO_ALWAYS_INLINE {
+            WriteWithSign(outText, inNegative, [&](auto& text) TAVRO_ALWAYS_INLINE {
+                WriteNonDropTimecode(text, fields, inLeftover, inDenominator, inFramesWidth, inStyle);
+            });
+        };
+        if (inFrames <= UINT64_MAX)
+            write(SplitNonDrop(static_cast<std::uint64_t>(inFrames), fps));
+        else
+            write(SplitNonDrop(inFrames, fps));
+    }
+}
+
+// Text of inSamples in the layout of inStyle, replacing outText: the frame
+// that holds the magnitude of the position, behind one "-" for a negative
+// position, written by WriteTimecodeOfFrames with a frames field of at least
+// inFramesWidth digits. A frame count, drop-frame or not, is the exact count
+// of the frames before the position. A sample rate of 0 or below gives "0"
+// and true; a frame rate of 0 or below, and with dropFrame one that is not a
+// multiple of 30 (HasDropFrame), gives an empty text and false. dropFrame
+// and fractionalNonDrop must not both be set (the check is
 // WriteTimecodeDisplay's, off this hot path); if they are, the text is the
 // drop-frame one.
 // Example: 48048 samples at 48 kHz, 30 fps drop-frame are "00;00;01;00".
 template <class String>
-bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, int inFrameRate,
-                   const TimecodeStyle& inStyle) {
+[[gnu::always_inline]] inline bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate,
+                                                 int inFrameRate, const TimecodeStyle& inStyle, int inFramesWidth) {
     using namespace timecode_detail;
     // Negative rates are outside the design; they answer as the rate 0 does.
     if (inSampleRate <= 0) {
@@ -241,38 +295,21 @@ bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate, in
         return false;
     }
 
-    const std::uint64_t magnitude = Magnitude(inSamples);
-    const bool negative = inSamples < 0;
     const bool fractional = inStyle.dropFrame || inStyle.fractionalNonDrop;
     const std::uint64_t numerator = static_cast<std::uint64_t>(inFrameRate) * (fractional ? 1000 : 1);
     const std::uint64_t denominator = static_cast<std::uint64_t>(inSampleRate) * (fractional ? 1001 : 1);
-    // Named, not bound, so that the writers' lambdas can capture them.
-    const WideQuotient division = CountFrames(magnitude, numerator, denominator);
-    const unsigned __int128 frames = division.quotient;
-    const std::uint64_t leftover = division.remainder;
-
-    if (inStyle.dropFrame && !inStyle.framesOnly) {
-        const DropFrameFields fields = SplitDropFrame(frames, static_cast<std::uint64_t>(inFrameRate / 30));
-        // Drop-frame rates are at least 30: two digits up to 100.
-        const int framesWidth = inFrameRate <= 100 ? 2 : CountFieldWidth(inFrameRate);
-        WriteWithSign(outText, negative,
-                      [&fields, framesWidth](auto& text) { WriteDropFrameTimecode(text, fields, framesWidth); });
-    } else if (inStyle.framesOnly) {
-        WriteWithSign(outText, negative, [frames](auto& text) { WriteWideZeroPadded(text, frames); });
-    } else {
-        const auto fps = static_cast<std::uint64_t>(inFrameRate);
-        const int framesWidth = CountFieldWidth(inFrameRate);
-        const auto write = [&](const auto& fields) {
-            WriteWithSign(outText, negative, [&](auto& text) {
-                WriteNonDropTimecode(text, fields, leftover, denominator, framesWidth, inStyle);
-            });
-        };
-        if (frames <= UINT64_MAX)
-            write(SplitNonDrop(static_cast<std::uint64_t>(frames), fps));
-        else
-            write(SplitNonDrop(frames, fps));
-    }
+    const WideQuotient division = CountFrames(Magnitude(inSamples), numerator, denominator);
+    WriteTimecodeOfFrames(outText, inSamples < 0, division.quotient, division.remainder, denominator, inFrameRate,
+                          inFramesWidth, inStyle);
     return true;
+}
+
+// WriteTimecode with the host's frames field (HostFramesWidth).
+template <class String>
+[[gnu::always_inline]] inline bool WriteTimecode(String& outText, std::int64_t inSamples, int inSampleRate,
+                                                 int inFrameRate, const TimecodeStyle& inStyle) {
+    return WriteTimecode(outText, inSamples, inSampleRate, inFrameRate, inStyle,
+                         inFrameRate > 0 ? HostFramesWidth(inFrameRate, inStyle) : 0);
 }
 
 // The first sample of the frame position that inFields name, read as
@@ -289,8 +326,8 @@ std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampl
 // frame 0, a frame rate of 0 gives 0, and results beyond the 64-bit range
 // saturate. Example: "00:01:00;02" at 48 kHz, 30 fps drop-frame is 2882880.
 template <class CharT>
-std::int64_t ReadTimecode(std::basic_string_view<CharT> inText, int inSampleRate, int inFrameRate, bool inFractional,
-                          bool inDropFrame) {
+[[gnu::always_inline]] inline std::int64_t ReadTimecode(std::basic_string_view<CharT> inText, int inSampleRate,
+                                                        int inFrameRate, bool inFractional, bool inDropFrame) {
     return SamplesOfTimecodeFields(ReadTimecodeFields(inText), inSampleRate, inFrameRate, inFractional, inDropFrame);
 }
 

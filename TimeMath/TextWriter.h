@@ -7,12 +7,19 @@
 // writing straight into the string resized once (TextCursor). Either way the
 // string's capacity is reused and nothing is allocated when it has room.
 // Integers are written exactly up to 128 bits; doubles with six significant
-// digits, or for messages in their shortest form.
+// digits, or for messages in their shortest form. The character and digit
+// writers are declared inline: at -O2, the packages' level, GCC inlines a
+// template of more than a few instructions only when it is, and each field of
+// a display is one of these calls.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+// GCC's always_inline in the one form that GCC and clang both accept on a
+// lambda, for writers passed to WriteInPlace.
+#define TAVRO_ALWAYS_INLINE __attribute__((always_inline))
 
 namespace tavro::timemath {
 
@@ -44,11 +51,11 @@ struct TextLength {
 
 // inChar is ASCII, the same code in every character type.
 template <class CharT>
-void WriteChar(TextBuffer<CharT>& ioText, char inChar) {
+inline void WriteChar(TextBuffer<CharT>& ioText, char inChar) {
     ioText.chars[ioText.length++] = static_cast<CharT>(inChar);
 }
 template <class CharT>
-void WriteChar(TextCursor<CharT>& ioText, char inChar) {
+inline void WriteChar(TextCursor<CharT>& ioText, char inChar) {
     *ioText.next++ = static_cast<CharT>(inChar);
 }
 inline void WriteChar(TextLength& ioText, char) { ++ioText.length; }
@@ -84,7 +91,7 @@ inline std::size_t ZeroPaddedLength(std::uint64_t inValue, int inWidth) {
 // characters filled with "0"; a wider value is written in full. Returns the
 // end of the digits.
 template <class CharT>
-CharT* PutZeroPadded(CharT* outChars, std::uint64_t inValue, int inWidth) {
+inline CharT* PutZeroPadded(CharT* outChars, std::uint64_t inValue, int inWidth) {
     // Most timecode fields are two digits: one lookup, no division.
     if (inWidth == 2 && inValue < 100) {
         std::memcpy(outChars, kDigitPairs<CharT>[inValue].data(), sizeof kDigitPairs<CharT>[inValue]);
@@ -102,13 +109,13 @@ CharT* PutZeroPadded(CharT* outChars, std::uint64_t inValue, int inWidth) {
 }
 
 template <class CharT>
-void WriteZeroPadded(TextBuffer<CharT>& ioText, std::uint64_t inValue, int inWidth = 0) {
+inline void WriteZeroPadded(TextBuffer<CharT>& ioText, std::uint64_t inValue, int inWidth = 0) {
     ioText.length =
         static_cast<std::size_t>(PutZeroPadded(ioText.chars + ioText.length, inValue, inWidth) - ioText.chars);
 }
 
 template <class CharT>
-void WriteZeroPadded(TextCursor<CharT>& ioText, std::uint64_t inValue, int inWidth = 0) {
+inline void WriteZeroPadded(TextCursor<CharT>& ioText, std::uint64_t inValue, int inWidth = 0) {
     ioText.next = PutZeroPadded(ioText.next, inValue, inWidth);
 }
 

@@ -41,7 +41,7 @@ TimecodeFields ReadTimecodeFieldsInGeneral(std::basic_string_view<CharT> inText)
 // read inline so that the readers of those displays take it without a call.
 // Writes nothing and returns false for text of any other shape.
 template <class CharT>
-inline bool ReadPaddedTimecode(std::basic_string_view<CharT> inText, TimecodeFields& outFields) {
+[[gnu::always_inline]] inline bool ReadPaddedTimecode(std::basic_string_view<CharT> inText, TimecodeFields& outFields) {
     if (inText.size() != 11)
         return false;
     const CharT* c = inText.data();
@@ -63,7 +63,7 @@ inline bool ReadPaddedTimecode(std::basic_string_view<CharT> inText, TimecodeFie
 }
 
 template <class CharT>
-inline TimecodeFields ReadTimecodeFields(std::basic_string_view<CharT> inText) {
+[[gnu::always_inline]] inline TimecodeFields ReadTimecodeFields(std::basic_string_view<CharT> inText) {
     TimecodeFields fields;
     if (ReadPaddedTimecode(inText, fields))
         return fields;

@@ -15,19 +15,28 @@
 namespace tavro::timecode {
 
 struct ConvertOptions {
-    // With a rounding, a timecode read in kSmpte at from's frame rate moves to a frame at to's
-    // frame rate, rounded as asked (Timecode::ConvertTo), instead of showing the frame that holds
-    // its first sample; it needs from to be kSmpte (kBadSettings otherwise).
+    // How a frame display's frame becomes a frame of the other display's rate; none is the
+    // default, Rounding::kNearest (halves to the later frame). Given for a pair that is not frame
+    // display to frame display, it is kBadSettings: there is no frame to choose.
     std::optional<Rounding> rounding;
     Reading reading = Reading::kStrict;
 };
 
-// The text read in from and shown in to. Without a rounding, the text's position in samples at
-// from's sample rate goes to the first sample at or after that instant at to's sample rate
-// (exactly), and to shows it.
-//   Convert("01:00:00:00", smpte, smpte-drop) → "01;00;00;00"
+// The text read in `from` and shown in `to`.
+// - Frame display to frame display (kSmpte, kSmpteFractional, kSmpteDropFrame, kFrames,
+//   kFramesDropFrame, kFeetAndFrames on both sides): the frame read at from's counting rate moves
+//   to a frame at to's counting rate as Timecode::ConvertTo moves it, exactly, with no sample rate
+//   in it: an edit point is a frame boundary, and it moves to the nearest boundary.
+// - Every other pair: the text's sample position at from's sample rate goes to the first sample
+//   at or after that instant at to's sample rate (exactly), and `to` shows it: a sample shows the
+//   frame that holds it, a frame is its first sample.
+//   Convert("10:09:59:24", smpte at 25, smpte at 29.97df) → "10:10:00;00";  kDown → "10:09:59;29"
+//   Convert("00:00:00:01", smpte at 50, smpte at 25) → "00:00:00:01" (half a frame: the later one)
+//   Convert("01:00:00:00", smpte at 30, smpte-drop) → "01:00:00;00" (3600 s: frame 107892.1 at 29.97)
 //   Convert("48000", samples at 48 kHz, samples at 44.1 kHz) → "44100"
-//   Convert("00:00:00:23", smpte at 24, smpte at 25, {Rounding::kNearest}) → "00:00:00:24"
+//   Convert("1", samples, smpte, {Rounding::kUp}) → kBadSettings
+// Refusals are the reader's, kOutOfRange for a frame beyond ±(2^63 - 1) at the new rate, and the
+// target display's.
 TAVRO_TIMECODE_API Result<std::string> Convert(std::string_view text, const DisplayFormat& from,
                                                const DisplayFormat& to, const ConvertOptions& options = {});
 

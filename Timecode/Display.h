@@ -5,6 +5,7 @@
 // are exactly those of the host library for the same settings.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,9 +24,9 @@ namespace tavro::timecode {
 enum class Display : int {
     kDecimal = 0,         // clock time "   1:02.500", "1:00:00.000", from ten hours "10:00:00.00"
     kSamples = 1,         // the sample count "178710400"
-    kSmpte = 2,           // "01:02:03:04" at the frame rate as given (drop-frame ";" for a df rate)
+    kSmpte = 2,           // "01:02:03:04" at the frame rate as given ("01:02:03;04" for a df rate)
     kSmpteFractional = 3, // "01:02:03:04" at the nominal rate × 1000/1001, no labels dropped
-    kSmpteDropFrame = 4,  // "01;02;03;04" drop-frame at the nominal rate × 1000/1001
+    kSmpteDropFrame = 4,  // "01:02:03;04" drop-frame at the nominal rate × 1000/1001
     kBeats = 5,           // beats at the tempo, thousandths "41.667"
     kBarsAndBeats = 6,    // bar ":" beat "." ticks "4:1.51"
     kReserved = 7,        // writes nothing; reads nothing strictly, 0 leniently (the host's answer)
@@ -37,6 +38,17 @@ enum class Display : int {
     kSeconds = 16,        // seconds with DisplaySettings::decimals decimals, exact, rounded to the
                           // nearest (halves away from 0): "3.500"
 };
+
+// How drop-frame text separates its fields. Both are read, in every mode.
+enum class DropFrameStyle {
+    kSemicolonBeforeFrames, // "01:00:00;00": ";" before the frames only, as SMPTE timecode is commonly written
+    kAllSemicolons,         // "01;00;00;00": ";" between every field, as the host's displays write it
+};
+
+// The names every surface gives the styles: "frames" and "all".
+//   DropFrameStyleFromText("all") → kAllSemicolons;  DropFrameStyleFromText("x") → kBadSettings
+TAVRO_TIMECODE_API Result<DropFrameStyle> DropFrameStyleFromText(std::string_view text);
+TAVRO_TIMECODE_API std::string_view DropFrameStyleName(DropFrameStyle style);
 
 // Tempo and meter of the musical displays.
 struct Meter {
@@ -79,6 +91,13 @@ struct DisplaySettings {
     bool duration = false;    // bars-beats text is a length counted from 0:0, not a position from 1:1
     bool wrap24Hours = false; // timecode displays show hours modulo 24 (a day of labels), as video does
     int decimals = 3;         // kSeconds: 0 to 9 decimals
+    // Every drop-frame text of the display: kSmpte at a drop-frame rate and kSmpteDropFrame.
+    DropFrameStyle dropFrameStyle = DropFrameStyle::kSemicolonBeforeFrames;
+    // Plain numbers where the host's text is terse or padded: kMilliseconds writes its tenths in
+    // full, with no exponent and no cut to six digits ("3599996.4" for "3.6e+06", "1000" for
+    // "1000"), kDecimal has no blanks before it ("0:01.875" for "   0:01.875"). The other displays
+    // are as they are. Both forms are read back.
+    bool plainNumbers = false;
     // kFeetAndFrames: how many frames a foot of film holds (Footage.h)
     FilmGauge gauge = FilmGauge::k35mm4Perf;
 };
@@ -118,20 +137,28 @@ struct DisplaySettings {
 //
 // Reading back (the law the readers keep): a text that a display writes, read strictly with the same
 // settings, gives a position that the display shows as that same text; for the truncating displays
-// (timecode, frame counts, feet+frames, clock, bars-beats) it is the first such sample, for the
-// rounding ones (milliseconds, beats, seconds) the sample nearest the value shown. A negative text
-// "-T" is read as the sample nearest 0 that shows it. Tested for every display at sample rates of
-// 8 kHz to 384 kHz, frame rates 1 to 120 (whole, 1000/1001 and drop-frame) and positions up to 2^50
-// either side of 0. Where it does not hold:
+// (timecode, frame counts, feet+frames, clock, bars-beats) it is the first such sample, before 0
+// too, for the rounding ones (milliseconds, beats, seconds) the sample nearest the value shown
+// ("-T" is the negation of T, as the display shows -s as "-" and the text of s). Tested for every
+// display at sample rates of 8 kHz to 384 kHz, frame rates 1 to 120 (whole, 1000/1001 and
+// drop-frame) and positions up to 2^50 either side of 0. Where it does not hold:
 // - a text that no sample shows reads to the first (truncating) or nearest (rounding) sample, which
 //   shows another text: frames shorter than a sample (a frame rate above the sample rate), hundredths
 //   of a frame shorter than a sample (kSmpteCompact below 100 samples a frame), milliseconds of the
 //   clock below 1000 Hz (hundredths below 100 Hz), ticks or thousandths of a beat shorter than a
-//   sample, and "-T" where only sample 0 shows T;
+//   sample;
 // - kBeats needs a thousandth of a beat to be at least a sample (sampleRate × 60 / tempo >= 1000);
 //   kSeconds needs a sample to be no longer than the last decimal (sampleRate >= 10^decimals);
-// - kBeats, kBarsAndBeats and kMilliseconds compute in double precision: beyond 2^50 samples, or
-//   beyond about 2^52 beats, the nearest sample a text names may be off by more than one sample;
+// - kBeats reads the exact value of a text with up to three decimals (as the display writes them)
+//   at every tempo up to 2^53 and every position of 64 bits, and takes the sample nearest it that
+//   the display shows as the text (a value half way between two samples: the later one); a text
+//   with more decimals far out, or a greater tempo, is computed in double precision, and the
+//   sample may then be off by more than one;
+// - kBarsAndBeats and kMilliseconds compute in double precision: beyond 2^50 samples, or beyond
+//   about 2^52 beats, the nearest sample a text names may be off by more than one sample (plain
+//   milliseconds are exact);
+// - the rounded text of a position within half a unit of the 64-bit limits may name a value
+//   beyond them, which is kOutOfRange;
 // - with wrap24Hours a text reads back to a position in the first day, not to the day it came from.
 // Lenient reading keeps the host's answers and with them the host's bounds (see the host header).
 enum class Reading { kStrict, kLenient };
@@ -150,14 +177,25 @@ public:
     // The settings as checked; the host's display numbers 12 to 14 become 3, 4 and 3.
     //   Make(settings with display 13)->Settings().display → Display::kSmpteDropFrame
     const DisplaySettings& Settings() const { return mSettings; }
+    // The rate the display counts frames at: the settings' rate, or for kSmpteFractional and
+    // kFramesDropFrame its nominal rate × 1000/1001, for kSmpteDropFrame that rate with drop-frame.
+    //   kSmpteDropFrame at frame rate 30 → 29.97df
+    FrameRate CountingRate() const { return mCountingRate; }
 
-    // The text of a position. Fails only for bars-beats positions 2^62 beats or more from bar 1
-    // (kOutOfRange). The host's displays write exactly the host's text for the same settings; with
-    // wrap24Hours the timecode displays move the position by whole days of labels into the first day
-    // (keeping its place within its frame), so that hours run 0 to 23 and a negative position shows
-    // the time before midnight.
+    // The text of a position. Fails only far out in the musical displays (kOutOfRange): bars-beats
+    // positions 2^62 beats or more from bar 1, beats 2^63 or more from 0. A position shows the unit
+    // that holds it, before 0 too: the truncating displays the frame (the hundredth of a frame for
+    // kSmpteCompact, the millisecond or hundredth for the clock, the tick for bars-beats), written as
+    // "-" and that unit's text; the rounding ones "-" and the text of the magnitude; "-0" is never
+    // written. For positions from 0 on, the host's displays write the host's text for the same
+    // settings with DropFrameStyle::kAllSemicolons, but for the frames field, which has two digits
+    // or as many as the frame rate needs (the host's has one at 10 fps and below). With wrap24Hours
+    // the timecode displays move the position by whole days of labels into the first day (keeping
+    // its place within its frame), so that hours run 0 to 23 and a negative position shows the time
+    // before midnight: the wrap of the frame that holds it.
+    //   at 48 kHz, 25 fps, kSmpte: -1 → "-00:00:00:01"; with wrap24Hours "23:59:59:24"
     //   at 48 kHz, 30 fps, kSmpte: 178710400 → "01:02:03:04"
-    //   at 48 kHz, 29.97df, kSmpte: 2882880 → "00;01;00;02"
+    //   at 48 kHz, 29.97df, kSmpte: 2882880 → "00:01:00;02"; with kAllSemicolons "00;01;00;02"
     Result<std::string> Format(std::int64_t samples) const;
 
     // Appends the text to out, allocating nothing when out has room for it; on failure out is as it was.
@@ -193,7 +231,8 @@ TAVRO_TIMECODE_API Result<std::int64_t> Parse(std::string_view text, const Displ
 
 struct DisplayInfo {
     Display display;
-    std::string_view name;        // "smpte-drop"
+    std::string_view name;        // the id every surface takes: "smpte-drop"
+    std::string_view title;       // the name a person reads: "SMPTE drop-frame"
     std::string_view description; // one line for listings
 };
 
@@ -208,6 +247,9 @@ TAVRO_TIMECODE_API Result<Display> DisplayFromText(std::string_view text);
 // Whether a display needs DisplaySettings::meter (kBeats, kBarsAndBeats).
 //   IsMusical(Display::kBeats) → true;  IsMusical(Display::kSmpte) → false
 TAVRO_TIMECODE_API bool IsMusical(Display display);
+
+// The display's name: "smpte-drop".
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, Display display);
 
 // The library's version, "2.0.0".
 TAVRO_TIMECODE_API std::string_view Version();

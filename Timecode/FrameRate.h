@@ -5,6 +5,7 @@
 // numbering. Never a double.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -69,5 +70,8 @@ private:
     bool mFractional = false;
     bool mDropFrame = false;
 };
+
+// The text of ToString(): "29.97df".
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, const FrameRate& rate);
 
 } // namespace tavro::timecode

@@ -5,6 +5,7 @@
 // that was refused. Nothing in this library throws for bad input; a Result
 // carries either the value or the Error.
 
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,11 +44,23 @@ enum class ErrorCode : int {
     kAudioFile,      // an audio file that cannot be opened, read or written
     kNoLtc,          // no LTC frame in the samples read
     kNotInRecording, // a sample or timecode outside every run of an LTC recording
+    // Long calls
+    kCancelled, // stopped by its progress callback
     // Ranges and edit decision lists
     kEmptyRange,     // a range operation that would leave no frame: a conversion, a clamp into an empty range
     kDisjointRanges, // the intersection or union of ranges that do not meet
     kBadEdl,         // a line of an edit decision list that is not one, or a list that cannot be written
 };
+
+// The text as every message quotes it: in single quotes, cut after 64 characters with "..." and its
+// length in bytes, control characters (C0, DEL, C1), bidirectional overrides and bytes that are not
+// UTF-8 written as escapes, so that a message is valid UTF-8 and cannot drive a terminal:
+//   Quoted("01:00:00:0x") → "'01:00:00:0x'";  Quoted("\x1B[31m") → "'\x1B[31m'";
+//   Quoted("\xFF") → "'\xFF'";  Quoted(std::string(200000, '7')) → "'7777...' (200000 bytes)"
+TAVRO_TIMECODE_API std::string Quoted(std::string_view text);
+// Any text made safe to print, unquoted: the escapes of Quoted, cut after `characters` characters
+// with "..." (a backslash is left as it is, so a message that quotes text is not escaped twice).
+TAVRO_TIMECODE_API std::string Escaped(std::string_view text, std::size_t characters);
 
 // The code's name as every surface writes it, in capitals with underscores:
 //   ErrorCodeName(ErrorCode::kFieldOutOfRange) → "FIELD_OUT_OF_RANGE"; a number that is no code → "".
@@ -60,7 +73,16 @@ struct Error {
     std::string message;
     // The input that was refused, as given.
     std::string text;
+    // The errno of the system call that failed (ENOENT, EACCES, ENOSPC, EFBIG, ...), or of the check
+    // that stands for one (EEXIST for an existing file that is not to be replaced, EISDIR for a
+    // directory where a file was named); 0 when the failure is not the system's.
+    int errorNumber = 0;
 };
+
+// "FIELD_OUT_OF_RANGE", and for an Error its code's name and its message:
+// "FIELD_OUT_OF_RANGE: '00:00:00:30': frame 30 does not exist at 30 fps (frames run 0 to 29)".
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, ErrorCode code);
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, const Error& error);
 
 // Thrown only by Result::value() and Result::error() called on the wrong
 // alternative: a programming error, never a consequence of input.

@@ -5,7 +5,10 @@
 // to and from sample positions.
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,13 @@ struct ArithmeticOptions {
     bool wrap24Hours = false;
     // With false, a result before 00:00:00:00 is an error (kNegativeResult) instead of a negative timecode.
     bool allowNegative = true;
+};
+
+// How ToString writes a label.
+struct TextOptions {
+    // Hours modulo 24, a negative position as the time before midnight ("23:59:59:29").
+    bool wrap24Hours = false;
+    DropFrameStyle dropFrameStyle = DropFrameStyle::kSemicolonBeforeFrames;
 };
 
 class TAVRO_TIMECODE_API Timecode {
@@ -58,14 +68,27 @@ public:
     //   Timecode(1, 29.97).FirstSample(48000) → 1602 (1601.6 rounded up)
     Result<std::int64_t> FirstSample(int sampleRate) const;
 
-    // "01:00:00:00"; drop-frame rates "01:00:00;00"; negative positions "-00:00:00:01"; hours beyond
-    // 99 in full; frames in two digits, or as many as the nominal rate needs ("00:00:00:119" at 120).
-    // With wrap24Hours the hours are shown modulo 24 and a negative position as the time before
-    // midnight ("23:59:59:29"). Parse reads every such text back to the same frame.
-    std::string ToString(bool wrap24Hours = false) const;
+    // "01:00:00:00"; drop-frame rates "01:00:00;00" (or with kAllSemicolons "01;00;00;00"); negative
+    // positions "-00:00:00:01"; hours beyond 99 in full; frames in two digits, or as many as the
+    // nominal rate needs ("00:00:00:119" at 120). With wrap24Hours the hours are shown modulo 24 and
+    // a negative position as the time before midnight ("23:59:59:29"). The timecode displays write
+    // the same label for the frame. Parse reads every such text back to the same frame.
+    std::string ToString(const TextOptions& options = {}) const;
+    std::string ToString(bool wrap24Hours) const {
+        TextOptions options;
+        options.wrap24Hours = wrap24Hours;
+        return ToString(options);
+    }
+    // ToString's text appended to out, allocating nothing when out has room for it.
+    void AppendTo(std::string& out, const TextOptions& options = {}) const;
 
-    // The text of the position in any display, at a sample rate: the display of FirstSample(sampleRate)
-    // with this timecode's frame rate in place of settings.frameRate.
+    // The text of the timecode in any display, with this timecode's frame rate in place of
+    // settings.frameRate: a frame display (timecode, frame counts, feet+frames) writes the frame
+    // itself, with no sample rate in it (where the display counts at N × 1000/1001 and the rate is
+    // N, the frame ConvertTo gives there: Timecode(30, 30) in kSmpteDropFrame is "00:00:01;00");
+    // every other display writes FirstSample(settings.sampleRate).
+    //   Timecode(107892, 29.97df).Format(kSmpte) → "01:00:00;00";  Format(kFeetAndFrames) → "6743+04"
+    //   Timecode(1, 29.97).Format(kSamples at 48 kHz) → "1602"
     Result<std::string> Format(const DisplaySettings& settings) const;
 
     // The same instant at another rate, rounded as asked. Exact (no floating point).
@@ -79,11 +102,21 @@ public:
     Result<Timecode> Minus(const Timecode& other, const ArithmeticOptions& options = {}) const;
     Result<Timecode> Minus(std::int64_t frames, const ArithmeticOptions& options = {}) const;
 
-    // Equal when both frame and rate are equal. Ordered by the instant (exactly, across rates), then
-    // by rate, so that == and <=> agree.
-    //   Timecode(1, 30) < Timecode(1, 25);  Timecode(30, 30) != Timecode(25, 25), though the same instant
-    friend bool operator==(const Timecode&, const Timecode&) = default;
-    friend TAVRO_TIMECODE_API std::strong_ordering operator<=>(const Timecode& left, const Timecode& right);
+    // Equal and ordered by the instant, exactly, across rates (as OpenTimelineIO compares times):
+    //   Timecode(25, 25) == Timecode(24, 24);  Timecode(0, 29.97) == Timecode(0, 29.97df)
+    //   Timecode(1, 30) < Timecode(1, 25);  Timecode(1001, 29.97) > Timecode(1000, 30)
+    // Two timecodes of one instant are equivalent, neither less than the other.
+    friend TAVRO_TIMECODE_API bool operator==(const Timecode& left, const Timecode& right);
+    friend TAVRO_TIMECODE_API std::weak_ordering operator<=>(const Timecode& left, const Timecode& right);
+
+    // The same frame at the same rate (drop-frame numbering included): what == is not.
+    //   Timecode(25, 25).Identical(Timecode(24, 24)) → false;  Timecode(0, 29.97).Identical(Timecode(0, 29.97df)) →
+    //   false
+    bool Identical(const Timecode& other) const { return mFrames == other.mFrames && mRate == other.mRate; }
+
+    // A hash of the instant: equal timecodes hash alike, across rates (std::hash<Timecode> is it).
+    //   Timecode(25, 25).Hash() == Timecode(24, 24).Hash()
+    std::uint64_t Hash() const;
 
 private:
     std::int64_t mFrames = 0;
@@ -117,4 +150,16 @@ TAVRO_TIMECODE_API Result<std::int64_t> ConvertSampleRate(std::int64_t samples, 
 TAVRO_TIMECODE_API Result<Timecode> Evaluate(std::string_view expression, FrameRate rate,
                                              const ArithmeticOptions& options = {}, Reading reading = Reading::kStrict);
 
+// The text of ToString(): "01:00:00;00", for logs and test messages.
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, const Timecode& timecode);
+// "nearest", "down", "up": the names every surface gives the roundings.
+TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, Rounding rounding);
+
 } // namespace tavro::timecode
+
+template <>
+struct std::hash<tavro::timecode::Timecode> {
+    std::size_t operator()(const tavro::timecode::Timecode& timecode) const {
+        return static_cast<std::size_t>(timecode.Hash());
+    }
+};

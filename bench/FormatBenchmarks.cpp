@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/timecode.h>
 }
 
+#include "Allocations.h"
 #include "Floor.h"
 #include "Naive.h"
 #include "Positions.h"
@@ -62,11 +63,13 @@ void RunWriter(benchmark::State& state, Writer inWriter, Writer inReference, boo
     WideString text;
     text.reserve(64);
     std::size_t i = 0;
+    const std::size_t allocationsBefore = tavro::test::HeapAllocations();
     for (auto _ : state) {
         inWriter(text, positions[i++ % kPositionCount]);
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
     }
+    ReportAllocations(state, allocationsBefore);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 

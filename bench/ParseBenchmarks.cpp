@@ -14,6 +14,7 @@ extern "C" {
 #include <libavutil/timecode.h>
 }
 
+#include "Allocations.h"
 #include "Floor.h"
 #include "Naive.h"
 #include "Positions.h"
@@ -69,8 +70,10 @@ void RunReader(benchmark::State& state, TimecodeFormat inFormat, Reader inReader
         if (inReader(text) != inReference(text))
             return state.SkipWithError("result differs from Tavro's");
     std::size_t i = 0;
+    const std::size_t allocationsBefore = tavro::test::HeapAllocations();
     for (auto _ : state)
         benchmark::DoNotOptimize(inReader(texts[i++ % kPositionCount]));
+    ReportAllocations(state, allocationsBefore);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Allocations.h"
 #include "Positions.h"
 #include "Timecode/Display.h"
 #include "Utility/TimeConversionUtils.h"
@@ -56,12 +57,14 @@ void InterfaceFormat(benchmark::State& state, tc::Display display) {
     std::string line;
     line.reserve(64);
     std::size_t i = 0;
+    const std::size_t allocationsBefore = tavro::test::HeapAllocations();
     for (auto _ : state) {
         line.clear();
         benchmark::DoNotOptimize(format.AppendTo(line, positions[i++ % kPositionCount]).ok());
         benchmark::DoNotOptimize(line.data());
         benchmark::ClobberMemory();
     }
+    ReportAllocations(state, allocationsBefore);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
@@ -124,11 +127,13 @@ void InterfaceParse(benchmark::State& state, tc::Display display) {
             return;
         }
     std::size_t i = 0;
+    const std::size_t allocationsBefore = tavro::test::HeapAllocations();
     for (auto _ : state) {
         const tc::Result<std::int64_t> read = format.Parse(texts[i++ % kPositionCount]);
         benchmark::DoNotOptimize(read.ok());
         benchmark::DoNotOptimize(*read);
     }
+    ReportAllocations(state, allocationsBefore);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 

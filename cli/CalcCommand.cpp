@@ -19,6 +19,7 @@ namespace {
 struct CalcOptions {
     std::vector<std::string> inputs;
     std::string frameRate = "30";
+    std::string dropFrameStyle = "frames";
     bool diff = false;
     bool frames = false;
     bool wrap24Hours = false;
@@ -53,43 +54,39 @@ int RunCalc(const CalcOptions& options) {
     const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(options.frameRate);
     if (!rate)
         return UsageError("--fps: " + Describe(rate.error()));
+    const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(options.dropFrameStyle);
+    if (!style)
+        return UsageError("--drop-frame-style: " + Describe(style.error()));
     const tc::ArithmeticOptions arithmetic{options.wrap24Hours, !options.noNegative};
+    const tc::TextOptions text{options.wrap24Hours, *style};
     const tc::Reading reading = options.lenient ? tc::Reading::kLenient : tc::Reading::kStrict;
     auto show = [&](const tc::Timecode& answer, std::string& output) {
         if (options.frames)
             AppendNumber(output, answer.Frames());
         else
-            output += answer.ToString(options.wrap24Hours);
+            output += answer.ToString(text);
     };
 
     if (!options.diff)
-        return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+        return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
             const tc::Result<tc::Timecode> answer = tc::Evaluate(input, *rate, arithmetic, reading);
-            if (!answer) {
-                error = Describe(answer.error());
-                return false;
-            }
+            if (!answer)
+                return Refuse(answer.error(), refusal);
             show(*answer, output);
             return true;
         });
 
-    auto difference = [&](std::string_view fromText, std::string_view toText, std::string& output, std::string& error) {
+    auto difference = [&](std::string_view fromText, std::string_view toText, std::string& output, Refusal& refusal) {
         const tc::Result<tc::Timecode> from = tc::Timecode::Parse(fromText, *rate, reading);
-        if (!from) {
-            error = Describe(from.error());
-            return false;
-        }
+        if (!from)
+            return Refuse(from.error(), refusal);
         const tc::Result<tc::Timecode> to = tc::Timecode::Parse(toText, *rate, reading);
-        if (!to) {
-            error = Describe(to.error());
-            return false;
-        }
-        const tc::Result<std::int64_t> frames = tc::FramesBetween(*from, *to);
-        if (!frames) {
-            error = Describe(frames.error());
-            return false;
-        }
-        show(tc::Timecode(*frames, *rate), output);
+        if (!to)
+            return Refuse(to.error(), refusal);
+        const tc::Result<tc::Timecode> difference = to->Minus(*from, arithmetic);
+        if (!difference)
+            return Refuse(difference.error(), refusal);
+        show(*difference, output);
         return true;
     };
     // FROM and TO given as arguments are answered as one line of the two.
@@ -98,14 +95,14 @@ int RunCalc(const CalcOptions& options) {
         pairs.push_back(options.inputs[0] + ' ' + options.inputs[1]);
     else if (!options.inputs.empty() && !(options.inputs.size() == 1 && options.inputs[0] == "-"))
         return UsageError("--diff takes two timecodes, FROM and TO, or none to read a pair from each line of stdin");
-    return AnswerEach(pairs, [&](std::string_view line, std::string& output, std::string& error) {
+    return AnswerEach(pairs, [&](std::string_view line, std::string& output, Refusal& refusal) {
         std::string_view fromText;
         std::string_view toText;
         if (!SplitPair(line, fromText, toText)) {
-            error = Quoted(line) + " is not two timecodes, FROM and TO, separated by blanks";
+            refusal.message = Quoted(line) + " is not two timecodes, FROM and TO, separated by blanks";
             return false;
         }
-        return difference(fromText, toText, output, error);
+        return difference(fromText, toText, output, refusal);
     });
 }
 
@@ -113,9 +110,13 @@ constexpr char kCalcFooter[] = R"(
 An expression is timecodes and frame counts joined by "+" and "-", all at
 --fps; the answer is a timecode at --fps (or its frame count with --frames).
 With --diff the answer is the time from FROM to TO (TO - FROM); in batch
-mode each line holds FROM and TO separated by blanks. Timecodes are read
-strictly unless --lenient is given.
+mode each line holds FROM and TO separated by blanks. --wrap-24h,
+--no-negative, --frames and --drop-frame-style apply to every answer, sums
+and differences alike. An answer beyond -(2^63 - 1) to 2^63 - 1 frames is
+refused, as no reader takes it back.
+)";
 
+constexpr char kCalcExamples[] = R"(
 Examples:
   tavro calc "01:00:00:00 + 00:10:00:00 - 250" --fps 25
                                                    01:09:50:00
@@ -126,6 +127,8 @@ Examples:
                                                    1798
   printf "00:00:00:00 00:00:01:00\n" | tavro calc --diff --fps 25
                                                    00:00:01:00
+  tavro calc --diff 00:00:02:00 00:00:01:00 --no-negative
+                                                   refused: before 00:00:00:00
 )";
 
 } // namespace
@@ -142,7 +145,9 @@ void AddCalcCommand(CLI::App& app, int& status) {
     calc->add_flag("--wrap-24h", options->wrap24Hours, "answers are brought into one day, 00:00:00:00 to 23:59:59:FF");
     calc->add_flag("--no-negative", options->noNegative, "refuse an answer before 00:00:00:00");
     calc->add_flag("--lenient", options->lenient, "read timecodes as a host's time display does");
-    calc->footer(kCalcFooter);
+    calc->add_option("--drop-frame-style", options->dropFrameStyle,
+                     "drop-frame answers: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF");
+    calc->footer(std::string(kCalcFooter) + kReadingHelp + kCalcExamples);
     calc->callback([options, &status] { status = RunCalc(*options); });
 }
 

@@ -25,7 +25,7 @@ int WritingFailed(Output& out) { return InputOutputError(out, "writing standard 
 int AnswerEach(const std::vector<std::string>& inputs, const Answer& answer) {
     const bool batch = inputs.empty() || (inputs.size() == 1 && inputs[0] == "-");
     Output out(STDOUT_FILENO, STDERR_FILENO, batch && ::isatty(STDIN_FILENO) == 1);
-    std::string error;
+    Refusal refusal;
     std::string message;
     bool failed = false;
     auto fail = [&](std::size_t lineNumber, std::string_view why) {
@@ -39,24 +39,32 @@ int AnswerEach(const std::vector<std::string>& inputs, const Answer& answer) {
         out.Error(message);
         failed = true;
     };
+    // False when a setting was refused, which ends the run.
     auto answerOne = [&](std::string_view input, std::size_t lineNumber) {
         std::string& text = out.Text();
         const std::size_t start = text.size();
-        error.clear();
-        if (!answer(input, text, error)) {
+        refusal = {};
+        if (!answer(input, text, refusal)) {
             text.resize(start);
-            fail(lineNumber, error);
+            if (refusal.unusableSetting) {
+                out.Error(refusal.message);
+                return false;
+            }
+            fail(lineNumber, refusal.message);
         }
         out.EndLine();
+        return true;
     };
 
     if (!batch) {
         for (const std::string& input : inputs) {
-            answerOne(input, 0);
+            const bool usable = answerOne(input, 0);
             if (out.Failed())
                 return WritingFailed(out);
+            if (!usable)
+                return !out.Flush() ? WritingFailed(out) : kExitUsage;
         }
-        return !out.Flush() ? WritingFailed(out) : failed ? kExitUsage : kExitOk;
+        return !out.Flush() ? WritingFailed(out) : failed ? kExitRefused : kExitOk;
     }
     LineReader lines(STDIN_FILENO);
     std::string_view line;
@@ -74,13 +82,13 @@ int AnswerEach(const std::vector<std::string>& inputs, const Answer& answer) {
                              " bytes long, more than the longest line read (" + std::to_string(kLongestLine) +
                              " bytes)");
             out.EndLine();
-        } else {
-            answerOne(line, number);
+        } else if (!answerOne(line, number)) {
+            return !out.Flush() ? WritingFailed(out) : kExitUsage;
         }
         if (out.Failed())
             return WritingFailed(out);
     }
-    return !out.Flush() ? WritingFailed(out) : failed ? kExitSomeLineFailed : kExitOk;
+    return !out.Flush() ? WritingFailed(out) : failed ? kExitRefused : kExitOk;
 }
 
 int WriteOut(std::string_view text) {
@@ -90,6 +98,15 @@ int WriteOut(std::string_view text) {
 }
 
 std::string Describe(const timecode::Error& error) { return Printable(error.message); }
+
+bool Refuse(const timecode::Error& error, Refusal& refusal) {
+    using timecode::ErrorCode;
+    refusal.message = Describe(error);
+    refusal.unusableSetting = error.code == ErrorCode::kBadSettings || error.code == ErrorCode::kBadFrameRate ||
+                              error.code == ErrorCode::kNoDropFrameAtRate || error.code == ErrorCode::kBadSampleRate ||
+                              error.code == ErrorCode::kBadMeter;
+    return false;
+}
 
 void AppendNumber(std::string& output, std::int64_t number) {
     char digits[24];

@@ -24,18 +24,16 @@ struct NoteOptions {
 
 int RunNote(const NoteOptions& options) {
     const tc::NoteSpelling spelling{options.flats, options.ascii};
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         double hertz = 0.0;
         const auto [end, failure] = std::from_chars(input.data(), input.data() + input.size(), hertz);
         if (failure != std::errc() || end != input.data() + input.size()) {
-            error = Quoted(input) + " is not a frequency in Hz (a positive number)";
+            refusal.message = Quoted(input) + " is not a frequency in Hz (a positive number)";
             return false;
         }
         const tc::Result<std::string> name = tc::NoteName(hertz, spelling);
-        if (!name) {
-            error = Describe(name.error());
-            return false;
-        }
+        if (!name)
+            return Refuse(name.error(), refusal);
         output += *name;
         return true;
     });
@@ -64,12 +62,10 @@ int ListHandlers() {
 int RunHandler(const HandlerOptions& options) {
     if (options.list)
         return options.inputs.empty() ? ListHandlers() : UsageError("--list takes no handler names or GUIDs");
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         const tc::Result<std::string> answer = tc::TranslateMediaHandler(input);
-        if (!answer) {
-            error = Describe(answer.error());
-            return false;
-        }
+        if (!answer)
+            return Refuse(answer.error(), refusal);
         output += *answer;
         return true;
     });

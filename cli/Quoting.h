@@ -1,22 +1,20 @@
 #pragma once
 
-// Input echoed in messages is shown safely: control characters (escape
-// sequences, NUL, C1 controls, bidirectional overrides) and bytes that are
-// not UTF-8 are written as escapes (\x1B, \u009B, \xFF), never raw, and a
-// long text is cut to a readable length.
+// Input echoed in messages is shown as the general interface quotes it:
+// control characters (escape sequences, NUL, C1 controls, bidirectional
+// overrides) and bytes that are not UTF-8 are written as escapes (\x1B,
+// \u009B, \xFF), never raw, and a long text is cut to a readable length.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace tavro::cli {
+#include "Timecode/Result.h"
 
-// Characters of input shown in a message before it is cut.
-inline constexpr std::size_t kShownCharacters = 64;
+namespace tavro::cli {
 
 // The text in single quotes, escaped and cut: "'01:00:00:0x'",
 // "'\x1B[31m'", "'7777...' (200000 bytes)".
-std::string Quoted(std::string_view text);
+inline std::string Quoted(std::string_view text) { return timecode::Quoted(text); }
 
 // The start of a text that goes on, quoted: "'7777...'".
 std::string QuotedStart(std::string_view start);

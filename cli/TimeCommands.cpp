@@ -39,8 +39,10 @@ struct TimeOptions {
     double offsetMs = 0.0;
     int decimals = 3;
     std::optional<std::string> rounding;
+    std::string dropFrameStyle = "frames";
     bool duration = false;
     bool wrap24Hours = false;
+    bool plain = false;
     bool lenient = false;
 };
 
@@ -76,6 +78,9 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(side.fps);
     if (!rate)
         return std::string(side.fpsOption) + ": " + Describe(rate.error());
+    const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(options.dropFrameStyle);
+    if (!style)
+        return "--drop-frame-style: " + Describe(style.error());
     tc::DisplaySettings settings;
     settings.display = *display;
     settings.sampleRate = side.sampleRate;
@@ -83,6 +88,8 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     settings.duration = options.duration;
     settings.wrap24Hours = options.wrap24Hours;
     settings.decimals = options.decimals;
+    settings.dropFrameStyle = *style;
+    settings.plainNumbers = options.plain;
     const tc::Result<tc::Meter> meter = tc::ReadMeter(*display, options.tempo, options.meter, options.ticks);
     if (!meter)
         return Describe(meter.error());
@@ -109,16 +116,14 @@ int RunFormat(const TimeOptions& options) {
     std::optional<tc::DisplayFormat> format;
     if (auto problem = ResolveFormat(options, format))
         return UsageError(*problem);
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         std::int64_t position = 0;
         if (!ReadWhole(Trim(input), position)) {
-            error = Quoted(input) + " is not a sample position (a whole number of samples)";
+            refusal.message = Quoted(input) + " is not a sample position (a whole number of samples)";
             return false;
         }
         const tc::Status shown = format->AppendTo(output, position);
-        if (!shown)
-            error = Describe(shown.error());
-        return shown.ok();
+        return shown ? true : Refuse(shown.error(), refusal);
     });
 }
 
@@ -127,12 +132,10 @@ int RunParse(const TimeOptions& options) {
     if (auto problem = ResolveFormat(options, format))
         return UsageError(*problem);
     const tc::Reading reading = ReadingOf(options);
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         const tc::Result<std::int64_t> position = format->Parse(input, reading);
-        if (!position) {
-            error = Describe(position.error());
-            return false;
-        }
+        if (!position)
+            return Refuse(position.error(), refusal);
         AppendNumber(output, *position);
         return true;
     });
@@ -159,14 +162,10 @@ int RunConvert(const TimeOptions& options) {
         convert.rounding = *options.rounding == "down" ? tc::Rounding::kDown
                            : *options.rounding == "up" ? tc::Rounding::kUp
                                                        : tc::Rounding::kNearest;
-    if (convert.rounding && from->Settings().display != tc::Display::kSmpte)
-        return UsageError("--rounding moves timecodes between frame rates: it reads --from smpte only");
-    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, std::string& error) {
+    return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         const tc::Result<std::string> shown = tc::Convert(input, *from, *to, convert);
-        if (!shown) {
-            error = Describe(shown.error());
-            return false;
-        }
+        if (!shown)
+            return Refuse(shown.error(), refusal);
         output += *shown;
         return true;
     });
@@ -210,14 +209,6 @@ int RunFormats() {
     return WriteOut(listing);
 }
 
-constexpr char kReadingHelp[] = R"(
-Reading is strict: only the display's standard forms are read, and a text
-with a frame, second or minute out of range, a drop-frame label that does
-not exist, the wrong number of fields or a stray character is refused with
-the reason. --lenient reads as a host's time display does: every non-digit
-separates fields, missing leading fields count as zero, nothing is refused.
-)";
-
 constexpr char kFormatExamples[] = R"(
 Examples:
   tavro format 178710400 --format smpte            01:02:03:04
@@ -245,21 +236,25 @@ Examples:
 
 constexpr char kConvertExamples[] = R"(
 Reads each text in the --from format at --from-fps and --from-rate, then
-shows that instant in the --to format at --to-fps and --to-rate (each
-defaulting to --fps and --rate). A timecode shows the frame that holds the
-instant; between sample rates the instant goes to the first sample at or
-after it. With --rounding, a timecode read at --from-fps moves to the
-nearest, earlier or later frame at --to-fps, exactly.
+shows it in the --to format at --to-fps and --to-rate (each defaulting to
+--fps and --rate). Between two frame displays (smpte, smpte-fractional,
+smpte-drop, frames, frames-drop, feet-frames) the frame moves to the
+nearest frame boundary at --to-fps, halves to the later frame, exactly and
+with no sample rate in it; --rounding down or up takes the frame at or
+before, or at or after, the frame's start instead. Every other pair goes
+through the sample position: a sample shows the frame that holds it, a
+frame is its first sample, and between sample rates the instant goes to
+the first sample at or after it.
 
 Examples:
   tavro convert 01:00:00:00 --from smpte --to smpte-drop
-                                                   01;00;00;00
-  tavro convert 01:00:00:00 --to smpte --from-fps 25 --to-fps 29.97df
-                                                   01;00;00;00
-  tavro convert 00:00:10:00 --to smpte --from-fps 24 --to-fps 25
-                                                   00:00:10:00
-  tavro convert 00:00:00:23 --to smpte --from-fps 24 --to-fps 25 --rounding nearest
-                                                   00:00:00:24
+                                                   01:00:00;00
+  tavro convert 10:09:59:24 --to smpte --from-fps 25 --to-fps 29.97df
+                                                   10:10:00;00
+  tavro convert 10:09:59:24 --to smpte --from-fps 25 --to-fps 29.97df --rounding down
+                                                   10:09:59;29
+  tavro convert 00:00:00:23 --to frames --from-fps 24 --to-fps 25
+                                                   24
   tavro convert 48000 --from samples --to samples --to-rate 44100
                                                    44100
   tavro convert "01:00:00;00" --from smpte-drop --to decimal
@@ -267,6 +262,20 @@ Examples:
 )";
 
 } // namespace
+
+const char kReadingHelp[] = R"(
+Reading is strict: only the display's standard forms are read, and a text
+with a frame, second or minute out of range, a drop-frame label that does
+not exist, the wrong number of fields or a stray character is refused with
+the reason. --lenient reads as the host's time display does: every
+character that is not a digit separates fields, and "." starts a fraction
+of the last field read, after which reading ends; the fields fill frames,
+seconds, minutes and hours from the right, missing ones are 0, and a field
+beyond its range carries into the next. So "01:00:00.00" is one minute,
+"1.2.3.4" is frame 1 and 0.2 of a frame, "00:00:00:30" at 30 fps is the
+next second. Empty and blank text is refused in both. The rules every
+surface shares: docs/rules.md.
+)";
 
 void AddTimeCommands(CLI::App& app, int& status) {
     auto options = std::make_shared<TimeOptions>();
@@ -287,6 +296,12 @@ void AddTimeCommands(CLI::App& app, int& status) {
         command->add_option("--offset-ms", options->offsetMs, "where bar 1 begins, in milliseconds (default 0)");
         command->add_flag("--duration", options->duration, "bars-beats text is a length, counted from 0:0");
         command->add_option("--decimals", options->decimals, "decimals of the seconds format, 0 to 9 (default 3)");
+        command->add_option("--drop-frame-style", options->dropFrameStyle,
+                            "drop-frame text: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF as the "
+                            "host does; both are read");
+        command->add_flag("--plain", options->plain,
+                          "plain numbers: ms in full with no exponent (3599996.4, not 3.6e+06), decimal clock time "
+                          "without its padding blanks");
         command->add_flag("--wrap-24h", options->wrap24Hours,
                           "timecode hours run modulo 24, a day of labels; a negative position shows the time before "
                           "midnight");
@@ -315,8 +330,8 @@ void AddTimeCommands(CLI::App& app, int& status) {
     convert->add_option("--to-rate", options->toSampleRate, "sample rate to show (default --rate)");
     convert
         ->add_option("--rounding", options->rounding,
-                     "move each timecode to the nearest, the earlier (down) or the later (up) frame at --to-fps, "
-                     "instead of showing the frame that holds its first sample")
+                     "how a frame becomes a frame at --to-fps between frame displays: nearest (the default, halves "
+                     "to the later frame), down or up")
         ->check(CLI::IsMember({"nearest", "down", "up"}));
     convert->add_flag("--lenient", options->lenient, kLenientHelp);
 

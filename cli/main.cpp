@@ -20,9 +20,11 @@ line of standard input; at a terminal each line is answered as it is entered.
 
 Exit status:
   0  every input was answered
-  1  some line of standard input was refused (its answer is an empty line)
-  2  usage error: a bad option, or an input given as an argument was refused
-  3  reading standard input or writing standard output failed
+  1  an input was refused or holds no answer (its answer is an empty line),
+     whether given as an argument, on standard input or as a file
+  2  usage: an unknown subcommand or option, a missing argument, or a setting
+     that cannot be used (a rate, format, tempo or meter)
+  3  reading standard input or writing standard output or a file failed
 
 Run "tavro SUBCOMMAND --help" for options and examples.)";
 

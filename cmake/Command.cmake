@@ -1,21 +1,18 @@
 # The tavro command's manual page, written at build time from the command's
-# own help by packaging/manpage.sh (help2man), and its bash completion.
-find_program(HELP2MAN help2man)
-if(HELP2MAN)
+# own help by packaging/manpage.py, and its bash completion, which reads the
+# help when it completes.
+if(EXISTS ${Python_EXECUTABLE})
   set(manpage_default ON)
 else()
   set(manpage_default OFF)
 endif()
-option(TAVRO_MANPAGE "Write and install the manual page tavro(1) (needs help2man)" ${manpage_default})
+option(TAVRO_MANPAGE "Write and install the manual page tavro(1) (needs Python 3)" ${manpage_default})
 
 if(TAVRO_MANPAGE)
-  if(NOT HELP2MAN)
-    message(FATAL_ERROR "TAVRO_MANPAGE needs help2man (Debian package help2man)")
-  endif()
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/tavro.1
-    COMMAND ${PROJECT_SOURCE_DIR}/packaging/manpage.sh $<TARGET_FILE:tavro> ${PROJECT_VERSION}
+    COMMAND ${Python_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/manpage.py $<TARGET_FILE:tavro> ${PROJECT_VERSION}
             ${PROJECT_BINARY_DIR}/tavro.1
-    DEPENDS tavro ${PROJECT_SOURCE_DIR}/packaging/manpage.sh
+    DEPENDS tavro ${PROJECT_SOURCE_DIR}/packaging/manpage.py
     COMMENT "Writing the manual page tavro(1)"
     VERBATIM)
   add_custom_target(tavro_manpage ALL DEPENDS ${PROJECT_BINARY_DIR}/tavro.1)

@@ -1,46 +1,52 @@
-# What `cmake --install` puts in place, under GNUInstallDirs' folders:
-#  - each library of TAVRO_INSTALLED_LIBRARIES, exported as Tavro::<export
-#    name> by the CMake package Tavro, and described by the pkg-config file
-#    cmake/<name>.pc.in of TAVRO_PKGCONFIG_FILES;
-#  - the public headers of the folders in TAVRO_INSTALLED_HEADER_DIRS, under
-#    include/tavro/<folder>/ (nothing under private/ or testing/);
-#  - the tavro command, its manual page and its bash completion.
-# A further library is one entry in each list (its export name set with
-# set_target_properties(<target> PROPERTIES EXPORT_NAME <name>) for
-# Tavro::<name>); the Debian packages take every library and header folder
-# that is installed.
+# What `cmake --install` puts in place, under GNUInstallDirs' folders, as two
+# packages that a consumer can have one without the other:
+#  - the host library: libTavro and its core layer libvantrel, their headers
+#    (Utility/, Core/), the CMake package Tavro (Tavro::Tavro,
+#    Tavro::vantrel), tavro.pc and vantrel.pc;
+#  - the general interface: libTavroTimecode, its headers (Timecode/), the
+#    CMake package TavroTimecode (Tavro::Timecode) and tavro-timecode.pc,
+#    which need nothing of the host's, Boost included;
+# then the tavro command, its manual page and its bash completion. Headers go
+# under include/tavro/<folder>/, nothing of private/ or testing/.
 include(CMakePackageConfigHelpers)
 
-set(TAVRO_INSTALLED_LIBRARIES vantrel Tavro TavroTimecode)
-set(TAVRO_INSTALLED_HEADER_DIRS Core Utility Timecode)
-set(TAVRO_PKGCONFIG_FILES vantrel tavro tavro-timecode)
-
-set(TAVRO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tavro)
-
 # Each library finds the others beside it.
-set_target_properties(${TAVRO_INSTALLED_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
-
-install(TARGETS ${TAVRO_INSTALLED_LIBRARIES} EXPORT TavroTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavro)
-install(DIRECTORY ${TAVRO_INSTALLED_HEADER_DIRS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavro
-  FILES_MATCHING PATTERN "*.h" PATTERN "private" EXCLUDE PATTERN "testing" EXCLUDE)
-install(EXPORT TavroTargets NAMESPACE Tavro:: DESTINATION ${TAVRO_CMAKE_DIR})
-
-configure_package_config_file(cmake/TavroConfig.cmake.in ${PROJECT_BINARY_DIR}/TavroConfig.cmake
-  INSTALL_DESTINATION ${TAVRO_CMAKE_DIR})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/TavroConfigVersion.cmake COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/TavroConfig.cmake ${PROJECT_BINARY_DIR}/TavroConfigVersion.cmake
-  DESTINATION ${TAVRO_CMAKE_DIR})
+set_target_properties(vantrel Tavro TavroTimecode PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 # The pkg-config files find the prefix from their own place, so that they are
 # right wherever the tree is installed (`cmake --install --prefix`, a package
 # unpacked into another root).
 file(RELATIVE_PATH TAVRO_PKGCONFIG_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" TAVRO_PKGCONFIG_TO_PREFIX "${TAVRO_PKGCONFIG_TO_PREFIX}")
-foreach(name IN LISTS TAVRO_PKGCONFIG_FILES)
-  configure_file(cmake/${name}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-endforeach()
+
+# tavro_install_package(NAME LIBRARIES... HEADER_DIRS... PKGCONFIG...) installs
+# the libraries with their headers and pkg-config files (cmake/<name>.pc.in),
+# and the CMake package NAME from cmake/<NAME>Config.cmake.in.
+function(tavro_install_package package)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;HEADER_DIRS;PKGCONFIG" ${ARGN})
+  set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
+  install(TARGETS ${ARG_LIBRARIES} EXPORT ${package}Targets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavro)
+  install(DIRECTORY ${ARG_HEADER_DIRS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tavro
+    FILES_MATCHING PATTERN "*.h" PATTERN "private" EXCLUDE PATTERN "testing" EXCLUDE)
+  install(EXPORT ${package}Targets NAMESPACE Tavro:: DESTINATION ${cmake_dir})
+  configure_package_config_file(cmake/${package}Config.cmake.in ${PROJECT_BINARY_DIR}/${package}Config.cmake
+    INSTALL_DESTINATION ${cmake_dir})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/${package}Config.cmake ${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+    DESTINATION ${cmake_dir})
+  foreach(name IN LISTS ARG_PKGCONFIG)
+    configure_file(cmake/${name}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  endforeach()
+endfunction()
+
+# The lifecycle signals of the host's headers are Boost.Signals2 types, so a
+# host compiles with the Boost that the library was built with.
+set(TAVRO_BOOST_VERSION ${Boost_MAJOR_VERSION}.${Boost_MINOR_VERSION})
+tavro_install_package(Tavro LIBRARIES vantrel Tavro HEADER_DIRS Core Utility PKGCONFIG vantrel tavro)
+tavro_install_package(TavroTimecode LIBRARIES TavroTimecode HEADER_DIRS Timecode PKGCONFIG tavro-timecode)
 
 include(cmake/Command.cmake)

@@ -1,24 +1,81 @@
+// Conversions between displays. A frame display to a frame display is
+// Timecode::ConvertTo, exact rational arithmetic on the frame's start with no
+// sample rate in it; every other pair goes through the sample position.
 #include "Timecode/Convert.h"
 
+#include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
+#include "Timecode/private/Labels.h"
+#include "Timecode/private/Lenient.h"
+#include "Timecode/private/Scan.h"
+#include "Timecode/private/Writers.h"
 
 namespace tavro::timecode {
 
+namespace detail {
+
+Result<Timecode> ReadFrame(std::string_view text, const DisplayFormat& format, Reading reading) {
+    const FrameRate rate = format.CountingRate();
+    if (reading == Reading::kLenient) {
+        if (TrimBlanks(text).empty())
+            return EmptyText(text, std::string(DisplayName(format.Settings().display)) + " text");
+        if (format.Settings().display != Display::kFeetAndFrames)
+            return Timecode(LenientFrameCount(text, rate), rate);
+        const bool negative = text.size() > 1 && text.front() == '-';
+        const std::int64_t count = LenientFeetAndFrames(negative ? text.substr(1) : text, format.Settings().gauge);
+        return Timecode(negative ? -count : count, rate);
+    }
+    const Result<SignedCount> count = ReadFrameCountStrictly(text, format.Settings(), rate);
+    if (!count)
+        return count.error();
+    const auto frames = static_cast<std::int64_t>(count->count);
+    return Timecode(count->negative ? -frames : frames, rate);
+}
+
+std::string FrameText(const Timecode& frame, const DisplaySettings& settings) {
+    std::string text;
+    switch (settings.display) {
+    case Display::kFrames:
+    case Display::kFramesDropFrame:
+        text = std::to_string(frame.Frames());
+        break;
+    case Display::kFeetAndFrames:
+        WriteFeetAndFramesOfFrames(text, frame.Frames(), settings.gauge);
+        break;
+    default:
+        TextOptions options;
+        options.wrap24Hours = settings.wrap24Hours;
+        options.dropFrameStyle = settings.dropFrameStyle;
+        frame.AppendTo(text, options);
+        break;
+    }
+    return text;
+}
+
+} // namespace detail
+
 Result<std::string> Convert(std::string_view text, const DisplayFormat& from, const DisplayFormat& to,
                             const ConvertOptions& options) {
-    if (options.rounding) {
-        if (from.Settings().display != Display::kSmpte)
-            return detail::MakeError(ErrorCode::kBadSettings,
-                                     "a rounding moves timecodes between frame rates: it reads smpte only",
-                                     DisplayName(from.Settings().display));
-        const Result<Timecode> read = Timecode::Parse(text, from.Settings().frameRate, options.reading);
+    const Display fromDisplay = from.Settings().display;
+    const Display toDisplay = to.Settings().display;
+    if (detail::IsFrameDisplay(fromDisplay) && detail::IsFrameDisplay(toDisplay)) {
+        const Result<Timecode> read = detail::ReadFrame(text, from, options.reading);
         if (!read)
             return read.error();
-        const Result<Timecode> moved = read->ConvertTo(to.Settings().frameRate, *options.rounding);
+        const Result<Timecode> moved =
+            read->ConvertTo(to.CountingRate(), options.rounding.value_or(Rounding::kNearest));
         if (!moved)
             return moved.error();
-        return moved->Format(to.Settings());
+        return detail::FrameText(*moved, to.Settings());
     }
+    if (options.rounding)
+        return detail::MakeError(ErrorCode::kBadSettings,
+                                 "a rounding chooses a frame at the new frame rate, and " +
+                                     std::string(DisplayName(fromDisplay)) + " to " +
+                                     std::string(DisplayName(toDisplay)) +
+                                     " has none to choose: it needs a frame display on both sides (smpte, "
+                                     "smpte-fractional, smpte-drop, frames, frames-drop, feet-frames)",
+                                 DisplayName(fromDisplay));
     const Result<std::int64_t> position = from.Parse(text, options.reading);
     if (!position)
         return position.error();

@@ -3,6 +3,7 @@
 // (StrictReaders.cpp, Lenient.cpp).
 #include <array>
 #include <cmath>
+#include <ostream>
 
 #include "Timecode/Display.h"
 #include "Timecode/private/Displays.h"
@@ -19,20 +20,25 @@ namespace {
 using detail::MakeError;
 
 constexpr std::array<DisplayInfo, 14> kDisplays{{
-    {Display::kDecimal, "decimal", "clock time M:SS.mmm, H:MM:SS.mmm, from ten hours H:MM:SS.hh"},
-    {Display::kSamples, "samples", "the sample count itself"},
-    {Display::kSmpte, "smpte", "SMPTE HH:MM:SS:FF at the frame rate (HH;MM;SS;FF for a drop-frame rate)"},
-    {Display::kSmpteFractional, "smpte-fractional", "HH:MM:SS:FF at the nominal rate x 1000/1001, no labels dropped"},
-    {Display::kSmpteDropFrame, "smpte-drop", "drop-frame HH;MM;SS;FF at the nominal rate x 1000/1001"},
-    {Display::kBeats, "beats", "beats at the tempo, three decimals"},
-    {Display::kBarsAndBeats, "bars-beats", "bar:beat.ticks of the meter at the tempo"},
-    {Display::kReserved, "reserved", "the host's reserved display: no text"},
-    {Display::kFrames, "frames", "the position as a count of frames at the frame rate"},
-    {Display::kFramesDropFrame, "frames-drop", "a count of frames at the nominal rate x 1000/1001"},
-    {Display::kSmpteCompact, "smpte-compact", "SMPTE without leading zero fields, with hundredths of a frame"},
-    {Display::kMilliseconds, "ms", "milliseconds, six significant digits"},
-    {Display::kFeetAndFrames, "feet-frames", "film feet+frames, 16 frames a foot at 35 mm 4-perf"},
-    {Display::kSeconds, "seconds", "seconds with a chosen number of decimals, exact"},
+    {Display::kDecimal, "decimal", "clock time", "clock time M:SS.mmm, H:MM:SS.mmm, from ten hours H:MM:SS.hh"},
+    {Display::kSamples, "samples", "samples", "the sample count itself"},
+    {Display::kSmpte, "smpte", "SMPTE timecode",
+     "SMPTE HH:MM:SS:FF at the frame rate (HH:MM:SS;FF for a drop-frame rate)"},
+    {Display::kSmpteFractional, "smpte-fractional", "SMPTE at 1000/1001, non-drop",
+     "HH:MM:SS:FF at the nominal rate x 1000/1001, no labels dropped"},
+    {Display::kSmpteDropFrame, "smpte-drop", "SMPTE drop-frame",
+     "drop-frame HH:MM:SS;FF at the nominal rate x 1000/1001"},
+    {Display::kBeats, "beats", "beats", "beats at the tempo, three decimals"},
+    {Display::kBarsAndBeats, "bars-beats", "bars, beats and ticks", "bar:beat.ticks of the meter at the tempo"},
+    {Display::kReserved, "reserved", "reserved", "the host's reserved display: no text"},
+    {Display::kFrames, "frames", "frame count", "the position as a count of frames at the frame rate"},
+    {Display::kFramesDropFrame, "frames-drop", "frame count at 1000/1001",
+     "a count of frames at the nominal rate x 1000/1001"},
+    {Display::kSmpteCompact, "smpte-compact", "compact SMPTE with hundredths",
+     "SMPTE without leading zero fields, with hundredths of a frame"},
+    {Display::kMilliseconds, "ms", "milliseconds", "milliseconds, six significant digits"},
+    {Display::kFeetAndFrames, "feet-frames", "feet + frames", "film feet+frames, 16 frames a foot at 35 mm 4-perf"},
+    {Display::kSeconds, "seconds", "seconds", "seconds with a chosen number of decimals, exact"},
 }};
 
 bool IsKnown(Display display) {
@@ -68,6 +74,10 @@ Status CheckSettings(DisplaySettings& settings) {
     if (settings.sampleRate <= 0)
         return BadSettings(ErrorCode::kBadSampleRate,
                            std::to_string(settings.sampleRate) + " Hz is not a sample rate: it must be positive");
+    if (settings.dropFrameStyle != DropFrameStyle::kSemicolonBeforeFrames &&
+        settings.dropFrameStyle != DropFrameStyle::kAllSemicolons)
+        return BadSettings(ErrorCode::kBadSettings,
+                           std::to_string(static_cast<int>(settings.dropFrameStyle)) + " is not a drop-frame style");
     if (settings.decimals < 0 || settings.decimals > 9)
         return BadSettings(ErrorCode::kBadSettings,
                            std::to_string(settings.decimals) + " decimals: seconds take 0 to 9 decimals");
@@ -201,6 +211,25 @@ Result<Display> DisplayFromText(std::string_view text) {
         names += (names.empty() ? "" : ", ") + std::string(info.name);
     return MakeError(ErrorCode::kBadSettings,
                      detail::Quote(text) + " is not a display: use one of " + names + ", or a number 0 to 16", text);
+}
+
+std::ostream& operator<<(std::ostream& out, Display display) {
+    const std::string_view name = DisplayName(display);
+    return name.empty() ? out << static_cast<int>(display) : out << name;
+}
+
+Result<DropFrameStyle> DropFrameStyleFromText(std::string_view text) {
+    for (const DropFrameStyle style : {DropFrameStyle::kSemicolonBeforeFrames, DropFrameStyle::kAllSemicolons})
+        if (text == DropFrameStyleName(style))
+            return style;
+    return MakeError(
+        ErrorCode::kBadSettings,
+        detail::Quote(text) + " is not a drop-frame style: frames (HH:MM:SS;FF) or all (HH;MM;SS;FF, the host's)",
+        text);
+}
+
+std::string_view DropFrameStyleName(DropFrameStyle style) {
+    return style == DropFrameStyle::kAllSemicolons ? "all" : "frames";
 }
 
 bool IsMusical(Display display) { return display == Display::kBeats || display == Display::kBarsAndBeats; }

@@ -11,6 +11,8 @@
 
 #include "Timecode/Display.h"
 #include "Timecode/Result.h"
+#include "Timecode/Timecode.h"
+#include "Timecode/private/Labels.h"
 
 namespace tavro::timecode::detail {
 
@@ -70,5 +72,35 @@ private:
 // countingRate: the rate at which the display counts frames (see DisplayFormat).
 Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings, const FrameRate& countingRate);
 Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& settings);
+
+// The displays whose text is a frame: timecode, frame counts, feet+frames
+// (the compact display's hundredths are a place within a frame).
+constexpr bool IsFrameDisplay(Display display) {
+    switch (display) {
+    case Display::kSmpte:
+    case Display::kSmpteFractional:
+    case Display::kSmpteDropFrame:
+    case Display::kFrames:
+    case Display::kFramesDropFrame:
+    case Display::kFeetAndFrames:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The signed frame count of a frame display's text, read strictly.
+Result<SignedCount> ReadFrameCountStrictly(std::string_view text, const DisplaySettings& settings,
+                                           const FrameRate& countingRate);
+
+// The frame that a frame display's text names, at the rate the display
+// counts at: strictly, or as the host's field reader reads it (a fraction of
+// a frame dropped).
+Result<Timecode> ReadFrame(std::string_view text, const DisplayFormat& format, Reading reading);
+
+// The text of a frame in a frame display that counts at the frame's rate:
+// the display's text of the frame's first sample, written from the frame
+// itself, with no sample rate in it.
+std::string FrameText(const Timecode& frame, const DisplaySettings& settings);
 
 } // namespace tavro::timecode::detail

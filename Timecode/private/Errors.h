@@ -1,8 +1,8 @@
 #pragma once
 
-// Building the Errors of the interface. Messages quote the offending text cut
-// to a readable length, with control characters escaped, so that a message
-// is safe to print whatever the input held; Error::text keeps the input whole.
+// Building the Errors of the interface. Messages quote the offending text as
+// Quoted does, so that a message is valid UTF-8 and safe to print whatever
+// the input held; Error::text keeps the input whole.
 
 #include <string>
 #include <string_view>
@@ -11,12 +11,16 @@
 
 namespace tavro::timecode::detail {
 
-// At most this many bytes of an input appear in a message.
-inline constexpr std::size_t kQuotedLength = 40;
+// The text as messages quote it (Quoted, in Result.h).
+inline std::string Quote(std::string_view text) { return Quoted(text); }
 
-// The text as a message shows it: cut after kQuotedLength bytes with "...",
-// bytes below 0x20 and 0x7F as \xNN.
-std::string Quote(std::string_view text);
+// "stray character 'é'" for the character at `at` of text: the character
+// itself, or U+0007 where it cannot be printed (a control character, a
+// bidirectional override), or "stray byte 0xC3 (not UTF-8)".
+std::string StrayCharacter(std::string_view text, std::size_t at);
+
+// kEmptyText for empty or blank text: "no timecode given ('' is empty)".
+Error EmptyText(std::string_view text, std::string_view what);
 
 // A number as a message shows it: the shortest text that reads back as the
 // same double, as its writer most likely typed it ("-5", "466.16", "0.1").

@@ -32,7 +32,7 @@ Error BadExpression(std::string_view expression, const std::string& reason) {
 Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const ArithmeticOptions& options,
                           Reading reading) {
     if (detail::TrimBlanks(expression).empty())
-        return MakeError(ErrorCode::kEmptyText, "no expression given", expression);
+        return detail::EmptyText(expression, "expression");
     Int128 sum = 0;
     std::size_t at = 0;
     bool expectTerm = true;
@@ -73,9 +73,10 @@ Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const Ari
     }
     if (expectTerm)
         return BadExpression(expression, "nothing after " + InQuotes(pending) + " at the end");
-    const std::optional<std::int64_t> frames = detail::To64(sum);
+    const std::optional<std::int64_t> frames = detail::ToFrameCount(sum);
     if (!frames)
-        return MakeError(ErrorCode::kOutOfRange, Quote(expression) + " is beyond the range of a 64-bit frame count",
+        return MakeError(ErrorCode::kOutOfRange,
+                         Quote(expression) + " is beyond the range of a frame count, -(2^63 - 1) to 2^63 - 1",
                          expression);
     Timecode result(*frames, rate);
     if (options.wrap24Hours)

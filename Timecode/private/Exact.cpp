@@ -1,5 +1,7 @@
 #include "Timecode/private/Exact.h"
 
+#include <limits>
+
 namespace tavro::timecode::detail {
 
 namespace {
@@ -31,6 +33,12 @@ Int128 CeilDivide(Int128 dividend, Int128 divisor) {
 }
 
 Int128 NearestDivide(Int128 dividend, Int128 divisor) { return FloorDivide(2 * dividend + divisor, 2 * divisor); }
+
+std::optional<std::int64_t> ToFrameCount(Int128 value) {
+    if (value < -std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    return To64(value);
+}
 
 Int128 FrameOfSample(std::int64_t samples, int sampleRate, const FrameRate& rate) {
     return FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());

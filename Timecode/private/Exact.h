@@ -28,6 +28,10 @@ inline std::optional<std::int64_t> To64(Int128 value) {
     return static_cast<std::int64_t>(value);
 }
 
+// A frame count, if it lies within ±(2^63 - 1): the counts whose text every
+// reader takes back (INT64_MIN has no positive twin).
+std::optional<std::int64_t> ToFrameCount(Int128 value);
+
 // The frame that holds a sample: floor(samples × rate / sampleRate).
 // sampleRate > 0. Below 2^94 in magnitude.
 Int128 FrameOfSample(std::int64_t samples, int sampleRate, const FrameRate& rate);

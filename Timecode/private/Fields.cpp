@@ -131,7 +131,7 @@ Result<SmpteBinary> FromSmpteBinary(std::uint32_t bits, FrameRate rate) {
     const Result<detail::SignedCount> count = detail::ReadLabel(label, {rate, true});
     if (!count) {
         Error error = count.error();
-        error.message = hex + " (" + label + "): " + error.message;
+        error.message = hex + ": " + error.message;
         error.text = hex;
         return error;
     }

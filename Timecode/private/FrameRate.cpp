@@ -4,6 +4,7 @@
 #include "Timecode/FrameRate.h"
 
 #include <numeric>
+#include <ostream>
 
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
@@ -34,8 +35,9 @@ Error NotARate(std::string_view text, std::string_view reason) {
 }
 
 Error NoDropFrame(std::string_view text, std::string_view rateText) {
-    return MakeError(ErrorCode::kNoDropFrameAtRate,
-                     "drop-frame exists only at multiples of 29.97 fps, not at " + std::string(rateText), text);
+    return MakeError(
+        ErrorCode::kNoDropFrameAtRate,
+        Quote(text) + ": drop-frame exists only at multiples of 29.97 fps, not at " + std::string(rateText), text);
 }
 
 // A decimal "W.F" within half a unit of its last digit of N × 1000/1001:
@@ -90,9 +92,10 @@ Result<FrameRate> FrameRate::Whole(int nominal, bool fractional, bool dropFrame)
 }
 
 Result<FrameRate> FrameRate::FromRatio(std::int64_t numerator, std::int64_t denominator, bool dropFrame) {
-    const std::string asText = std::to_string(numerator) + "/" + std::to_string(denominator);
+    // Written only for a refusal: most calls succeed.
+    const auto asText = [&] { return std::to_string(numerator) + "/" + std::to_string(denominator); };
     if (numerator <= 0 || denominator <= 0)
-        return NotARate(asText, "both terms must be positive");
+        return NotARate(asText(), "both terms must be positive");
     const std::int64_t divisor = std::gcd(numerator, denominator);
     const std::int64_t n = numerator / divisor;
     const std::int64_t d = denominator / divisor;
@@ -100,27 +103,27 @@ Result<FrameRate> FrameRate::FromRatio(std::int64_t numerator, std::int64_t deno
     // shares cancelled: exactly when n × 1001 is a multiple of d × 1000.
     if (d == 1) {
         if (n > kLargestNominal)
-            return NotARate(asText, "a rate runs from 1 to 1000000 frames per second");
+            return NotARate(asText(), "a rate runs from 1 to 1000000 frames per second");
         if (dropFrame)
-            return NoDropFrame(asText, asText);
+            return NoDropFrame(asText(), asText());
         return Whole(static_cast<int>(n));
     }
     const Int128 scaled = Int128{n} * 1001;
     const Int128 unit = Int128{d} * 1000;
     if (scaled % unit != 0)
-        return NotARate(asText, "neither a whole number nor N x 1000/1001");
+        return NotARate(asText(), "neither a whole number nor N x 1000/1001");
     const Int128 nominal = scaled / unit;
     if (nominal > kLargestNominal)
-        return NotARate(asText, "a rate runs from 1 to 1000000 frames per second");
+        return NotARate(asText(), "a rate runs from 1 to 1000000 frames per second");
     if (dropFrame && nominal % 30 != 0)
-        return NoDropFrame(asText, asText);
+        return NoDropFrame(asText(), asText());
     return Whole(static_cast<int>(nominal), true, dropFrame);
 }
 
 Result<FrameRate> FrameRate::Parse(std::string_view text) {
     std::string_view body = detail::TrimBlanks(text);
     if (body.empty())
-        return MakeError(ErrorCode::kEmptyText, "no frame rate given", text);
+        return detail::EmptyText(text, "frame rate");
     bool dropFrame = false;
     if (body.size() >= 2) {
         const std::string_view suffix = body.substr(body.size() - 2);
@@ -169,5 +172,7 @@ std::string FrameRate::ToString() const {
         text += "df";
     return text;
 }
+
+std::ostream& operator<<(std::ostream& out, const FrameRate& rate) { return out << rate.ToString(); }
 
 } // namespace tavro::timecode

@@ -14,13 +14,6 @@ namespace {
 // Digits in a field beyond which it cannot be part of a 64-bit position.
 constexpr std::size_t kLongestField = 18;
 
-int FramesWidth(int nominal) {
-    int width = 1;
-    for (int rest = nominal - 1; rest >= 10; rest /= 10)
-        ++width;
-    return width < 2 ? 2 : width;
-}
-
 void AppendNumber(std::string& out, Int128 value, int width) {
     char digits[40];
     int length = 0;
@@ -79,18 +72,6 @@ Int128 LabelsPerDay(int nominal, bool dropFrame) {
     return dropFrame ? ShapeOf(nominal).perHour * 24 : Int128{nominal} * 3600 * 24;
 }
 
-void AppendLabel(std::string& out, bool negative, const LabelFields& fields, int nominal, bool dropFrame) {
-    if (negative)
-        out += '-';
-    AppendNumber(out, fields.hours, 2);
-    out += ':';
-    AppendNumber(out, fields.minutes, 2);
-    out += ':';
-    AppendNumber(out, fields.seconds, 2);
-    out += dropFrame ? ';' : ':';
-    AppendNumber(out, fields.frames, FramesWidth(nominal));
-}
-
 std::string RateName(const FrameRate& rate) {
     if (rate.IsDropFrame()) {
         std::string name = rate.ToString();
@@ -103,7 +84,7 @@ std::string RateName(const FrameRate& rate) {
 Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& options) {
     const std::string_view trimmed = TrimBlanks(text);
     if (trimmed.empty())
-        return MakeError(ErrorCode::kEmptyText, "no timecode given", text);
+        return EmptyText(text, "timecode");
     SignedCount result;
     std::string_view body = trimmed;
     if (body.front() == '-') {
@@ -117,10 +98,8 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
     std::size_t count = 0;
     std::size_t at = 0;
     const auto stray = [&] {
-        return MakeError(
-            ErrorCode::kStrayCharacter,
-            "stray character '" + Quote(body.substr(at, 1)) + "' in " + Quote(trimmed) + ": a timecode is HH:MM:SS:FF",
-            text);
+        return MakeError(ErrorCode::kStrayCharacter,
+                         StrayCharacter(body, at) + " in " + Quote(trimmed) + ": a timecode is HH:MM:SS:FF", text);
     };
     while (true) {
         if (at == body.size() || !IsDigit(body[at])) {
@@ -174,17 +153,20 @@ Result<SignedCount> ReadLabel(std::string_view text, const ReadLabelOptions& opt
     const std::uint64_t hours = fields[0], minutes = fields[1], seconds = fields[2], frames = fields[3];
     const auto nominal = static_cast<std::uint64_t>(options.rate.Nominal());
     if (options.wrap24Hours && hours >= 24)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "hour " + Number(hours) + " does not exist in a 24-hour day (hours run 0 to 23)", text);
+        return MakeError(
+            ErrorCode::kFieldOutOfRange,
+            Quote(trimmed) + ": hour " + Number(hours) + " does not exist in a 24-hour day (hours run 0 to 23)", text);
     if (minutes >= 60)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "minute " + Number(minutes) + " does not exist (minutes run 0 to 59)", text);
+                         Quote(trimmed) + ": minute " + Number(minutes) + " does not exist (minutes run 0 to 59)",
+                         text);
     if (seconds >= 60)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "second " + Number(seconds) + " does not exist (seconds run 0 to 59)", text);
+                         Quote(trimmed) + ": second " + Number(seconds) + " does not exist (seconds run 0 to 59)",
+                         text);
     if (frames >= nominal)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "frame " + Number(frames) + " does not exist at " + RateName(options.rate) +
+                         Quote(trimmed) + ": frame " + Number(frames) + " does not exist at " + RateName(options.rate) +
                              " (frames run 0 to " + Number(nominal - 1) + ")",
                          text);
 

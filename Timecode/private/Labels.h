@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "TimeMath/HostDisplays.h"
+#include "TimeMath/Smpte.h"
+#include "Timecode/Display.h"
 #include "Timecode/FrameRate.h"
 #include "Timecode/Result.h"
 #include "Timecode/private/Exact.h"
@@ -28,9 +31,34 @@ LabelFields SplitLabel(Int128 frames, int nominal, bool dropFrame);
 // Labels in one day (24 hours of labels).
 Int128 LabelsPerDay(int nominal, bool dropFrame);
 
-// "01:02:03:04"; drop-frame "01:02:03;04". Frames take at least two digits,
-// as many as nominal - 1 has.
-void AppendLabel(std::string& out, bool negative, const LabelFields& fields, int nominal, bool dropFrame);
+// The frames field of every label: two digits, or as many as nominal - 1 has
+// ("00:00:00:09" at 10 fps, "00:00:00:119" at 120).
+constexpr int FramesWidth(int nominal) {
+    int width = 2;
+    for (int limit = 100; nominal > limit && width < 7; limit *= 10)
+        ++width;
+    return width;
+}
+
+// dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
+// showSubframes, foldHoursIntoMinutes, colonsAboveFrames:
+inline constexpr timemath::TimecodeStyle kDropFrameColonsStyle{true, false, false, false, false, false, false, true};
+
+// The layout of labels at a rate: drop-frame in the style asked for, or non-drop.
+constexpr const timemath::TimecodeStyle& LabelStyle(bool dropFrame, DropFrameStyle style) {
+    if (!dropFrame)
+        return timemath::kSmpteStyle;
+    return style == DropFrameStyle::kAllSemicolons ? timemath::kDropFrameStyle : kDropFrameColonsStyle;
+}
+
+// The label of a frame count, replacing out's text: "01:02:03:04", drop-frame
+// "01:02:03;04" (or in the host's style "01;02;03;04"), "-00:00:00:01" before 0.
+template <class String>
+void WriteLabel(String& out, Int128 frames, int nominal, bool dropFrame, DropFrameStyle style) {
+    const bool negative = frames < 0;
+    timemath::WriteTimecodeOfFrames(out, negative, static_cast<unsigned __int128>(negative ? -frames : frames), 0, 1,
+                                    nominal, FramesWidth(nominal), LabelStyle(dropFrame, style));
+}
 
 // "30 fps", "29.97 fps", "29.97 drop-frame": how messages name a rate.
 std::string RateName(const FrameRate& rate);

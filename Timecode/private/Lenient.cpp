@@ -13,14 +13,14 @@
 #include "TimeMath/Smpte.h"
 #include "TimeMath/TimecodeFields.h"
 #include "Timecode/private/Displays.h"
+#include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
 #include "Timecode/private/Footage.h"
+#include "Timecode/private/Scan.h"
 
 namespace tavro::timecode::detail {
 
 namespace {
-
-constexpr std::int64_t kEmptyTextPosition = -1; // the host's answer for empty text
 
 bool TakesLeadingMinus(Display display) {
     return display != Display::kSamples && display != Display::kBarsAndBeats && display != Display::kSeconds;
@@ -62,13 +62,8 @@ std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings
         return host(HostFormat::kBarsAndBeats);
     case Display::kMilliseconds:
         return host(HostFormat::kMilliseconds);
-    case Display::kFeetAndFrames: {
-        // The last two numbers are feet and frames; frames beyond their foot count on, as a host's
-        // field reader lets a field run over.
-        const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(text);
-        const Int128 frames = FirstFrameOfFoot(fields.seconds, settings.gauge) + fields.frames;
-        return timemath::SaturateTo64(FirstSampleOfFrame(static_cast<std::int64_t>(frames), sampleRate, rate));
-    }
+    case Display::kFeetAndFrames:
+        return timemath::SaturateTo64(FirstSampleOfFrame(LenientFeetAndFrames(text, settings.gauge), sampleRate, rate));
     case Display::kSeconds: {
         const double seconds = timemath::ReadLeadingNumber<double>(text);
         return timemath::TruncateToInteger<std::int64_t>(std::floor(seconds * sampleRate + 0.5));
@@ -82,11 +77,19 @@ std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings
 } // namespace
 
 Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& settings) {
-    if (text.empty())
-        return kEmptyTextPosition;
+    // The host reads empty text as -1, its "no value", and blank text as 0:
+    // neither is a position.
+    if (TrimBlanks(text).empty())
+        return EmptyText(text, std::string(DisplayName(settings.display)) + " text");
     if (text.size() > 1 && text.front() == '-' && TakesLeadingMinus(settings.display))
         return Negated(ReadWithHost(text.substr(1), settings));
     return ReadWithHost(text, settings);
+}
+
+std::int64_t LenientFeetAndFrames(std::string_view text, FilmGauge gauge) {
+    // Frames beyond their foot count on, as a host's field reader lets a field run over.
+    const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(text);
+    return timemath::SaturateTo64(FirstFrameOfFoot(fields.seconds, gauge) + fields.frames);
 }
 
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate) {

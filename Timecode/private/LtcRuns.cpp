@@ -19,11 +19,13 @@ namespace {
 
 // The largest relative change of frame length that a run keeps.
 constexpr double kSpeedChange = 0.02;
-// Samples of jitter of a decoded frame start, allowed on top of kSpeedChange.
-constexpr double kStartJitter = 4.0;
-// A run within this of its rate's own speed (or the jitter of its measured length, for short runs) is
-// taken to run at exactly that speed.
-constexpr double kSpeedTolerance = 2e-4;
+// Samples by which a frame may begin away from where the one before it ended, and jitter of a frame
+// start allowed on top of kSpeedChange.
+constexpr std::int64_t kStartJitter = 4;
+// A run is at exact speed when its frames begin within this share of a frame of their nominal samples
+// (a quarter of a half bit), or within kExactSamples where that is more.
+constexpr double kExactShareOfFrame = 1.0 / 640.0;
+constexpr double kExactSamples = 2.0;
 
 // Nearest integer; NaN becomes 0 and values beyond 64 bits the nearest end.
 std::int64_t RoundToSample(double value) {
@@ -42,120 +44,217 @@ int StepOf(LtcDirection direction) { return direction == LtcDirection::kForward 
 
 bool IsExact(const LtcRun& run) { return std::abs(run.speed) == 1.0; }
 
+bool SameBits(const LtcFrame& a, const LtcFrame& b) {
+    return a.userBits == b.userBits && a.dropFrameFlag == b.dropFrameFlag && a.colourFrameFlag == b.colourFrameFlag;
+}
+
+// A frame read, or a frame read with a label that does not exist (frame is null).
+struct Reading {
+    std::int64_t firstSample;
+    std::int64_t lastSample;
+    LtcDirection direction;
+    LtcFrame* frame;
+};
+
 class RunFinder {
 public:
-    RunFinder(const std::vector<LtcFrame>& frames, int sampleRate, FrameRate rate)
-            : mFrames(frames),
+    RunFinder(std::vector<LtcFrame>& frames, const std::vector<ltc::MisreadFrame>& misread, std::int64_t sampleCount,
+              int sampleRate, FrameRate rate)
+            : mSampleCount(sampleCount),
               mSampleRate(sampleRate),
               mRate(rate),
               mDay(ltc::FramesPerDay(rate)),
               mSamplesPerFrame(static_cast<double>(sampleRate) * static_cast<double>(rate.Denominator()) /
-                               static_cast<double>(rate.Numerator())) {}
+                               static_cast<double>(rate.Numerator())) {
+        for (LtcFrame& frame : frames)
+            mReadings.push_back({frame.firstSample, frame.lastSample, frame.direction, &frame});
+        for (const ltc::MisreadFrame& m : misread)
+            mReadings.push_back({m.firstSample, m.lastSample, m.direction, nullptr});
+        std::stable_sort(mReadings.begin(), mReadings.end(),
+                         [](const Reading& a, const Reading& b) { return a.firstSample < b.firstSample; });
+    }
 
-    std::vector<LtcRun> Find() const {
+    std::vector<LtcRun> Find() {
+        MarkSuspects();
         std::vector<LtcRun> runs;
-        std::size_t begin = 0;
-        for (std::size_t i = 1; i <= mFrames.size(); ++i) {
-            if (i == mFrames.size() || !Continues(begin, i)) {
-                runs.push_back(MakeRun(begin, i));
-                begin = i;
+        // The readings of the good frames of the run in the making.
+        std::vector<std::size_t> good;
+        auto close = [&] {
+            if (good.size() >= 2) {
+                runs.push_back(MakeRun(good));
+            } else {
+                for (std::size_t g : good)
+                    mReadings[g].frame->suspect = true;
             }
+            good.clear();
+        };
+        for (std::size_t i = 0; i < mReadings.size(); ++i) {
+            const Reading& reading = mReadings[i];
+            if (!reading.frame || reading.frame->suspect)
+                continue;
+            if (!good.empty() && !Continues(good, i))
+                close();
+            good.push_back(i);
         }
+        close();
         return runs;
     }
 
 private:
     std::int64_t F(std::int64_t frames) const { return ltc::FirstSampleOf(frames, mRate, mSampleRate); }
 
-    // Whether frame i carries on the run that begins at frame `begin`.
-    bool Continues(std::size_t begin, std::size_t i) const {
-        const LtcFrame& previous = mFrames[i - 1];
-        const LtcFrame& frame = mFrames[i];
-        if (frame.direction != previous.direction)
-            return false;
-        const std::int64_t expected = Modulo(previous.timecode.Frames() + StepOf(frame.direction), mDay);
-        if (frame.timecode.Frames() != expected)
-            return false;
-        const double length = i - 1 > begin ? static_cast<double>(previous.firstSample - mFrames[begin].firstSample) /
-                                                  static_cast<double>(i - 1 - begin)
-                                            : static_cast<double>(previous.lastSample - previous.firstSample + 1);
-        const double gap = static_cast<double>(frame.firstSample - previous.firstSample);
-        return std::abs(gap - length) <= kSpeedChange * length + kStartJitter;
+    static bool Adjacent(const Reading& a, const Reading& b) {
+        return a.direction == b.direction && std::abs(b.firstSample - (a.lastSample + 1)) <= kStartJitter;
     }
 
-    LtcRun MakeRun(std::size_t begin, std::size_t end) const {
-        const LtcFrame& first = mFrames[begin];
-        const LtcFrame& last = mFrames[end - 1];
-        const std::int64_t count = static_cast<std::int64_t>(end - begin);
+    // Whether b is the frame after a: adjacent, with the next label.
+    bool Follows(const Reading& a, const Reading& b) const {
+        return a.frame && b.frame && Adjacent(a, b) &&
+               b.frame->timecode.Frames() == Modulo(a.frame->timecode.Frames() + StepOf(a.direction), mDay);
+    }
+
+    void MarkSuspects() {
+        const std::size_t n = mReadings.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            LtcFrame* frame = mReadings[i].frame;
+            if (!frame)
+                continue;
+            const bool afterPrevious = i > 0 && Follows(mReadings[i - 1], mReadings[i]);
+            const bool beforeNext = i + 1 < n && Follows(mReadings[i], mReadings[i + 1]);
+            if (!afterPrevious && !beforeNext)
+                frame->suspect = true;
+            if (i > 0 && i + 1 < n && mReadings[i - 1].frame && mReadings[i + 1].frame &&
+                Adjacent(mReadings[i - 1], mReadings[i]) && Adjacent(mReadings[i], mReadings[i + 1]) &&
+                SameBits(*mReadings[i - 1].frame, *mReadings[i + 1].frame) &&
+                !SameBits(*mReadings[i - 1].frame, *frame)) {
+                frame->suspect = true;
+            }
+        }
+    }
+
+    // Whether the good frame of reading i carries on the run whose good frames are `good`: every reading
+    // from the last of them to i adjacent to the one before, the label as many frames on as the readings
+    // between, and the frame beginning where the run's speed puts it.
+    bool Continues(const std::vector<std::size_t>& good, std::size_t i) const {
+        const std::size_t last = good.back();
+        for (std::size_t j = last + 1; j <= i; ++j) {
+            if (!Adjacent(mReadings[j - 1], mReadings[j]))
+                return false;
+        }
+        const Reading& previous = mReadings[last];
+        const Reading& reading = mReadings[i];
+        const auto slots = static_cast<std::int64_t>(i - last);
+        const std::int64_t expected =
+            Modulo(previous.frame->timecode.Frames() + slots * StepOf(previous.direction), mDay);
+        if (reading.frame->timecode.Frames() != expected)
+            return false;
+        const Reading& first = mReadings[good.front()];
+        const double length = good.size() > 1 ? static_cast<double>(previous.firstSample - first.firstSample) /
+                                                    static_cast<double>(last - good.front())
+                                              : static_cast<double>(previous.lastSample - previous.firstSample + 1);
+        const double gap = static_cast<double>(reading.firstSample - previous.firstSample);
+        const double wanted = length * static_cast<double>(slots);
+        return std::abs(gap - wanted) <= kSpeedChange * wanted + static_cast<double>(kStartJitter);
+    }
+
+    LtcRun MakeRun(const std::vector<std::size_t>& good) const {
+        const std::size_t begin = good.front();
+        const std::size_t end = good.back() + 1;
+        const Reading& first = mReadings[begin];
+        const auto count = static_cast<std::int64_t>(end - begin);
         const int step = StepOf(first.direction);
-        const std::int64_t label = first.timecode.Frames();
+        const std::int64_t label = first.frame->timecode.Frames();
         // Where frame j of the run begins, in samples after the run's first, at the rate's own speed.
         auto nominalOffset = [&](std::int64_t j) {
             return step > 0 ? F(label + j) - F(label) : F(label + 1) - F(label - j + 1);
         };
+        auto offsetOf = [begin](std::size_t g) { return static_cast<double>(g - begin); };
 
-        // Least squares of the decoded starts over the frame index: intercept and samples per frame.
-        double length = static_cast<double>(first.lastSample - first.firstSample + 1);
-        double intercept = static_cast<double>(first.firstSample);
-        if (count > 1) {
-            const double meanIndex = static_cast<double>(count - 1) / 2.0;
-            double meanStart = 0;
-            for (std::size_t i = begin; i < end; ++i)
-                meanStart += static_cast<double>(mFrames[i].firstSample);
-            meanStart /= static_cast<double>(count);
-            double covariance = 0;
-            double variance = 0;
-            for (std::size_t i = begin; i < end; ++i) {
-                const double di = static_cast<double>(i - begin) - meanIndex;
-                covariance += di * (static_cast<double>(mFrames[i].firstSample) - meanStart);
-                variance += di * di;
-            }
-            length = covariance / variance;
-            intercept = meanStart - length * meanIndex;
+        // Least squares of the good frames' starts over their places in the run: samples per frame.
+        double meanOffset = 0;
+        double meanStart = 0;
+        for (std::size_t g : good) {
+            meanOffset += offsetOf(g);
+            meanStart += static_cast<double>(mReadings[g].firstSample);
         }
-        const double relative = length / mSamplesPerFrame;
-        const double tolerance =
-            std::max(kSpeedTolerance, 2 * kStartJitter / (static_cast<double>(count) * mSamplesPerFrame));
+        meanOffset /= static_cast<double>(good.size());
+        meanStart /= static_cast<double>(good.size());
+        double covariance = 0;
+        double variance = 0;
+        for (std::size_t g : good) {
+            const double d = offsetOf(g) - meanOffset;
+            covariance += d * (static_cast<double>(mReadings[g].firstSample) - meanStart);
+            variance += d * d;
+        }
+        const double length = covariance / variance;
+        const double intercept = meanStart - length * meanOffset;
+
+        // Exact speed: the starts of the frames after the first (which may begin on noise before the
+        // signal) on the nominal samples of their labels, from one origin.
+        double origin = 0;
+        for (std::size_t k = 1; k < good.size(); ++k) {
+            origin += static_cast<double>(mReadings[good[k]].firstSample -
+                                          nominalOffset(static_cast<std::int64_t>(good[k] - begin)));
+        }
+        origin /= static_cast<double>(good.size() - 1);
+        const double tolerance = std::max(kExactSamples, mSamplesPerFrame * kExactShareOfFrame);
+        bool exact = true;
+        for (std::size_t k = 1; k < good.size() && exact; ++k) {
+            const double nominal =
+                origin + static_cast<double>(nominalOffset(static_cast<std::int64_t>(good[k] - begin)));
+            exact = std::abs(static_cast<double>(mReadings[good[k]].firstSample) - nominal) <= tolerance;
+        }
 
         LtcRun run;
         run.direction = first.direction;
         run.frameCount = count;
-        run.firstTimecode = first.timecode;
-        run.lastTimecode = last.timecode;
-        if (std::abs(relative - 1.0) <= tolerance) {
-            double sum = 0;
-            for (std::size_t i = begin; i < end; ++i) {
-                sum +=
-                    static_cast<double>(mFrames[i].firstSample - nominalOffset(static_cast<std::int64_t>(i - begin)));
-            }
+        run.firstTimecode = first.frame->timecode;
+        run.lastTimecode = Timecode(Modulo(label + step * (count - 1), mDay), mRate);
+        if (exact) {
             run.speed = step;
-            run.firstSample = RoundToSample(sum / static_cast<double>(count));
+            run.firstSample = RoundToSample(origin);
             run.lastSample = run.firstSample + nominalOffset(count) - 1;
+            // On a clean signal these are the samples the frames were written at; elsewhere, the best
+            // estimate of them that the whole run gives.
+            for (std::size_t r = begin; r < end; ++r) {
+                if (LtcFrame* frame = mReadings[r].frame) {
+                    const auto j = static_cast<std::int64_t>(r - begin);
+                    frame->firstSample = Within(run.firstSample + nominalOffset(j));
+                    frame->lastSample =
+                        std::max(Within(run.firstSample + nominalOffset(j + 1) - 1), frame->firstSample);
+                }
+            }
         } else {
-            run.speed = step / relative;
+            run.speed = step * mSamplesPerFrame / length;
             run.firstSample = RoundToSample(intercept);
             run.lastSample = RoundToSample(intercept + static_cast<double>(count) * length) - 1;
         }
-        run.firstSample = std::max<std::int64_t>(run.firstSample, 0);
-        run.lastSample = std::max(run.lastSample, run.firstSample);
+        run.firstSample = Within(run.firstSample);
+        run.lastSample = std::max(Within(run.lastSample), run.firstSample);
         return run;
     }
 
-    const std::vector<LtcFrame>& mFrames;
+    std::int64_t Within(std::int64_t sample) const { return std::clamp<std::int64_t>(sample, 0, mSampleCount - 1); }
+
+    std::vector<Reading> mReadings;
+    std::int64_t mSampleCount;
     int mSampleRate;
     FrameRate mRate;
     std::int64_t mDay;
     double mSamplesPerFrame;
 };
 
-Error NotInRecording(std::string message) { return Error{ErrorCode::kNotInRecording, std::move(message), {}}; }
+Error NotInRecording(std::string message, std::string text) {
+    return Error{ErrorCode::kNotInRecording, std::move(message), std::move(text)};
+}
 
 } // namespace
 
 namespace ltc {
 
-std::vector<LtcRun> FindRuns(const std::vector<LtcFrame>& frames, int sampleRate, FrameRate rate) {
-    return RunFinder(frames, sampleRate, rate).Find();
+std::vector<LtcRun> FindRuns(std::vector<LtcFrame>& frames, const std::vector<MisreadFrame>& misread,
+                             std::int64_t sampleCount, int sampleRate, FrameRate rate) {
+    return RunFinder(frames, misread, sampleCount, sampleRate, rate).Find();
 }
 
 } // namespace ltc
@@ -164,7 +263,8 @@ Result<Timecode> LtcRecording::TimecodeAt(std::int64_t sample) const {
     auto after = std::upper_bound(mRuns.begin(), mRuns.end(), sample,
                                   [](std::int64_t s, const LtcRun& run) { return s < run.firstSample; });
     if (after == mRuns.begin() || sample > std::prev(after)->lastSample) {
-        return NotInRecording("sample " + std::to_string(sample) + " is in no run of LTC");
+        const std::string text = std::to_string(sample);
+        return NotInRecording("no LTC at sample " + text, text);
     }
     const LtcRun& run = *std::prev(after);
     const std::int64_t label = run.firstTimecode.Frames();
@@ -204,7 +304,8 @@ Result<std::int64_t> LtcRecording::SampleOf(const Timecode& timecode) const {
             return run.firstSample + offset;
         return run.firstSample + RoundToSample(static_cast<double>(offset) / std::abs(run.speed));
     }
-    return NotInRecording(timecode.ToString(true) + " is in no run of LTC");
+    const std::string text = timecode.ToString(true);
+    return NotInRecording("no run of LTC holds " + text, text);
 }
 
 } // namespace tavro::timecode

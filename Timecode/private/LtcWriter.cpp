@@ -1,23 +1,30 @@
 // Writing LTC. Frame positions are int64 frame counts, sample positions int64
 // sample counts; a range whose last position or its first sample would not
-// fit in 64 bits is refused before anything is written. libltc encodes each
-// frame in 8-bit steps at full scale; the level is applied when the steps
-// become float samples, so that a quiet signal keeps its full shape.
+// fit in 64 bits is refused before anything is written. Within a frame, half
+// bit j begins at sample j * length / 160 (int: a frame is at most 32032
+// samples, 768 kHz at 23.976 fps, so the product stays below 2^23), which places the frame's last transition on the
+// first sample of the next frame exactly. libltc lays out the 80 bits of a frame (its LTCFrame and parity); the biphase
+// signal is drawn here, each transition a raised-cosine step centred half a sample before the first sample of the new
+// level, so that a half bit always begins on its sample.
 
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "Timecode/Ltc.h"
 #include "Timecode/private/LtcLabels.h"
+#include "Timecode/private/LtcOutputFile.h"
 
 namespace tavro::timecode {
 
@@ -27,10 +34,12 @@ namespace {
 constexpr std::int64_t kFramesPerBlock = 8;
 constexpr std::int64_t kLargestBuffer = std::int64_t{1} << 31;
 constexpr double kQuietestLevel = -96.0;
-
-struct EncoderDeleter {
-    void operator()(LTCEncoder* encoder) const { ltc_encoder_free(encoder); }
-};
+constexpr int kHalfBits = 2 * LTC_FRAME_BIT_COUNT;
+// The standard's rise time from 10 % to 90 % of a transition; a raised-cosine step rises from 10 %
+// to 90 % in 0.59 of its width.
+constexpr double kRiseSeconds = 25e-6;
+constexpr double kRiseShareOfStep = 0.5903;
+constexpr std::int64_t kProgressStep = 65536;
 
 Error WriteError(ErrorCode code, std::string message) { return Error{code, std::move(message), {}}; }
 
@@ -65,51 +74,91 @@ Result<std::int64_t> RangeLength(const Timecode& start, std::int64_t frameCount,
     return *end - *first;
 }
 
+// The biphase signal of consecutive frames at one level.
+class BiphaseWriter {
+public:
+    BiphaseWriter(int sampleRate, double levelDbfs) : mLevel(static_cast<float>(std::pow(10.0, levelDbfs / 20.0))) {
+        // An even width, so that the step is centred between two samples; none below two samples.
+        const auto halfWidth = std::lround(sampleRate * kRiseSeconds / kRiseShareOfStep / 2);
+        for (long m = 0; m < 2 * halfWidth; ++m) {
+            mStep.push_back(static_cast<float>(
+                -std::cos(std::numbers::pi * (static_cast<double>(m) + 0.5) / static_cast<double>(2 * halfWidth))));
+        }
+    }
+
+    // Appends a frame of `length` samples; `more` says whether another frame follows, which begins with a
+    // transition on the sample after this frame's last.
+    void Append(const unsigned char (&bits)[LTC_FRAME_BIT_COUNT / 8], int length, bool more, std::vector<float>& out) {
+        const std::size_t origin = out.size();
+        out.resize(origin + static_cast<std::size_t>(length));
+        float* const frame = out.data() + origin;
+        const auto halfBitStart = [length](int j) { return j * length / kHalfBits; };
+        for (int j = 0; j < kHalfBits; ++j) {
+            const int bit = j / 2;
+            // Every bit begins with a transition; a one has another in its middle.
+            const bool transition = j % 2 == 0 || ((bits[bit / 8] >> (bit % 8)) & 1);
+            if (transition)
+                mHigh = !mHigh;
+            std::fill(frame + halfBitStart(j), frame + halfBitStart(j + 1), mHigh ? mLevel : -mLevel);
+            if (transition)
+                DrawStep(frame, length, halfBitStart(j));
+        }
+        if (more)
+            DrawStep(frame, length, length, !mHigh);
+    }
+
+private:
+    // The step into the current level (or into `high`) whose first sample at the new level is `at`,
+    // drawn over the samples of this frame.
+    void DrawStep(float* frame, int length, int at) { DrawStep(frame, length, at, mHigh); }
+    void DrawStep(float* frame, int length, int at, bool high) {
+        const int width = static_cast<int>(mStep.size());
+        const float level = high ? mLevel : -mLevel;
+        for (int m = 0; m < width; ++m) {
+            const int n = at - width / 2 + m;
+            if (n >= 0 && n < length)
+                frame[n] = level * mStep[static_cast<std::size_t>(m)];
+        }
+    }
+
+    float mLevel;
+    std::vector<float> mStep; // from -1 to 1
+    bool mHigh = false;       // the level of the half bit written last
+};
+
 Status Generate(const Timecode& start, std::int64_t frameCount, const LtcWriteSettings& settings,
                 const std::function<Status(std::span<const float>)>& sink) {
     const FrameRate rate = settings.frameRate;
     const LTC_TV_STANDARD standard = ltc::StandardOf(rate);
-    const double fps = static_cast<double>(rate.Numerator()) / static_cast<double>(rate.Denominator());
-    const double samplesPerFrame = settings.sampleRate / fps;
-    std::unique_ptr<LTCEncoder, EncoderDeleter> encoder(ltc_encoder_create(settings.sampleRate, fps, standard, 0));
-    // A frame is stretched by up to one sample to begin on its first sample; the buffer has room for 10 % more.
-    if (!encoder || ltc_encoder_set_buffersize(encoder.get(), settings.sampleRate, fps / 1.1) != 0) {
-        throw std::bad_alloc();
-    }
-    ltc_encoder_set_volume(encoder.get(), 0.0);
-    const float gain = static_cast<float>(std::pow(10.0, settings.levelDbfs / 20.0) / 127.0);
-
     LTCFrame frame;
     ltc_frame_reset(&frame);
     frame.dfbit = rate.IsDropFrame();
     frame.col_frame = settings.colourFrame;
-    ltc_encoder_set_frame(encoder.get(), &frame);
-    ltc_encoder_set_user_bits(encoder.get(), settings.userBits);
-    ltc_encoder_get_frame(encoder.get(), &frame);
+    const std::uint32_t user = settings.userBits;
+    frame.user1 = user & 0xF;
+    frame.user2 = (user >> 4) & 0xF;
+    frame.user3 = (user >> 8) & 0xF;
+    frame.user4 = (user >> 12) & 0xF;
+    frame.user5 = (user >> 16) & 0xF;
+    frame.user6 = (user >> 20) & 0xF;
+    frame.user7 = (user >> 24) & 0xF;
+    frame.user8 = (user >> 28) & 0xF;
 
+    BiphaseWriter writer(settings.sampleRate, settings.levelDbfs);
     // invariant: RangeLength has checked that every position and first sample below fits in 64 bits.
     const std::int64_t origin = *start.FirstSample(settings.sampleRate);
     std::int64_t frameStart = 0;
     std::vector<float> block;
-    block.reserve(static_cast<std::size_t>(samplesPerFrame * 1.1 + 2) * kFramesPerBlock);
+    block.reserve(static_cast<std::size_t>(settings.sampleRate / 20) * kFramesPerBlock);
     for (std::int64_t k = 0; k < frameCount; ++k) {
         const std::int64_t position = start.Frames() + k;
         const std::int64_t frameEnd = *Timecode(position + 1, rate).FirstSample(settings.sampleRate) - origin;
-        const std::int64_t length = frameEnd - frameStart;
         ltc::SetLabel(frame, position, rate);
+        // The parity covers the label, so it is set last.
         ltc_frame_set_parity(&frame, standard);
-        ltc_encoder_set_frame(encoder.get(), &frame);
-        const double speed = static_cast<double>(length) / samplesPerFrame;
-        for (int byte = 0; byte < LTC_FRAME_BIT_COUNT / 8; ++byte)
-            ltc_encoder_encode_byte(encoder.get(), byte, speed);
-        ltcsnd_sample_t* steps = nullptr;
-        const int produced = ltc_encoder_get_bufferptr(encoder.get(), &steps, 1);
-        // libltc rounds each half-bit down and carries the rest, so a frame comes out within one sample of
-        // its length; the last level is held or cut to make it exact.
-        for (std::int64_t i = 0; i < length; ++i) {
-            const int step = produced > 0 ? steps[std::min<std::int64_t>(i, produced - 1)] : 128;
-            block.push_back(static_cast<float>(step - 128) * gain);
-        }
+        unsigned char bits[LTC_FRAME_BIT_COUNT / 8];
+        std::memcpy(bits, &frame, sizeof bits);
+        writer.Append(bits, static_cast<int>(frameEnd - frameStart), k + 1 < frameCount, block);
         frameStart = frameEnd;
         if ((k + 1) % kFramesPerBlock == 0 || k + 1 == frameCount) {
             if (Status status = sink(block); !status)
@@ -119,10 +168,6 @@ Status Generate(const Timecode& start, std::int64_t frameCount, const LtcWriteSe
     }
     return {};
 }
-
-struct FileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
 
 Result<int> ContainerOf(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -139,9 +184,10 @@ Result<int> ContainerOf(const std::string& path) {
         return SF_FORMAT_CAF;
     if (extension == "w64")
         return SF_FORMAT_W64;
-    return WriteError(ErrorCode::kAudioFile, "'" + path +
-                                                 "': the name ends in none of .wav, .aif, .aiff, .flac, "
-                                                 ".caf, .w64, which say the file's format");
+    return Error{
+        ErrorCode::kBadSettings,
+        "'" + path + "': the name ends in none of .wav, .aif, .aiff, .flac, .caf, .w64, which say the file's format",
+        path};
 }
 
 int SubtypeOf(LtcSampleType type) {
@@ -159,6 +205,61 @@ int SubtypeOf(LtcSampleType type) {
     }
     return 0;
 }
+
+// libsndfile writes through these, so that the errno of a failed write is kept rather than only its text.
+struct Descriptor {
+    int fd;
+    int error = 0;
+};
+
+sf_count_t DescriptorLength(void* user) {
+    struct stat status {};
+    return ::fstat(static_cast<Descriptor*>(user)->fd, &status) == 0 ? status.st_size : -1;
+}
+
+sf_count_t DescriptorSeek(sf_count_t offset, int whence, void* user) {
+    return ::lseek(static_cast<Descriptor*>(user)->fd, offset, whence);
+}
+
+sf_count_t DescriptorTell(void* user) { return ::lseek(static_cast<Descriptor*>(user)->fd, 0, SEEK_CUR); }
+
+sf_count_t DescriptorRead(void* data, sf_count_t count, void* user) {
+    auto& descriptor = *static_cast<Descriptor*>(user);
+    sf_count_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::read(descriptor.fd, static_cast<char*>(data) + done, static_cast<std::size_t>(count - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0)
+                descriptor.error = errno;
+            break;
+        }
+        done += got;
+    }
+    return done;
+}
+
+sf_count_t DescriptorWrite(const void* data, sf_count_t count, void* user) {
+    auto& descriptor = *static_cast<Descriptor*>(user);
+    sf_count_t done = 0;
+    while (done < count && descriptor.error == 0) {
+        const ssize_t put =
+            ::write(descriptor.fd, static_cast<const char*>(data) + done, static_cast<std::size_t>(count - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            descriptor.error = errno;
+        else
+            done += put;
+    }
+    return done;
+}
+
+struct FileCloser {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
 
 } // namespace
 
@@ -203,34 +304,51 @@ Status WriteLtcFile(const std::string& path, const Timecode& start, std::int64_t
     info.channels = 1;
     info.format = *container | SubtypeOf(file.sampleType);
     if (!sf_format_check(&info)) {
-        return WriteError(ErrorCode::kAudioFile, "'" + path +
-                                                     "': this format cannot hold the sample type asked "
-                                                     "(FLAC holds 16 and 24-bit samples only)");
+        return Error{
+            ErrorCode::kBadSettings,
+            "'" + path + "': this format cannot hold the sample type asked (FLAC holds 16 and 24-bit samples only)",
+            path};
     }
-    std::unique_ptr<SNDFILE, FileCloser> out(sf_open(path.c_str(), SFM_WRITE, &info));
+    Result<ltc::ReplacingFile> out = ltc::ReplacingFile::Create(path, file.overwrite);
     if (!out)
-        return WriteError(ErrorCode::kAudioFile, "cannot write '" + path + "': " + sf_strerror(nullptr));
-    sf_command(out.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        return out.error();
+    const Error cancelled{ErrorCode::kCancelled, "the writing of '" + path + "' was cancelled", path};
+
+    Descriptor descriptor{out->Descriptor()};
+    SF_VIRTUAL_IO io{DescriptorLength, DescriptorSeek, DescriptorRead, DescriptorWrite, DescriptorTell};
+    std::unique_ptr<SNDFILE, FileCloser> sound(sf_open_virtual(&io, SFM_WRITE, &info, &descriptor));
+    auto failure = [&](SNDFILE* handle) {
+        return descriptor.error != 0
+                   ? out->SystemError("write", descriptor.error)
+                   : Error{ErrorCode::kAudioFile, "cannot write '" + path + "': " + sf_strerror(handle), path};
+    };
+    if (!sound)
+        return failure(nullptr);
+    sf_command(sound.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 
     std::int64_t written = 0;
+    std::int64_t nextReport = kProgressStep;
     Status status = Generate(start, frameCount, settings, [&](std::span<const float> block) -> Status {
         const auto count = static_cast<sf_count_t>(block.size());
-        if (sf_writef_float(out.get(), block.data(), count) != count) {
-            return WriteError(ErrorCode::kAudioFile, "cannot write '" + path + "': " + sf_strerror(out.get()));
-        }
+        if (sf_writef_float(sound.get(), block.data(), count) != count)
+            return failure(sound.get());
         written += count;
-        if (file.progress)
-            file.progress(written, *length);
+        if (file.progress && written >= nextReport) {
+            nextReport = written + kProgressStep;
+            if (!file.progress(written, *length))
+                return cancelled;
+        }
         return {};
     });
-    if (status && sf_close(out.release()) != 0) {
-        status = WriteError(ErrorCode::kAudioFile, "cannot finish '" + path + "'");
-    }
-    if (!status) {
-        out.reset();
-        std::remove(path.c_str());
-    }
-    return status;
+    if (!status)
+        return status;
+    if (sf_close(sound.release()) != 0 || descriptor.error != 0)
+        return failure(nullptr);
+    if (Status flushed = out.value().Flush(); !flushed)
+        return flushed;
+    if (file.progress && !file.progress(*length, *length))
+        return cancelled;
+    return out.value().Commit();
 }
 
 } // namespace tavro::timecode

@@ -5,6 +5,8 @@
 // 2^116 in 128 bits. Results that do not fit 64 bits are kOutOfRange.
 #include "Timecode/SpeedChange.h"
 
+#include <algorithm>
+
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Ratio.h"
@@ -46,14 +48,21 @@ Result<Timecode> Relabel(const Timecode& timecode, const FrameRate& rate) {
         if (count >= 0)
             return Timecode(count, rate);
     }
+    // The label's own text, in colons throughout where the new rate has no drop-frame.
     std::string label;
-    AppendLabel(label, negative, fields, from.Nominal(), rate.IsDropFrame());
+    WriteLabel(label, frames, from.Nominal(), from.IsDropFrame(), DropFrameStyle::kSemicolonBeforeFrames);
+    if (!rate.IsDropFrame())
+        std::replace(label.begin(), label.end(), ';', ':');
     const Result<SignedCount> count = ReadLabel(label, {rate, false});
     if (!count) {
+        // The reason without the label's quote, which the timecode's takes the place of.
         Error error = count.error();
-        error.message =
-            timecode.ToString() + " at " + RateName(from) + " has no label at " + RateName(rate) + ": " + error.message;
+        const std::string quoted = Quote(label) + ": ";
+        const std::string reason =
+            error.message.starts_with(quoted) ? error.message.substr(quoted.size()) : error.message;
         error.text = timecode.ToString();
+        error.message =
+            Quote(error.text) + " at " + RateName(from) + " has no label at " + RateName(rate) + ": " + reason;
         return error;
     }
     const auto magnitude = static_cast<std::int64_t>(count->count);

@@ -2,15 +2,17 @@
 // computes the position exactly. Fields are 64-bit digit runs (longer runs
 // are kOutOfRange); positions are formed in 128 bits and narrowed once.
 //
-// A negative text "-T" of a truncating display is read as the sample nearest
-// 0 that shows it: those displays show -s as "-" and the text of s, so that
-// is -max(first sample of T, 1). The rounding displays read "-T" as the
-// sample nearest the negative value (for milliseconds, whose display rounds
-// negative values a tenth up, the value a tenth below the one shown).
+// A negative text "-T" of a truncating display is the unit -T (a frame, a
+// hundredth of a frame, a millisecond or hundredth of the clock) and reads as
+// its first sample, as T does: counts below 2^70 times the sample rate and
+// the rate's denominator stay below 2^111. Bars-beats reads its bar as a
+// signed number. The rounding displays show a negative position as "-" and
+// its magnitude's text, so they read "-T" as the negation of T.
 #include <cmath>
 #include <optional>
 #include <span>
 
+#include "TimeMath/Clock.h"
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
@@ -38,7 +40,7 @@ Result<SignedText> SplitSign(std::string_view text, std::string_view what) {
     SignedText s;
     s.trimmed = TrimBlanks(text);
     if (s.trimmed.empty())
-        return MakeError(ErrorCode::kEmptyText, "no " + std::string(what) + " given", text);
+        return EmptyText(text, what);
     s.body = s.trimmed;
     if (s.body.front() == '-') {
         s.negative = true;
@@ -49,9 +51,7 @@ Result<SignedText> SplitSign(std::string_view text, std::string_view what) {
 
 Error Stray(std::string_view text, const SignedText& s, std::size_t at, std::string_view form) {
     return MakeError(ErrorCode::kStrayCharacter,
-                     "stray character '" + Quote(s.body.substr(at, 1)) + "' in " + Quote(s.trimmed) + ": expected " +
-                         std::string(form),
-                     text);
+                     StrayCharacter(s.body, at) + " in " + Quote(s.trimmed) + ": expected " + std::string(form), text);
 }
 
 Error BeyondRange(std::string_view text, const SignedText& s) {
@@ -59,14 +59,17 @@ Error BeyondRange(std::string_view text, const SignedText& s) {
                      text);
 }
 
-// A magnitude's position with the sign applied (see the top of the file).
-Result<std::int64_t> Signed(Int128 magnitude, bool shownAsMagnitude, std::string_view text, const SignedText& s) {
-    if (s.negative)
-        magnitude = -(shownAsMagnitude && magnitude < 1 ? Int128{1} : magnitude);
-    const std::optional<std::int64_t> narrow = To64(magnitude);
+// A position, narrowed to 64 bits.
+Result<std::int64_t> Narrowed(Int128 position, std::string_view text, const SignedText& s) {
+    const std::optional<std::int64_t> narrow = To64(position);
     if (!narrow)
         return BeyondRange(text, s);
     return *narrow;
+}
+
+// The position of a magnitude with the text's sign (see the top of the file).
+Result<std::int64_t> Signed(Int128 magnitude, std::string_view text, const SignedText& s) {
+    return Narrowed(s.negative ? -magnitude : magnitude, text, s);
 }
 
 // "digits[.digits][e[+-]digits]", the exponent only where allowed.
@@ -153,17 +156,19 @@ Result<std::int64_t> ReadSamples(std::string_view text) {
     }
     if (run.overflow)
         return BeyondRange(text, *s);
-    return Signed(Int128{run.value}, false, text, *s);
+    return Signed(Int128{run.value}, text, *s);
 }
 
-Result<std::int64_t> FirstSampleOfCount(std::uint64_t count, const FrameRate& rate, std::string_view text,
-                                        const SignedText& s, int sampleRate) {
-    if (count > static_cast<std::uint64_t>(INT64_MAX))
-        return BeyondRange(text, s);
-    return Signed(FirstSampleOfFrame(static_cast<std::int64_t>(count), sampleRate, rate), true, text, s);
+// The first sample of the unit -count or count (frames, or hundredths of a
+// frame for units 100) at the rate.
+Result<std::int64_t> FirstSampleOfUnit(Int128 count, int units, const FrameRate& rate, std::string_view text,
+                                       const SignedText& s, int sampleRate) {
+    return Narrowed(
+        CeilDivide((s.negative ? -count : count) * sampleRate * rate.Denominator(), rate.Numerator() * units), text, s);
 }
 
-Result<std::int64_t> ReadFrameCount(std::string_view text, const DisplaySettings& settings, const FrameRate& rate) {
+// A whole number of frames.
+Result<SignedCount> FrameCountOf(std::string_view text) {
     const Result<SignedText> s = SplitSign(text, "frame count");
     if (!s)
         return s.error();
@@ -175,18 +180,9 @@ Result<std::int64_t> ReadFrameCount(std::string_view text, const DisplaySettings
         return at < s->body.size() ? Stray(text, *s, at, "a whole number of frames")
                                    : MakeError(ErrorCode::kEmptyText, Quote(s->trimmed) + " has no digits", text);
     }
-    if (run.overflow)
+    if (run.overflow || run.value > static_cast<std::uint64_t>(INT64_MAX))
         return BeyondRange(text, *s);
-    return FirstSampleOfCount(run.value, rate, text, *s, settings.sampleRate);
-}
-
-Result<std::int64_t> ReadSmpte(std::string_view text, const DisplaySettings& settings, const FrameRate& rate) {
-    const Result<SignedCount> label = ReadLabel(text, {rate, settings.wrap24Hours});
-    if (!label)
-        return label.error();
-    const SignedText s{TrimBlanks(text), {}, label->negative};
-    return Signed(FirstSampleOfFrame(static_cast<std::int64_t>(label->count), settings.sampleRate, rate), true, text,
-                  s);
+    return SignedCount{s->negative, run.value};
 }
 
 struct ColonFields {
@@ -237,13 +233,16 @@ Result<ColonFields> ReadColonFields(std::string_view text, const SignedText& s, 
 }
 
 // Minutes and seconds of a time of day run 0 to 59.
-std::optional<Error> MinuteOrSecondOutOfRange(std::uint64_t minutes, std::uint64_t seconds, std::string_view text) {
+std::optional<Error> MinuteOrSecondOutOfRange(std::uint64_t minutes, std::uint64_t seconds, std::string_view text,
+                                              const SignedText& s) {
     if (minutes >= 60)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "minute " + std::to_string(minutes) + " does not exist (minutes run 0 to 59)", text);
+        return MakeError(
+            ErrorCode::kFieldOutOfRange,
+            Quote(s.trimmed) + ": minute " + std::to_string(minutes) + " does not exist (minutes run 0 to 59)", text);
     if (seconds >= 60)
-        return MakeError(ErrorCode::kFieldOutOfRange,
-                         "second " + std::to_string(seconds) + " does not exist (seconds run 0 to 59)", text);
+        return MakeError(
+            ErrorCode::kFieldOutOfRange,
+            Quote(s.trimmed) + ": second " + std::to_string(seconds) + " does not exist (seconds run 0 to 59)", text);
     return std::nullopt;
 }
 
@@ -267,21 +266,17 @@ Result<std::int64_t> ReadCompact(std::string_view text, const DisplaySettings& s
         hms[3 - (count - 1) + i] = fields[i];
     const std::uint64_t frames = fields[count - 1];
     const auto nominal = static_cast<std::uint64_t>(rate.Nominal());
-    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(hms[1], hms[2], text))
+    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(hms[1], hms[2], text, *s))
         return *wrong;
     if (frames >= nominal)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "frame " + std::to_string(frames) + " does not exist at " + RateName(rate) +
-                             " (frames run 0 to " + std::to_string(nominal - 1) + ")",
+                         Quote(s->trimmed) + ": frame " + std::to_string(frames) + " does not exist at " +
+                             RateName(rate) + " (frames run 0 to " + std::to_string(nominal - 1) + ")",
                          text);
     const Int128 total = ((Int128{hms[0]} * 60 + hms[1]) * 60 + hms[2]) * nominal + frames;
     if (total > INT64_MAX)
         return BeyondRange(text, *s);
-    // The display shows hundredths h when samples × num reaches
-    // frames × den + h × den / 100, den = sampleRate × the rate's denominator.
-    const Int128 den = Int128{settings.sampleRate} * rate.Denominator();
-    const Int128 reach = total * den + CeilDivide(Int128{read->fraction} * den, 100);
-    return Signed(CeilDivide(reach, rate.Numerator()), true, text, *s);
+    return FirstSampleOfUnit(total * 100 + read->fraction, 100, rate, text, *s, settings.sampleRate);
 }
 
 // "M:SS.mmm", "H:MM:SS.mmm", from ten hours "H:MM:SS.hh"; the fraction may be
@@ -304,22 +299,23 @@ Result<std::int64_t> ReadClock(std::string_view text, const DisplaySettings& set
     const std::uint64_t hours = count == 3 ? fields[0] : 0;
     const std::uint64_t minutes = fields[count - 2];
     const std::uint64_t seconds = fields[count - 1];
-    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(minutes, seconds, text))
+    if (const std::optional<Error> wrong = MinuteOrSecondOutOfRange(minutes, seconds, text, *s))
         return *wrong;
     const Int128 sampleRate = settings.sampleRate;
     const Int128 wholeSeconds = (Int128{hours} * 60 + minutes) * 60 + seconds;
-    Int128 within;
-    if (wholeSeconds >= 36000) {
-        // Hundredths, truncated from the sample's offset in its second.
-        within = CeilDivide(CeilDivide(thousandths, 10) * sampleRate, 100);
+    const Int128 sign = s->negative ? -1 : 1;
+    Int128 first;
+    if (wholeSeconds >= static_cast<Int128>(timemath::kClockHundredthsFromSeconds)) {
+        // The first sample of the hundredth: hundredths × sampleRate / 100, rounded up.
+        const Int128 hundredths = sign * (wholeSeconds * 100 + CeilDivide(thousandths, 10));
+        first = CeilDivide(hundredths * sampleRate, 100);
     } else {
-        // Milliseconds of the middle of the sample, truncated:
-        // (2r + 1) × 500 >= ms × sampleRate.
-        within = CeilDivide(CeilDivide(Int128{thousandths} * sampleRate, 500) - 1, 2);
-        if (within < 0)
-            within = 0;
+        // The first sample whose middle reaches the millisecond:
+        // (2 × sample + 1) × 500 >= milliseconds × sampleRate.
+        const Int128 milliseconds = sign * (wholeSeconds * 1000 + thousandths);
+        first = CeilDivide(milliseconds * sampleRate - 500, 1000);
     }
-    return Signed(wholeSeconds * sampleRate + within, true, text, *s);
+    return Narrowed(first, text, *s);
 }
 
 // Six significant digits of the display's tenths, exponent form included.
@@ -350,18 +346,47 @@ Result<std::int64_t> ReadMilliseconds(std::string_view text, const DisplaySettin
         unit = PowerOfTen(-scale);
         tenthsTimesUnit = digits;
     }
-    if (s->negative)
-        tenthsTimesUnit += unit;
     // samples = tenths × sampleRate / 10000, to the nearest.
     const Int128 sampleRate = settings.sampleRate;
     const Int128 limit = Int128{1} << 100;
     // invariant: tenthsTimesUnit < 10^28, so its product with a sample rate fits.
     if (tenthsTimesUnit / unit > limit / sampleRate)
         return BeyondRange(text, *s);
-    return Signed(NearestDivide(tenthsTimesUnit * sampleRate, unit * 10000), false, text, *s);
+    return Signed(NearestDivide(tenthsTimesUnit * sampleRate, unit * 10000), text, *s);
 }
 
-// Beats at the tempo, nearest sample.
+// The exact position of beats × 60 × sampleRate / tempo as numerator and
+// denominator, the tempo a double m × 2^e with m odd: none where a product
+// leaves 127 bits (more than three decimals far out, or a tempo far from
+// 1), and the reader then counts in double precision.
+struct Ratio {
+    Int128 numerator, denominator;
+};
+
+std::optional<Ratio> ExactBeatPosition(const Decimal& d, int sampleRate, double tempo) {
+    int exponent = 0;
+    const double fraction = std::frexp(tempo, &exponent);
+    auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    while (mantissa % 2 == 0) {
+        mantissa /= 2;
+        ++exponent;
+    }
+    Ratio r{DigitsOf(d.whole, d.fraction), mantissa};
+    const auto times = [](Int128& value, Int128 factor) { return !__builtin_mul_overflow(value, factor, &value); };
+    bool fits = times(r.numerator, Int128{60} * sampleRate);
+    for (std::size_t i = 0; fits && i < d.fraction.size(); ++i)
+        fits = times(r.denominator, 10);
+    for (int i = 0; fits && i < (exponent < 0 ? -exponent : exponent); ++i)
+        fits = times(exponent < 0 ? r.numerator : r.denominator, 2);
+    // Below 2^126, so that the nearest division's doubling cannot overflow.
+    if (!fits || r.numerator >> 126 != 0 || r.denominator >> 126 != 0)
+        return std::nullopt;
+    return r;
+}
+
+// Beats at the tempo: the sample nearest the value that the display shows as
+// the text, or where none near it does, the sample nearest the value.
 Result<std::int64_t> ReadBeats(std::string_view text, const DisplaySettings& settings) {
     const Result<SignedText> s = SplitSign(text, "beats");
     if (!s)
@@ -371,18 +396,37 @@ Result<std::int64_t> ReadBeats(std::string_view text, const DisplaySettings& set
         return d.error();
     if (TooLong(*d))
         return BeyondRange(text, *s);
-    double beats = static_cast<double>(DigitsOf(d->whole, {}));
-    double place = 1.0;
-    for (const char c : d->fraction) {
-        place /= 10.0;
-        beats += (c - '0') * place;
+    Int128 nearest;
+    bool aboveNearest = false; // whether the value lies above the nearest sample
+    if (const std::optional<Ratio> exact = ExactBeatPosition(*d, settings.sampleRate, settings.meter.tempo)) {
+        nearest = NearestDivide(exact->numerator, exact->denominator);
+        aboveNearest = exact->numerator > nearest * exact->denominator;
+    } else {
+        double beats = static_cast<double>(DigitsOf(d->whole, {}));
+        double place = 1.0;
+        for (const char c : d->fraction) {
+            place /= 10.0;
+            beats += (c - '0') * place;
+        }
+        const double samples = std::floor(beats * 60.0 * settings.sampleRate / settings.meter.tempo + 0.5);
+        // 2^63 and beyond do not fit a position.
+        if (!(samples < 9223372036854775808.0))
+            return BeyondRange(text, *s);
+        nearest = static_cast<Int128>(samples);
     }
-    const double samples = std::floor(beats * 60.0 * settings.sampleRate / settings.meter.tempo + 0.5);
-    // 2^63 and beyond do not fit a position.
-    if (!(samples < 9223372036854775808.0))
+    if (nearest > INT64_MAX)
         return BeyondRange(text, *s);
-    // The display rounds the magnitude, so "-0.000" is shown by -1, not by 0.
-    return Signed(static_cast<Int128>(samples), true, text, *s);
+    // The display rounds in double precision, so far out the nearest sample
+    // may show a neighbouring thousandth: then the nearest one that shows the
+    // text, of the samples next to it, in order of their distance.
+    const int side = aboveNearest ? 1 : -1;
+    for (const int step : {0, side, -side, 2 * side, -2 * side}) {
+        const Int128 candidate = nearest + step;
+        if (candidate >= 0 && candidate <= INT64_MAX &&
+            BeatsShow(static_cast<std::int64_t>(candidate), settings, s->body))
+            return Signed(candidate, text, *s);
+    }
+    return Signed(nearest, text, *s);
 }
 
 // Seconds with decimals, nearest sample, exact.
@@ -397,11 +441,11 @@ Result<std::int64_t> ReadSeconds(std::string_view text, const DisplaySettings& s
         return BeyondRange(text, *s);
     const Int128 scaled = DigitsOf(WithoutLeadingZeros(d->whole), d->fraction);
     const Int128 unit = PowerOfTen(static_cast<std::int64_t>(d->fraction.size()));
-    return Signed(NearestDivide(scaled * settings.sampleRate, unit), false, text, *s);
+    return Signed(NearestDivide(scaled * settings.sampleRate, unit), text, *s);
 }
 
 // feet "+" frames, as many frames a foot as that foot of the gauge has.
-Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySettings& settings) {
+Result<SignedCount> FeetAndFramesOf(std::string_view text, FilmGauge gauge) {
     const Result<SignedText> s = SplitSign(text, "feet+frames");
     if (!s)
         return s.error();
@@ -427,18 +471,36 @@ Result<std::int64_t> ReadFeetAndFrames(std::string_view text, const DisplaySetti
         return Stray(text, *s, at, kForm);
     if (frames.overflow)
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "frame " + std::string(body.substr(start)) + " does not exist in a foot of " +
-                             GaugeDescription(settings.gauge),
+                         Quote(s->trimmed) + ": frame " + std::string(body.substr(start)) +
+                             " does not exist in a foot of " + GaugeDescription(gauge),
                          text);
     if (feet.overflow)
         return BeyondRange(text, *s);
-    const Result<std::uint64_t> count = JoinFootage(feet.value, frames.value, settings.gauge, text);
-    if (!count)
-        return count.error().code == ErrorCode::kOutOfRange ? BeyondRange(text, *s) : count.error();
-    return FirstSampleOfCount(*count, settings.frameRate, text, *s, settings.sampleRate);
+    const Result<std::uint64_t> count = JoinFootage(feet.value, frames.value, gauge, text);
+    if (!count) {
+        if (count.error().code == ErrorCode::kOutOfRange)
+            return BeyondRange(text, *s);
+        return MakeError(count.error().code, Quote(s->trimmed) + ": " + count.error().message, text);
+    }
+    if (*count > static_cast<std::uint64_t>(INT64_MAX))
+        return BeyondRange(text, *s);
+    return SignedCount{s->negative, *count};
 }
 
 } // namespace
+
+Result<SignedCount> ReadFrameCountStrictly(std::string_view text, const DisplaySettings& settings,
+                                           const FrameRate& countingRate) {
+    switch (settings.display) {
+    case Display::kFrames:
+    case Display::kFramesDropFrame:
+        return FrameCountOf(text);
+    case Display::kFeetAndFrames:
+        return FeetAndFramesOf(text, settings.gauge);
+    default:
+        return ReadLabel(text, {countingRate, settings.wrap24Hours});
+    }
+}
 
 Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& settings, const FrameRate& countingRate) {
     switch (settings.display) {
@@ -449,20 +511,23 @@ Result<std::int64_t> ReadStrict(std::string_view text, const DisplaySettings& se
     case Display::kSmpte:
     case Display::kSmpteFractional:
     case Display::kSmpteDropFrame:
-        return ReadSmpte(text, settings, countingRate);
+    case Display::kFrames:
+    case Display::kFramesDropFrame:
+    case Display::kFeetAndFrames: {
+        const Result<SignedCount> count = ReadFrameCountStrictly(text, settings, countingRate);
+        if (!count)
+            return count.error();
+        return FirstSampleOfUnit(count->count, 1, countingRate, text, {TrimBlanks(text), {}, count->negative},
+                                 settings.sampleRate);
+    }
     case Display::kBeats:
         return ReadBeats(text, settings);
     case Display::kBarsAndBeats:
         return ReadBarsAndBeatsStrictly(text, settings);
-    case Display::kFrames:
-    case Display::kFramesDropFrame:
-        return ReadFrameCount(text, settings, countingRate);
     case Display::kSmpteCompact:
         return ReadCompact(text, settings);
     case Display::kMilliseconds:
         return ReadMilliseconds(text, settings);
-    case Display::kFeetAndFrames:
-        return ReadFeetAndFrames(text, settings);
     case Display::kSeconds:
         return ReadSeconds(text, settings);
     case Display::kReserved:

@@ -1,9 +1,11 @@
 // Display text comes from the time core's writers, the same code as the
-// host's displays, appended in place to the caller's string. The
-// two displays the host lacks are written here with the core's digit writer:
-// feet+frames from the exact 128-bit frame count, seconds from the magnitude
-// × 10^decimals / sample rate rounded to the nearest (halves away from 0),
-// below 2^94.
+// host's displays, appended in place to the caller's string. A position
+// before 0 shows the unit that holds it (the frame, or the hundredth of a
+// frame of the compact display), counted exactly in 128 bits (|samples| ×
+// rate × 100 < 2^100), behind a "-". The two displays the host lacks are
+// written here with the core's digit writer: feet+frames from the exact
+// 128-bit frame count, seconds from the magnitude × 10^decimals / sample rate
+// rounded to the nearest (halves away from 0), below 2^94.
 #include "Timecode/private/Writers.h"
 
 #include <cmath>
@@ -32,9 +34,9 @@ timemath::Meter CoreMeter(const Meter& meter) {
 
 // The layouts at N × 1000/1001 that the host's displays lack.
 // dropFrame, fractionalNonDrop, framesOnly, omitFrames, trimLeadingZeroFields,
-// showSubframes, foldHoursIntoMinutes:
-constexpr timemath::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false};
-constexpr timemath::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false};
+// showSubframes, foldHoursIntoMinutes, colonsAboveFrames:
+constexpr timemath::TimecodeStyle kFractionalFramesStyle{false, true, true, false, false, false, false, false};
+constexpr timemath::TimecodeStyle kFractionalCompactStyle{false, true, false, false, true, true, false, false};
 
 // A position moved by whole days of labels into the first day, keeping its
 // offset within its frame (cut to the target frame's length, which may be a
@@ -61,18 +63,80 @@ std::uint64_t Magnitude(std::int64_t value) {
     return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
+// Clock time. Before 0 it shows the millisecond that holds the middle of the
+// sample ((2 × samples + 1) × 500 / sampleRate, floored), or from ten hours on
+// the hundredth that holds the sample, behind a "-", as the core shows the
+// millisecond and hundredth of positions from 0 on.
 template <class String>
-void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate, FilmGauge gauge) {
-    const Int128 frames =
-        FloorDivide(Int128{Magnitude(samples)} * rate.Numerator(), Int128{sampleRate} * rate.Denominator());
-    const FootageSplit footage = SplitFootage(frames, gauge);
+void WriteClock(String& out, std::int64_t samples, int sampleRate, bool plain) {
+    if (samples >= 0) {
+        timemath::WriteClockTime(out, false, timemath::ClockFieldsOf(static_cast<std::uint64_t>(samples), sampleRate),
+                                 false, !plain);
+        return;
+    }
+    constexpr Int128 kHundredthsFromMilliseconds = Int128{timemath::kClockHundredthsFromSeconds} * 1000;
+    const Int128 milliseconds = -FloorDivide((2 * Int128{samples} + 1) * 500, sampleRate);
+    timemath::ClockFields fields;
+    if (milliseconds < kHundredthsFromMilliseconds) {
+        fields = {static_cast<std::uint64_t>(milliseconds / 1000), static_cast<std::uint64_t>(milliseconds % 1000)};
+    } else {
+        const Int128 hundredths = -FloorDivide(Int128{samples} * 100, sampleRate);
+        fields = {static_cast<std::uint64_t>(hundredths / 100), static_cast<std::uint64_t>(hundredths % 100)};
+    }
+    timemath::WriteClockTime(out, true, fields, false, !plain);
+}
+
+// Milliseconds: the tenths of the magnitude, rounded as the host rounds them,
+// behind a "-" unless they are 0. Plain, the tenths are exact, the nearest
+// (halves away from 0) to |samples| × 10000 / sampleRate, below 2^77.
+template <class String>
+void WriteMilliseconds(String& out, std::int64_t samples, int sampleRate, bool plain) {
+    if (!plain) {
+        const double magnitude = timemath::TenthsOfMilliseconds(
+            samples < 0 ? -static_cast<double>(samples) : static_cast<double>(samples), sampleRate);
+        timemath::WriteMillisecondsOfTenths(out, samples < 0 && magnitude != 0 ? -magnitude : magnitude);
+        return;
+    }
+    const Int128 tenths = NearestDivide(Int128{Magnitude(samples)} * 10000, sampleRate);
     timemath::TextBuffer<char> text;
-    if (samples < 0)
+    if (samples < 0 && tenths != 0)
+        timemath::WriteChar(text, '-');
+    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(tenths / 10));
+    if (tenths % 10 != 0) {
+        timemath::WriteChar(text, '.');
+        timemath::WriteChar(text, static_cast<char>('0' + static_cast<int>(tenths % 10)));
+    }
+    timemath::AssignTo(out, text);
+}
+
+// Beats, rounded in magnitude; "-0.000" is not written. False where the whole
+// beats pass the 64-bit range, which the display cannot show.
+template <class String>
+bool WriteBeatsOf(String& out, std::int64_t samples, int sampleRate, double tempo) {
+    const std::uint64_t magnitude = Magnitude(samples);
+    if (!(timemath::BeatsValue(magnitude, sampleRate, tempo) < 9223372036854775808.0))
+        return false;
+    const timemath::BeatsFields fields = timemath::BeatsOf(magnitude, sampleRate, tempo);
+    timemath::WriteBeats(out, fields.wholeBeats == 0 && fields.thousandths == 0 ? 0 : samples, sampleRate, tempo);
+    return true;
+}
+
+template <class String>
+void WriteFeetAndFramesOf(String& out, Int128 frames, FilmGauge gauge) {
+    const FootageSplit footage = SplitFootage(frames < 0 ? -frames : frames, gauge);
+    timemath::TextBuffer<char> text;
+    if (frames < 0)
         timemath::WriteChar(text, '-');
     timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(footage.feet));
     timemath::WriteChar(text, '+');
     timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(footage.frames), 2);
     timemath::AssignTo(out, text);
+}
+
+template <class String>
+void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate, FilmGauge gauge) {
+    WriteFeetAndFramesOf(out, FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator()),
+                         gauge);
 }
 
 template <class String>
@@ -92,15 +156,28 @@ void WriteSeconds(String& out, std::int64_t samples, int sampleRate, int decimal
     timemath::AssignTo(out, text);
 }
 
-// The timecode writer with its layout as a constant.
+// The timecode writer with its layout as a constant. A position from 0 on is
+// the core's, as the host shows it but for the frames field (FramesWidth);
+// one before 0 shows the frame, or with subframes the hundredth of a frame,
+// that holds it.
 template <const timemath::TimecodeStyle& Style, class String>
 void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int frameRate) {
-    timemath::WriteTimecode(out, samples, sampleRate, frameRate, Style);
+    if (samples >= 0) {
+        timemath::WriteTimecode(out, samples, sampleRate, frameRate, Style, FramesWidth(frameRate));
+        return;
+    }
+    const bool fractional = Style.dropFrame || Style.fractionalNonDrop;
+    const int units = Style.showSubframes ? 100 : 1;
+    const Int128 count = FloorDivide(Int128{samples} * frameRate * (fractional ? 1000 : 1) * units,
+                                     Int128{sampleRate} * (fractional ? 1001 : 1));
+    const auto magnitude = static_cast<unsigned __int128>(-count);
+    timemath::WriteTimecodeOfFrames(out, true, magnitude / units, static_cast<std::uint64_t>(magnitude % units),
+                                    static_cast<std::uint64_t>(units), frameRate, FramesWidth(frameRate), Style);
 }
 
 // The display's text of a position, replacing out's content; settings are
 // checked. False, with out as it was, only where the display has no text
-// for the position.
+// for the position (beats and bars-beats far out).
 template <class String>
 bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
     using namespace timemath;
@@ -114,9 +191,14 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
               sampleRate, nominal);
         return true;
     };
+    const auto dropFrameText = [&] {
+        return settings.dropFrameStyle == DropFrameStyle::kAllSemicolons
+                   ? timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true)
+                   : timecode(WriteTimecodeIn<kDropFrameColonsStyle, String>, true, true);
+    };
     switch (settings.display) {
     case Display::kDecimal:
-        WriteDecimalTimecode(out, samples, sampleRate, false);
+        WriteClock(out, samples, sampleRate, settings.plainNumbers);
         return true;
     case Display::kSamples:
         WriteSampleCount(out, samples);
@@ -124,14 +206,14 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
     // Each layout is passed as a constant, so that the writer is specialised for it.
     case Display::kSmpte:
         if (rate.IsDropFrame())
-            return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
+            return dropFrameText();
         if (rate.IsFractional())
             return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
         return timecode(WriteTimecodeIn<kSmpteStyle, String>, false, false);
     case Display::kSmpteFractional:
         return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
     case Display::kSmpteDropFrame:
-        return timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true);
+        return dropFrameText();
     case Display::kSmpteCompact:
         if (rate.IsFractional())
             return timecode(WriteTimecodeIn<kFractionalCompactStyle, String>, true, false);
@@ -150,13 +232,12 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
         WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
         return true;
     case Display::kBeats:
-        WriteBeats(out, samples, sampleRate, settings.meter.tempo);
-        return true;
+        return WriteBeatsOf(out, samples, sampleRate, settings.meter.tempo);
     case Display::kBarsAndBeats:
         return WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
                                  CoreMeter(settings.meter), settings.duration, 2);
     case Display::kMilliseconds:
-        WriteMilliseconds(out, samples, sampleRate);
+        detail::WriteMilliseconds(out, samples, sampleRate, settings.plainNumbers);
         return true;
     case Display::kFeetAndFrames:
         WriteFeetAndFrames(out, samples, sampleRate, rate, settings.gauge);
@@ -173,17 +254,25 @@ bool WriteText(String& out, std::int64_t samples, const DisplaySettings& setting
 
 } // namespace
 
+void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames, FilmGauge gauge) {
+    WriteFeetAndFramesOf(out, frames, gauge);
+}
+
+bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::string_view text) {
+    StackText shown;
+    return WriteBeatsOf(shown, samples, settings.sampleRate, settings.meter.tempo) && shown.view() == text;
+}
+
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings) {
     const std::string_view trimmed = TrimBlanks(text);
     if (trimmed.empty())
-        return MakeError(ErrorCode::kEmptyText, "no bars-beats position given", text);
+        return EmptyText(text, "bars-beats position");
     const Meter& meter = settings.meter;
     const bool decimalFraction = meter.ticksPerBeat == -1;
     const std::string form = decimalFraction ? "BAR:BEAT.mmm" : "BAR:BEAT.TICKS";
     const auto stray = [&](std::size_t at) {
-        return MakeError(
-            ErrorCode::kStrayCharacter,
-            "stray character '" + Quote(trimmed.substr(at, 1)) + "' in " + Quote(trimmed) + ": expected " + form, text);
+        return MakeError(ErrorCode::kStrayCharacter,
+                         StrayCharacter(trimmed, at) + " in " + Quote(trimmed) + ": expected " + form, text);
     };
     const auto fieldCount = [&](std::string_view what) {
         return MakeError(ErrorCode::kWrongFieldCount, Quote(trimmed) + " " + std::string(what) + ": expected " + form,
@@ -223,7 +312,8 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
     if (beat.overflow || beat.value < static_cast<std::uint64_t>(first) ||
         beat.value > static_cast<std::uint64_t>(lastBeat))
         return MakeError(ErrorCode::kFieldOutOfRange,
-                         "beat " + std::string(trimmed.substr(start - beat.length - 1, beat.length)) +
+                         Quote(trimmed) + ": beat " +
+                             std::string(trimmed.substr(start - beat.length - 1, beat.length)) +
                              " does not exist in a bar of " + std::to_string(meter.beatsPerBar) + " (beats run " +
                              std::to_string(first) + " to " + std::to_string(lastBeat) + ")",
                          text);
@@ -231,9 +321,9 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
     if (ticks.overflow || ticks.value >= tickLimit)
         return MakeError(ErrorCode::kFieldOutOfRange,
                          decimalFraction ? Quote(trimmed) + ": thousandths of a beat run 0 to 999"
-                                         : "tick " + std::to_string(ticks.value) + " does not exist at " +
-                                               std::to_string(meter.ticksPerBeat) + " ticks a beat (ticks run 0 to " +
-                                               std::to_string(tickLimit - 1) + ")",
+                                         : Quote(trimmed) + ": tick " + std::to_string(ticks.value) +
+                                               " does not exist at " + std::to_string(meter.ticksPerBeat) +
+                                               " ticks a beat (ticks run 0 to " + std::to_string(tickLimit - 1) + ")",
                          text);
     if (decimalFraction && ticks.value != 0 && at - start != 3)
         return MakeError(ErrorCode::kFieldOutOfRange,
@@ -292,8 +382,12 @@ Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
     detail::AppendingText tail(out);
     if (detail::WriteText(tail, samples, mSettings))
         return {};
-    // Only bars-beats has positions without a text.
     const std::string position = std::to_string(samples);
+    if (mSettings.display == Display::kBeats)
+        return detail::MakeError(ErrorCode::kOutOfRange,
+                                 "sample " + position + " lies 2^63 beats or more from 0 at tempo " +
+                                     detail::ShortestText(mSettings.meter.tempo) + ": beats cannot show it",
+                                 position);
     return detail::MakeError(ErrorCode::kOutOfRange,
                              "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
                              position);

@@ -7,11 +7,19 @@
 
 #include "Timecode/Display.h"
 #include "Timecode/Result.h"
+#include "Timecode/private/Exact.h"
 
 namespace tavro::timecode::detail {
 
 // Strictly reads bar ":" beat "." ticks (thousandths of a beat for
 // ticksPerBeat -1) into the first sample that the display shows it at.
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings);
+
+// Feet+frames of a frame count at the gauge, replacing out's text:
+// "62+08", "-0+01".
+void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames, FilmGauge gauge);
+
+// Whether the beats display shows the position as the text.
+bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::string_view text);
 
 } // namespace tavro::timecode::detail

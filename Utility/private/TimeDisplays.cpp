@@ -69,9 +69,9 @@ bool ConvertSamplesToTimecode(WideString& outTimecode, std::int64_t inSamples, i
                                    755, "tavro::utility::ConvertSamplesToTimecode");
         return false;
     }
-    const timemath::TimecodeStyle style{inDropFrame,           inFractionalNonDrop,     inFramesOnly,
-                                        inOmitFrames,          inTrimLeadingZeroFields, inShowSubframes,
-                                        inFoldHoursIntoMinutes};
+    const timemath::TimecodeStyle style{
+        inDropFrame,     inFractionalNonDrop,    inFramesOnly, inOmitFrames, inTrimLeadingZeroFields,
+        inShowSubframes, inFoldHoursIntoMinutes, false};
     return timemath::WriteTimecode(outTimecode, inSamples, inSampleRate, inFrameRate, style);
 }
 

@@ -1,274 +1,272 @@
-// Positions are int64 throughout, as the library takes them. A chunk holds
-// at most kChunk items: its texts go into one std::string that is reused,
-// and Python objects are made only with the GIL held, between chunks. The
-// chunk is small enough that the str objects it touches are still in the
-// cache when they are read again, and large enough that the GIL changes
-// hands a few dozen times per million items, not thousands.
+// Batches of positions (int64) and texts. Two kinds of input and output:
+//
+// - Python objects (a list of str, any iterable of int): making and reading
+//   str objects needs the GIL, so these hold it, and let it go only for a
+//   moment now and then (WithGil). Letting it go for each chunk's work made a
+//   batch wait a switch interval to get it back, chunk after chunk, beside one
+//   busy Python thread.
+// - Memory the library reads and writes alone (an int64 buffer in, a numpy
+//   array of fixed-width bytes out, or the other way round): the GIL is let
+//   go for the whole work (WithoutGil), so that threads format and read in
+//   parallel.
+//
+// Ctrl-C stops either kind within kGilInterval or so. A batch stops at the
+// first item the library refuses: a TimecodeError with .index.
 
 #include "Batch.h"
-
-#include <pybind11/numpy.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Arguments.h"
+#include "Buffers.h"
 #include "Errors.h"
-#include "Options.h"
+#include "Gil.h"
 
 namespace tavro::python {
-namespace py = pybind11;
 using timecode::DisplayFormat;
 using timecode::Error;
+using timecode::Reading;
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 14;
-// How many str objects ahead of the one being read are fetched into the cache: a list's items
-// are scattered, and waiting for each in turn costs more than reading it.
-constexpr std::size_t kAhead = 32;
+// A 1-D buffer of int64 (numpy int64 arrays, strided too; array.array("q")).
+bool IsInt64Buffer(const Buffer& buffer) {
+    return buffer.Held() && buffer.View().ndim == 1 && buffer.View().itemsize == 8 &&
+           (buffer.Format() == "q" || buffer.Format() == "l");
+}
 
-// An int64 buffer that can be read in place, or nothing.
-class Int64View {
+// A 1-D buffer of fixed-width bytes (numpy arrays of dtype S<n>).
+bool IsBytesBuffer(const Buffer& buffer) {
+    return buffer.Held() && buffer.View().ndim == 1 && !buffer.Format().empty() && buffer.Format().back() == 's';
+}
+
+// ---- positions
+
+// Positions as int64, read in place from an int64 buffer or copied from Python ints.
+class Positions {
 public:
-    explicit Int64View(py::handle source) {
-        if (!PyObject_CheckBuffer(source.ptr()))
-            return;
-        if (PyObject_GetBuffer(source.ptr(), &mView, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) {
-            PyErr_Clear();
+    Positions(PyObject* source, const char* function) : mBuffer(source, PyBUF_STRIDES | PyBUF_FORMAT) {
+        if (IsInt64Buffer(mBuffer)) {
+            mCount = mBuffer.Count();
+            mUsable = true;
             return;
         }
-        mHeld = true;
-        std::string_view format = mView.format != nullptr ? mView.format : "B";
-        if (!format.empty() && (format[0] == '<' || format[0] == '=' || format[0] == '@'))
-            format.remove_prefix(1);
-        mUsable = mView.ndim == 1 && mView.itemsize == 8 && (format == "q" || format == "l");
+        // A tuple, not the list itself: an item's __index__ could change a list while it is read.
+        if (PyUnicode_Check(source) || PyBytes_Check(source)) {
+            PyErr_Format(PyExc_TypeError, "%s() needs an iterable of int or a 1-D int64 array, not %s", function,
+                         Py_TYPE(source)->tp_name);
+            return;
+        }
+        Ref items(PySequence_Tuple(source));
+        if (!items)
+            return;
+        mCount = static_cast<std::size_t>(PyTuple_GET_SIZE(items.get()));
+        mCopied.resize(mCount);
+        for (std::size_t i = 0; i < mCount; ++i) {
+            const std::optional<std::int64_t> position =
+                ToInt64(PyTuple_GET_ITEM(items.get(), i), {function, "positions", i}, Count::kSamples);
+            if (!position)
+                return;
+            mCopied[i] = *position;
+        }
+        mUsable = true;
     }
-    ~Int64View() {
-        if (mHeld)
-            PyBuffer_Release(&mView);
-    }
-    Int64View(const Int64View&) = delete;
-    Int64View& operator=(const Int64View&) = delete;
 
+    // False with the Python error set when the source was refused.
     bool Usable() const { return mUsable; }
-    std::span<const std::int64_t> Items() const {
-        return {static_cast<const std::int64_t*>(mView.buf), static_cast<std::size_t>(mView.shape[0])};
+    std::size_t size() const { return mCount; }
+    std::int64_t operator[](std::size_t index) const {
+        if (mCopied.empty())
+            return *reinterpret_cast<const std::int64_t*>(mBuffer.Item(index));
+        return mCopied[index];
     }
 
 private:
-    Py_buffer mView{};
-    bool mHeld = false;
+    Buffer mBuffer;
+    std::vector<std::int64_t> mCopied;
+    std::size_t mCount = 0;
     bool mUsable = false;
 };
 
-// Python ints copied out, with Python's own errors for anything else.
-std::vector<std::int64_t> CopyPositions(py::handle positions) {
-    // A tuple, not the list itself: an item's __index__ could change a list while it is read.
-    if (PyUnicode_Check(positions.ptr()) || PyBytes_Check(positions.ptr()))
-        throw py::type_error(std::string("format_many() needs an iterable of int or a 1-D int64 array, not one ") +
-                             Py_TYPE(positions.ptr())->tp_name);
-    py::object items = py::reinterpret_steal<py::object>(PySequence_Tuple(positions.ptr()));
-    if (!items)
-        throw py::error_already_set();
-    Py_ssize_t count = PyTuple_GET_SIZE(items.ptr());
-    PyObject** item = &PyTuple_GET_ITEM(items.ptr(), 0);
-    std::vector<std::int64_t> copied(static_cast<std::size_t>(count));
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        if (PyLong_CheckExact(item[i])) {
-            long long value = PyLong_AsLongLong(item[i]);
-            if (value != -1 || !PyErr_Occurred()) {
-                copied[static_cast<std::size_t>(i)] = value;
-                continue;
-            }
-            PyErr_Clear();
-        }
-        // Anything else, and ints beyond 64 bits, with the item named in the error.
-        std::string function = "format_many(): item " + std::to_string(i);
-        copied[static_cast<std::size_t>(i)] = ToInt64(item[i], function.c_str());
+// ---- format_many
+
+PyObject* FormatToList(const DisplayFormat& format, const Positions& positions) {
+    Ref list(PyList_New(static_cast<Py_ssize_t>(positions.size())));
+    if (!list)
+        return nullptr;
+    std::string text;
+    WithGil held;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (!held.Continue())
+            return nullptr;
+        text.clear();
+        if (timecode::Status status = format.AppendTo(text, positions[i]); !status)
+            return Raise(status.error(), i);
+        PyObject* item = NewText(text);
+        if (item == nullptr)
+            return nullptr;
+        PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
     }
-    return copied;
+    return list.release();
 }
 
-bool IsAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
-// The texts of one chunk into the list from `first` on. The displays write ASCII, which is copied
-// straight into new str objects; anything else is decoded as UTF-8.
-void MakeTexts(py::list& texts, std::size_t first, std::string_view buffer, const std::vector<std::size_t>& ends) {
-    const bool ascii = IsAscii(buffer);
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        const auto length = static_cast<Py_ssize_t>(ends[i] - begin);
-        PyObject* text;
-        if (ascii) {
-            text = PyUnicode_New(length, 127);
-            if (text != nullptr)
-                std::memcpy(PyUnicode_1BYTE_DATA(text), buffer.data() + begin, ends[i] - begin);
-        } else {
-            text = PyUnicode_DecodeUTF8(buffer.data() + begin, length, "strict");
-        }
-        if (text == nullptr)
-            throw py::error_already_set();
-        PyList_SET_ITEM(texts.ptr(), static_cast<Py_ssize_t>(first + i), text);
-        begin = ends[i];
-    }
-}
-
-py::list FormatPositions(const DisplayFormat& format, std::span<const std::int64_t> positions) {
-    py::list texts(positions.size());
-    std::string buffer;
-    std::vector<std::size_t> ends;
-    for (std::size_t first = 0; first < positions.size(); first += kChunk) {
-        std::span<const std::int64_t> chunk = positions.subspan(first, std::min(kChunk, positions.size() - first));
-        buffer.clear();
-        ends.clear();
+// The texts go straight into the array, whose item size is the widest text's: first the first text's
+// width, and when a text is wider, a wider array, into which the texts written so far move.
+PyObject* FormatToArray(const DisplayFormat& format, const Positions& positions) {
+    std::string text;
+    if (positions.size() > 0)
+        if (timecode::Status status = format.AppendTo(text, positions[0]); !status)
+            return Raise(status.error(), 0);
+    std::size_t width = std::max<std::size_t>(text.size(), 1);
+    Ref array;
+    char* items = nullptr;
+    std::size_t itemWidth = 0; // of array
+    std::size_t done = 0;
+    for (;;) {
+        void* data = nullptr;
+        Ref wider = NumpyArray("zeros", positions.size(), "S" + std::to_string(width), "format_many", data);
+        if (!wider)
+            return nullptr;
         std::optional<Error> failure;
-        std::size_t failed = 0;
         {
-            py::gil_scoped_release released;
-            for (std::size_t i = 0; i < chunk.size(); ++i) {
-                timecode::Status status = format.AppendTo(buffer, chunk[i]);
-                if (!status) {
+            WithoutGil released;
+            // numpy.zeros: the padding after each text is already there.
+            for (std::size_t i = 0; i < done; ++i)
+                std::memcpy(static_cast<char*>(data) + i * width, items + i * itemWidth, itemWidth);
+            items = static_cast<char*>(data);
+            itemWidth = width;
+            for (; done < positions.size(); ++done) {
+                if (!released.Continue())
+                    return nullptr;
+                text.clear();
+                if (timecode::Status status = format.AppendTo(text, positions[done]); !status) {
                     failure = status.error();
-                    failed = first + i;
                     break;
                 }
-                ends.push_back(buffer.size());
+                if (text.size() > width)
+                    break;
+                std::memcpy(items + done * width, text.data(), text.size());
             }
         }
+        array = std::move(wider);
         if (failure)
-            Raise(*failure, failed);
-        MakeTexts(texts, first, buffer, ends);
+            return Raise(*failure, done);
+        if (done == positions.size())
+            return array.release();
+        width = text.size();
     }
-    return texts;
 }
 
-// The UTF-8 of a str, which for ASCII text is the str's own storage.
-std::string_view Utf8Of(PyObject* text) {
-    if (PyUnicode_IS_COMPACT_ASCII(text))
-        return {static_cast<const char*>(PyUnicode_DATA(text)), static_cast<std::size_t>(PyUnicode_GET_LENGTH(text))};
-    Py_ssize_t length = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(text, &length);
-    if (data == nullptr)
-        throw py::error_already_set();
-    return {data, static_cast<std::size_t>(length)};
+// ---- parse_many
+
+PyObject* NewPositions(std::size_t count, std::int64_t*& out) {
+    void* data = nullptr;
+    Ref array = NumpyArray("empty", count, "int64", "parse_many", data);
+    out = static_cast<std::int64_t*>(data);
+    return array.release();
 }
 
-// The texts of one chunk with a reference held on each, so that they outlive the GIL's release
-// whatever other threads do to the list they came from.
-class HeldTexts {
-public:
-    HeldTexts() = default;
-    ~HeldTexts() { Clear(); }
-    HeldTexts(const HeldTexts&) = delete;
-    HeldTexts& operator=(const HeldTexts&) = delete;
-
-    // `first` is the index of items[0] in the whole batch, for the error naming a wrong item.
-    // Nothing here runs Python code, so `items` stays valid throughout.
-    void Hold(PyObject* const* items, std::size_t count, std::size_t first) {
+PyObject* ParseBytes(const DisplayFormat& format, const Buffer& texts, Reading reading) {
+    const std::size_t count = texts.Count();
+    std::int64_t* out = nullptr;
+    Ref positions(NewPositions(count, out));
+    if (!positions)
+        return nullptr;
+    const std::size_t width = static_cast<std::size_t>(texts.View().itemsize);
+    std::optional<Error> failure;
+    std::size_t failed = 0;
+    {
+        WithoutGil released;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count)
-                __builtin_prefetch(items[i + kAhead]);
-            PyObject* text = items[i];
-            if (!PyUnicode_Check(text))
-                throw py::type_error("parse_many(): item " + std::to_string(first + i) + " is " +
-                                     Py_TYPE(text)->tp_name + ", not str");
-            mViews.push_back(Utf8Of(text));
-            mTexts.push_back(text);
-            Py_INCREF(text);
+            if (!released.Continue())
+                return nullptr;
+            // numpy pads a shorter text with NUL bytes, and reads it back without them.
+            std::string_view text(texts.Item(i), width);
+            text = text.substr(0, text.find_last_not_of('\0') + 1);
+            timecode::Result<std::int64_t> position = format.Parse(text, reading);
+            if (!position) {
+                failure = position.error();
+                failed = i;
+                break;
+            }
+            out[i] = *position;
         }
     }
-    std::span<const std::string_view> Views() const { return mViews; }
+    if (failure)
+        return Raise(*failure, failed);
+    return positions.release();
+}
 
-    // Letting a text go can run Python code (a str subclass's __del__), which can change the list.
-    void Clear() {
-        for (PyObject* text : mTexts)
-            Py_DECREF(text);
-        mTexts.clear();
-        mViews.clear();
+PyObject* ParseObjects(const DisplayFormat& format, PyObject* texts, Reading reading) {
+    if (PyUnicode_Check(texts) || PyBytes_Check(texts)) {
+        PyErr_Format(PyExc_TypeError, "parse_many() needs an iterable of str, not %s", Py_TYPE(texts)->tp_name);
+        return nullptr;
     }
-
-private:
-    std::vector<PyObject*> mTexts;
-    std::vector<std::string_view> mViews;
-};
-
-py::array_t<std::int64_t> NewInt64Array(std::size_t count) {
-    try {
-        return py::array_t<std::int64_t>(static_cast<py::ssize_t>(count));
-    } catch (py::error_already_set& missing) {
-        if (!missing.matches(PyExc_ImportError))
-            throw;
-        py::raise_from(missing, PyExc_ImportError,
-                       "parse_many() returns a numpy array and needs numpy "
-                       "(Debian package python3-numpy)");
-        throw py::error_already_set();
+    // A list or tuple is read in place; anything else is gathered into a tuple first.
+    Ref items =
+        PyList_CheckExact(texts) || PyTuple_CheckExact(texts) ? Ref::Borrow(texts) : Ref(PySequence_Tuple(texts));
+    if (!items)
+        return nullptr;
+    const std::size_t count = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items.get()));
+    std::int64_t* out = nullptr;
+    Ref positions(NewPositions(count, out));
+    if (!positions)
+        return nullptr;
+    WithGil held;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!held.Continue())
+            return nullptr;
+        // A signal handler or another thread may have changed the list while the GIL was let go;
+        // nothing else runs Python code here.
+        if (static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items.get())) != count) {
+            PyErr_SetString(PyExc_RuntimeError, "parse_many(): the list of texts changed size during the call");
+            return nullptr;
+        }
+        PyObject* item = PySequence_Fast_ITEMS(items.get())[i];
+        const std::optional<std::string_view> text = ToText(item, {"parse_many", "texts", i});
+        if (!text)
+            return nullptr;
+        timecode::Result<std::int64_t> position = format.Parse(*text, reading);
+        if (!position)
+            return Raise(position.error(), i);
+        out[i] = *position;
     }
+    return positions.release();
 }
 
 } // namespace
 
-py::list FormatMany(const DisplayFormat& format, py::handle positions) {
-    Int64View view(positions);
-    if (view.Usable())
-        return FormatPositions(format, view.Items());
-    std::vector<std::int64_t> copied = CopyPositions(positions);
-    return FormatPositions(format, copied);
+PyObject* FormatMany(const DisplayFormat& format, PyObject* positions, PyObject* output) {
+    bool array = false;
+    if (output != nullptr && output != Py_None) {
+        const std::optional<std::string_view> kind = ToText(output, {"format_many", "output"});
+        if (!kind)
+            return nullptr;
+        if (*kind != "list" && *kind != "array") {
+            PyErr_Format(PyExc_ValueError, "format_many() argument 'output' must be 'list' or 'array', not %R", output);
+            return nullptr;
+        }
+        array = *kind == "array";
+    }
+    const Positions items(positions, "format_many");
+    if (!items.Usable())
+        return nullptr;
+    return array ? FormatToArray(format, items) : FormatToList(format, items);
 }
 
-py::object ParseMany(const DisplayFormat& format, py::handle texts, timecode::Reading reading) {
-    if (PyUnicode_Check(texts.ptr()) || PyBytes_Check(texts.ptr()))
-        throw py::type_error(std::string("parse_many() needs an iterable of str, not one ") +
-                             Py_TYPE(texts.ptr())->tp_name);
-    // A list or tuple is read in place, a chunk at a time, and anything else is gathered into a
-    // tuple first: copying a long list would touch every str object twice more.
-    py::object items = PyList_CheckExact(texts.ptr()) || PyTuple_CheckExact(texts.ptr())
-                           ? py::reinterpret_borrow<py::object>(texts)
-                           : py::reinterpret_steal<py::object>(PySequence_Tuple(texts.ptr()));
-    if (!items)
-        throw py::error_already_set();
-    const std::size_t count = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items.ptr()));
-    py::array_t<std::int64_t> positions = NewInt64Array(count);
-    std::int64_t* out = positions.mutable_data();
-
-    HeldTexts chunk;
-    for (std::size_t first = 0; first < count; first += kChunk) {
-        chunk.Clear();
-        // Other threads run while a chunk is read and may change the list; its size must still hold.
-        if (static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items.ptr())) != count) {
-            PyErr_SetString(PyExc_RuntimeError, "parse_many(): the list of texts changed size during the call");
-            throw py::error_already_set();
-        }
-        chunk.Hold(PySequence_Fast_ITEMS(items.ptr()) + first, std::min(kChunk, count - first), first);
-        std::optional<Error> failure;
-        std::size_t failed = 0;
-        {
-            py::gil_scoped_release released;
-            std::span<const std::string_view> views = chunk.Views();
-            for (std::size_t i = 0; i < views.size(); ++i) {
-                timecode::Result<std::int64_t> position = format.Parse(views[i], reading);
-                if (!position) {
-                    failure = position.error();
-                    failed = first + i;
-                    break;
-                }
-                out[first + i] = *position;
-            }
-        }
-        if (failure)
-            Raise(*failure, failed);
-    }
-    return positions;
+PyObject* ParseMany(const DisplayFormat& format, PyObject* texts, Reading reading) {
+    const Buffer bytes(texts, PyBUF_STRIDES | PyBUF_FORMAT);
+    if (IsBytesBuffer(bytes))
+        return ParseBytes(format, bytes, reading);
+    return ParseObjects(format, texts, reading);
 }
 
 } // namespace tavro::python

@@ -1,19 +1,17 @@
 #pragma once
 
-// Many positions formatted, or many texts read, in one call: the library
-// works with the GIL released, in chunks, so that other Python threads run
-// meanwhile and memory beyond the answer stays bounded.
+// Many positions to texts and many texts to positions in one call.
 
-#include <pybind11/pybind11.h>
-
+#include "Ref.h"
 #include "Timecode/Display.h"
 
 namespace tavro::python {
 
-// A list of str for an iterable of int or a 1-D int64 buffer (numpy array, array.array('q')).
-pybind11::list FormatMany(const timecode::DisplayFormat& format, pybind11::handle positions);
+// tavro.format_many: `positions` an iterable of int or a 1-D int64 buffer; `output` "list" (null
+// too) for a list of str, "array" for a numpy array of fixed-width bytes.
+PyObject* FormatMany(const timecode::DisplayFormat& format, PyObject* positions, PyObject* output);
 
-// A numpy int64 array for an iterable of str; ImportError when numpy is missing.
-pybind11::object ParseMany(const timecode::DisplayFormat& format, pybind11::handle texts, timecode::Reading reading);
+// tavro.parse_many: `texts` an iterable of str or a 1-D array of fixed-width bytes; a numpy int64 array.
+PyObject* ParseMany(const timecode::DisplayFormat& format, PyObject* texts, timecode::Reading reading);
 
 } // namespace tavro::python

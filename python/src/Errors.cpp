@@ -1,54 +1,17 @@
-// tavro.TimecodeError is made with the C API rather than pybind11's
-// register_exception because its instances carry attributes (code, text,
-// index) that are set where the error is raised.
+// tavro.ErrorCode is an IntEnum of the library's codes; tavro.TimecodeError
+// a ValueError whose instances carry code, text and index. Both are made
+// once, when the module is, and live as long as the interpreter.
 
 #include "Errors.h"
 
-#include <string>
 #include <string_view>
+#include <utility>
 
 namespace tavro::python {
-namespace py = pybind11;
 using timecode::ErrorCode;
 
 namespace {
 
-// Python's names for the library's codes, in the library's order.
-constexpr std::pair<const char*, ErrorCode> kCodes[] = {
-    {"EMPTY_TEXT", ErrorCode::kEmptyText},
-    {"STRAY_CHARACTER", ErrorCode::kStrayCharacter},
-    {"WRONG_FIELD_COUNT", ErrorCode::kWrongFieldCount},
-    {"WRONG_SEPARATOR", ErrorCode::kWrongSeparator},
-    {"FIELD_OUT_OF_RANGE", ErrorCode::kFieldOutOfRange},
-    {"NO_SUCH_DROP_FRAME_LABEL", ErrorCode::kNoSuchDropFrameLabel},
-    {"NOT_WHOLE_NUMBER", ErrorCode::kNotWholeNumber},
-    {"OUT_OF_RANGE", ErrorCode::kOutOfRange},
-    {"BAD_FRAME_RATE", ErrorCode::kBadFrameRate},
-    {"NO_DROP_FRAME_AT_RATE", ErrorCode::kNoDropFrameAtRate},
-    {"BAD_SAMPLE_RATE", ErrorCode::kBadSampleRate},
-    {"BAD_METER", ErrorCode::kBadMeter},
-    {"BAD_SETTINGS", ErrorCode::kBadSettings},
-    {"RATE_MISMATCH", ErrorCode::kRateMismatch},
-    {"NEGATIVE_RESULT", ErrorCode::kNegativeResult},
-    {"BAD_EXPRESSION", ErrorCode::kBadExpression},
-    {"NO_SUCH_NOTE", ErrorCode::kNoSuchNote},
-    {"NO_SUCH_HANDLER", ErrorCode::kNoSuchHandler},
-    {"AUDIO_FILE", ErrorCode::kAudioFile},
-    {"NO_LTC", ErrorCode::kNoLtc},
-    {"NOT_IN_RECORDING", ErrorCode::kNotInRecording},
-};
-
-// The table follows the library's numbering (1, 2, ...) so that a code and its name cannot drift apart.
-constexpr bool NumberedInOrder() {
-    int expected = 1;
-    for (const auto& entry : kCodes)
-        if (static_cast<int>(entry.second) != expected++)
-            return false;
-    return true;
-}
-static_assert(NumberedInOrder());
-
-// Both live as long as the interpreter: the module holds a reference to each.
 PyObject* gErrorClass = nullptr;
 PyObject* gCodeEnum = nullptr;
 
@@ -66,48 +29,73 @@ constexpr const char* kErrorDoc =
     "...     print(error.code.name, error.text)\n"
     "FIELD_OUT_OF_RANGE 00:00:00:30\n";
 
-// Library messages and texts are UTF-8 by contract; a refused text may have
-// been cut inside a character, which must not turn into a second error.
-py::str Decode(std::string_view text) {
-    PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
-    if (decoded == nullptr)
-        throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(decoded);
+// The library's texts are UTF-8; a refused text that was cut inside a character must still reach
+// the user, not turn into a second error.
+Ref Decode(std::string_view text) {
+    return Ref(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
+}
+
+bool SetAttribute(PyObject* object, const char* name, Ref value) {
+    return value && PyObject_SetAttrString(object, name, value.get()) == 0;
 }
 
 } // namespace
 
-void RegisterErrors(py::module_& module) {
-    py::list members;
-    for (const auto& [name, code] : kCodes)
-        members.append(py::make_tuple(name, static_cast<int>(code)));
-    py::object codes = py::module_::import("enum").attr("IntEnum")("ErrorCode", members, py::arg("module") = "tavro");
-    codes.attr("__doc__") = "What a TimecodeError is about: the timecode library's error codes.";
-    module.attr("ErrorCode") = codes;
-    gCodeEnum = codes.ptr();
+bool AddErrors(PyObject* module) {
+    // The library's codes by the library's names, numbered from 1 with no gap: a code added to the
+    // library is a member here without a change to the binding.
+    Ref members(PyList_New(0));
+    if (!members)
+        return false;
+    for (int number = 1;; ++number) {
+        const std::string_view name = timecode::ErrorCodeName(static_cast<ErrorCode>(number));
+        if (name.empty())
+            break;
+        Ref member(Py_BuildValue("(s#i)", name.data(), static_cast<Py_ssize_t>(name.size()), number));
+        if (!member || PyList_Append(members.get(), member.get()) != 0)
+            return false;
+    }
+    Ref enumModule(PyImport_ImportModule("enum"));
+    Ref intEnum(enumModule ? PyObject_GetAttrString(enumModule.get(), "IntEnum") : nullptr);
+    if (!intEnum)
+        return false;
+    Ref arguments(Py_BuildValue("(sO)", "ErrorCode", members.get()));
+    Ref keywords(Py_BuildValue("{ss}", "module", "tavro"));
+    Ref codes(arguments && keywords ? PyObject_Call(intEnum.get(), arguments.get(), keywords.get()) : nullptr);
+    if (!codes ||
+        !SetAttribute(codes.get(), "__doc__",
+                      Ref(PyUnicode_FromString("What a TimecodeError is about: the timecode library's error codes."))))
+        return false;
 
-    py::dict defaults;
-    defaults["code"] = py::none();
-    defaults["text"] = py::none();
-    defaults["index"] = py::none();
-    PyObject* error = PyErr_NewExceptionWithDoc("tavro.TimecodeError", kErrorDoc, PyExc_ValueError, defaults.ptr());
-    if (error == nullptr)
-        throw py::error_already_set();
-    module.attr("TimecodeError") = py::reinterpret_steal<py::object>(error);
-    gErrorClass = error;
+    Ref defaults(Py_BuildValue("{sOsOsO}", "code", Py_None, "text", Py_None, "index", Py_None));
+    Ref error(defaults ? PyErr_NewExceptionWithDoc("tavro.TimecodeError", kErrorDoc, PyExc_ValueError, defaults.get())
+                       : nullptr);
+    if (!error)
+        return false;
+    gCodeEnum = codes.get();
+    gErrorClass = error.get();
+    return PyModule_AddObjectRef(module, "ErrorCode", codes.get()) == 0 &&
+           PyModule_AddObjectRef(module, "TimecodeError", error.get()) == 0;
 }
 
-void Raise(const timecode::Error& error, std::optional<std::size_t> index) {
+std::nullptr_t Raise(const timecode::Error& error, std::optional<std::size_t> index) {
     std::string message = error.message;
     if (index)
         message = "item " + std::to_string(*index) + ": " + message;
-    py::object instance = py::reinterpret_borrow<py::object>(gErrorClass)(Decode(message));
-    instance.attr("code") = py::reinterpret_borrow<py::object>(gCodeEnum)(static_cast<int>(error.code));
-    instance.attr("text") = Decode(error.text);
-    if (index)
-        instance.attr("index") = *index;
-    PyErr_SetObject(gErrorClass, instance.ptr());
-    throw py::error_already_set();
+    Ref text = Decode(message);
+    Ref instance(text ? PyObject_CallOneArg(gErrorClass, text.get()) : nullptr);
+    if (!instance ||
+        !SetAttribute(instance.get(), "code",
+                      Ref(PyObject_CallFunction(gCodeEnum, "i", static_cast<int>(error.code)))) ||
+        !SetAttribute(instance.get(), "text", Decode(error.text)) ||
+        (index && !SetAttribute(instance.get(), "index", Ref(PyLong_FromSize_t(*index)))))
+        return nullptr;
+    PyErr_SetObject(gErrorClass, instance.get());
+    return nullptr;
+}
+
+std::nullptr_t Raise(ErrorCode code, std::string message, std::string text) {
+    return Raise(timecode::Error{code, std::move(message), std::move(text)});
 }
 
 } // namespace tavro::python

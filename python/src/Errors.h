@@ -1,36 +1,29 @@
 #pragma once
 
-// The one way a failure of the timecode library reaches Python: as
+// The one way a refusal of the timecode library reaches Python: as
 // tavro.TimecodeError, a ValueError carrying the library's code (a
-// tavro.ErrorCode), its message and the refused text.
-
-#include <pybind11/pybind11.h>
+// tavro.ErrorCode), its message and the refused text; or, for a file that a
+// system call could not open or write, the OSError subclass that open()
+// raises for the same errno.
 
 #include <cstddef>
 #include <optional>
-#include <utility>
+#include <string>
 
+#include "Ref.h"
 #include "Timecode/Result.h"
 
 namespace tavro::python {
 
-// Creates tavro.ErrorCode and tavro.TimecodeError in the module.
-void RegisterErrors(pybind11::module_& module);
+// Adds tavro.ErrorCode and tavro.TimecodeError to the module.
+bool AddErrors(PyObject* module);
 
-// Raises the TimecodeError of an Error. `index` names the item of a batch that failed.
-[[noreturn]] void Raise(const timecode::Error& error, std::optional<std::size_t> index = std::nullopt);
+// Sets the Python error of an Error and gives nullptr, for `return Raise(error);`. `index` names the
+// item of a batch that failed.
+std::nullptr_t Raise(const timecode::Error& error, std::optional<std::size_t> index = std::nullopt);
 
-// The value of a Result, or its Error raised.
-template <class T>
-T Take(timecode::Result<T>&& result) {
-    if (!result)
-        Raise(result.error());
-    return std::move(result).value();
-}
-
-inline void Check(const timecode::Status& status) {
-    if (!status)
-        Raise(status.error());
-}
+// A refusal that the binding finds itself, of a Python value the library never sees (an int beyond the
+// 32 bits of a setting): the same TimecodeError, with the binding's message.
+std::nullptr_t Raise(timecode::ErrorCode code, std::string message, std::string text);
 
 } // namespace tavro::python

@@ -1,116 +1,393 @@
 // LTC for Python: the signal as a numpy float32 array, recordings read from
 // an array or a file. Conversion of types and errors only; the library
-// writes, reads and maps.
+// writes, reads and maps, with the GIL released while it works.
 
 #include "Ltc.h"
 
-#include <pybind11/numpy.h>
-#include <pybind11/stl.h>
-
-#include <cstdint>
-#include <optional>
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
+#include "Buffers.h"
 #include "Errors.h"
-#include "Options.h"
+#include "Gil.h"
+#include "Object.h"
+#include "Settings.h"
 #include "Timecode/Ltc.h"
 
 namespace tavro::python {
-namespace py = pybind11;
 using namespace timecode;
+
+PyTypeObject* gLtcFrameType = nullptr;
+PyTypeObject* gLtcRunType = nullptr;
+PyTypeObject* gLtcRecordingType = nullptr;
 
 namespace {
 
-// A start or a length: a tavro.Timecode as it is, a text read at `rate`.
-Timecode ToTimecode(py::handle value, FrameRate rate, const char* name) {
-    if (py::isinstance<Timecode>(value))
-        return value.cast<Timecode>();
-    if (py::isinstance<py::str>(value))
-        return Take(Timecode::Parse(value.cast<std::string>(), rate));
-    throw py::type_error(std::string(name) + " must be a tavro.Timecode or a timecode text, not " +
-                         Py_TYPE(value.ptr())->tp_name);
+PyObject* Flag(bool value) { return Py_NewRef(value ? Py_True : Py_False); }
+
+PyObject* DirectionName(LtcDirection direction) {
+    return PyUnicode_FromString(direction == LtcDirection::kForward ? "forward" : "reverse");
 }
 
-py::array_t<float> Write(py::handle start, std::optional<std::int64_t> frames, py::handle duration, py::handle fps,
-                         int rate, double level, std::uint32_t userBits, bool colourFrame) {
-    const FrameRate frameRate = fps.is_none() && py::isinstance<Timecode>(start)
-                                    ? start.cast<Timecode>().Rate()
-                                    : ToFrameRate(fps.is_none() ? py::int_(30) : fps);
-    const Timecode first = ToTimecode(start, frameRate, "start");
-    if (frames.has_value() == !duration.is_none())
-        throw py::type_error("ltc_write() takes the length as frames= or as duration=, one of them");
-    const std::int64_t count = frames ? *frames : ToTimecode(duration, frameRate, "duration").Frames();
+// A start, a length or a label: a tavro.Timecode as it is, a text read at `rate`.
+std::optional<Timecode> ToTimecode(PyObject* value, FrameRate rate, Argument argument) {
+    if (const Timecode* timecode = Unwrap<Timecode>(value))
+        return *timecode;
+    if (!PyUnicode_Check(value))
+        return WrongType(argument, "a tavro.Timecode or a timecode text", value), std::nullopt;
+    const std::optional<std::string_view> text = Utf8(value);
+    if (!text)
+        return std::nullopt;
+    Result<Timecode> read = Timecode::Parse(*text, rate);
+    if (!read)
+        return Raise(read.error()), std::nullopt;
+    return *read;
+}
+
+// ---- LtcFrame
+
+PyObject* FrameTimecode(PyObject* self, void*) { return Wrap(Self<LtcFrame>(self).timecode); }
+PyObject* FrameUserBits(PyObject* self, void*) { return PyLong_FromUnsignedLong(Self<LtcFrame>(self).userBits); }
+PyObject* FrameDropFrame(PyObject* self, void*) { return Flag(Self<LtcFrame>(self).dropFrameFlag); }
+PyObject* FrameColourFrame(PyObject* self, void*) { return Flag(Self<LtcFrame>(self).colourFrameFlag); }
+PyObject* FrameFirstSample(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcFrame>(self).firstSample); }
+PyObject* FrameLastSample(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcFrame>(self).lastSample); }
+PyObject* FrameDirection(PyObject* self, void*) { return DirectionName(Self<LtcFrame>(self).direction); }
+
+PyObject* FrameRepr(PyObject* self) {
+    const LtcFrame& frame = Self<LtcFrame>(self);
+    return PyUnicode_FromFormat("<LtcFrame %s at %lld..%lld %s>", frame.timecode.ToString().c_str(),
+                                static_cast<long long>(frame.firstSample), static_cast<long long>(frame.lastSample),
+                                frame.direction == LtcDirection::kForward ? "forward" : "reverse");
+}
+
+PyGetSetDef kFrameProperties[] = {
+    {"timecode", FrameTimecode, nullptr, "Its label.", nullptr},
+    {"user_bits", FrameUserBits, nullptr, "The 32 user bits, group 1 in the lowest four.", nullptr},
+    {"drop_frame", FrameDropFrame, nullptr, "The drop-frame flag.", nullptr},
+    {"colour_frame", FrameColourFrame, nullptr, "The colour-frame flag.", nullptr},
+    {"first_sample", FrameFirstSample, nullptr, "The first sample it occupies.", nullptr},
+    {"last_sample", FrameLastSample, nullptr, "The last sample it occupies.", nullptr},
+    {"direction", FrameDirection, nullptr, "'forward' or 'reverse'.", nullptr},
+    {},
+};
+
+PyType_Slot kFrameSlots[] = {
+    {Py_tp_doc, const_cast<char*>("One decoded LTC frame.")},
+    {Py_tp_dealloc, reinterpret_cast<void*>(Dealloc<LtcFrame>)},
+    {Py_tp_repr, reinterpret_cast<void*>(Guarded<FrameRepr>)},
+    {Py_tp_getset, kFrameProperties},
+    {},
+};
+
+// ---- LtcRun
+
+PyObject* RunFirstSample(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcRun>(self).firstSample); }
+PyObject* RunLastSample(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcRun>(self).lastSample); }
+PyObject* RunFirstTimecode(PyObject* self, void*) { return Wrap(Self<LtcRun>(self).firstTimecode); }
+PyObject* RunLastTimecode(PyObject* self, void*) { return Wrap(Self<LtcRun>(self).lastTimecode); }
+PyObject* RunFrameCount(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcRun>(self).frameCount); }
+PyObject* RunSpeed(PyObject* self, void*) { return PyFloat_FromDouble(Self<LtcRun>(self).speed); }
+PyObject* RunDirection(PyObject* self, void*) { return DirectionName(Self<LtcRun>(self).direction); }
+
+PyObject* RunRepr(PyObject* self) {
+    const LtcRun& run = Self<LtcRun>(self);
+    Ref speed(PyFloat_FromDouble(run.speed));
+    return speed ? PyUnicode_FromFormat("<LtcRun %s..%s from sample %lld at speed %R>",
+                                        run.firstTimecode.ToString().c_str(), run.lastTimecode.ToString().c_str(),
+                                        static_cast<long long>(run.firstSample), speed.get())
+                 : nullptr;
+}
+
+PyGetSetDef kRunProperties[] = {
+    {"first_sample", RunFirstSample, nullptr, "Where its first frame begins (forward) or ends (reverse).", nullptr},
+    {"last_sample", RunLastSample, nullptr, "The last sample of its last frame.", nullptr},
+    {"first_timecode", RunFirstTimecode, nullptr, "The label at first_sample.", nullptr},
+    {"last_timecode", RunLastTimecode, nullptr, "The label at last_sample.", nullptr},
+    {"frame_count", RunFrameCount, nullptr, "Its frames.", nullptr},
+    {"speed", RunSpeed, nullptr, "Measured speed: 1.0 at the rate's own speed, negative in reverse.", nullptr},
+    {"direction", RunDirection, nullptr, "'forward' or 'reverse'.", nullptr},
+    {},
+};
+
+PyType_Slot kRunSlots[] = {
+    {Py_tp_doc, const_cast<char*>("A run of continuous timecode in a recording.")},
+    {Py_tp_dealloc, reinterpret_cast<void*>(Dealloc<LtcRun>)},
+    {Py_tp_repr, reinterpret_cast<void*>(Guarded<RunRepr>)},
+    {Py_tp_getset, kRunProperties},
+    {},
+};
+
+// ---- LtcRecording
+
+template <class T>
+PyObject* ListOf(const std::vector<T>& items) {
+    Ref list(PyList_New(static_cast<Py_ssize_t>(items.size())));
+    if (!list)
+        return nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        PyObject* item = Wrap(items[i]);
+        if (item == nullptr)
+            return nullptr;
+        PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
+    }
+    return list.release();
+}
+
+PyObject* RecordingSampleRate(PyObject* self, void*) { return PyLong_FromLong(Self<LtcRecording>(self).SampleRate()); }
+PyObject* RecordingRate(PyObject* self, void*) { return Wrap(Self<LtcRecording>(self).Rate()); }
+PyObject* RecordingSampleCount(PyObject* self, void*) {
+    return PyLong_FromLongLong(Self<LtcRecording>(self).SampleCount());
+}
+PyObject* RecordingFrames(PyObject* self, void*) { return ListOf(Self<LtcRecording>(self).Frames()); }
+PyObject* RecordingRuns(PyObject* self, void*) { return ListOf(Self<LtcRecording>(self).Runs()); }
+
+PyObject* TimecodeAt(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
+    static const Signature signature("timecode_at", {"sample"}, 1);
+    PyObject* value;
+    if (!signature.Unpack(arguments, count, keywordNames, &value))
+        return nullptr;
+    const std::optional<std::int64_t> sample = ToInt64(value, {"timecode_at", "sample"}, Count::kSamples);
+    if (!sample)
+        return nullptr;
+    Result<Timecode> timecode = Self<LtcRecording>(self).TimecodeAt(*sample);
+    return timecode ? Wrap(*timecode) : Raise(timecode.error());
+}
+
+PyObject* SampleOf(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
+    static const Signature signature("sample_of", {"timecode"}, 1);
+    PyObject* value;
+    if (!signature.Unpack(arguments, count, keywordNames, &value))
+        return nullptr;
+    const LtcRecording& recording = Self<LtcRecording>(self);
+    const std::optional<Timecode> timecode = ToTimecode(value, recording.Rate(), {"sample_of", "timecode"});
+    if (!timecode)
+        return nullptr;
+    Result<std::int64_t> sample = recording.SampleOf(*timecode);
+    return sample ? PyLong_FromLongLong(*sample) : Raise(sample.error());
+}
+
+PyObject* RecordingRepr(PyObject* self) {
+    const LtcRecording& recording = Self<LtcRecording>(self);
+    return PyUnicode_FromFormat("<LtcRecording %s at %d Hz: %zu frames in %zu runs>",
+                                recording.Rate().ToString().c_str(), recording.SampleRate(), recording.Frames().size(),
+                                recording.Runs().size());
+}
+
+PyGetSetDef kRecordingProperties[] = {
+    {"sample_rate", RecordingSampleRate, nullptr, "Samples per second.", nullptr},
+    {"fps", RecordingRate, nullptr, "The LTC rate, a tavro.FrameRate.", nullptr},
+    {"sample_count", RecordingSampleCount, nullptr, "Samples read.", nullptr},
+    {"frames", RecordingFrames, nullptr, "Every frame, in order of their samples.", nullptr},
+    {"runs", RecordingRuns, nullptr, "The runs of continuous timecode, in order.", nullptr},
+    {},
+};
+
+PyMethodDef kRecordingMethods[] = {
+    {"timecode_at", FastCall<TimecodeAt>(), METH_FASTCALL | METH_KEYWORDS,
+     "timecode_at($self, /, sample)\n--\n\n"
+     "The timecode that plays at a sample; TimecodeError NOT_IN_RECORDING outside every run."},
+    {"sample_of", FastCall<SampleOf>(), METH_FASTCALL | METH_KEYWORDS,
+     "sample_of($self, /, timecode)\n--\n\n"
+     "The sample where a timecode (a tavro.Timecode or a text) begins in the first run that holds it."},
+    {},
+};
+
+PyType_Slot kRecordingSlots[] = {
+    {Py_tp_doc, const_cast<char*>("What tavro.ltc_read found in a recording.")},
+    {Py_tp_dealloc, reinterpret_cast<void*>(Dealloc<LtcRecording>)},
+    {Py_tp_repr, reinterpret_cast<void*>(Guarded<RecordingRepr>)},
+    {Py_tp_getset, kRecordingProperties},
+    {Py_tp_methods, kRecordingMethods},
+    {},
+};
+
+// ---- ltc_write and ltc_read
+
+PyObject* Write(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
+    static const Signature signature("ltc_write", {"start", "frames"}, 1,
+                                     {"duration", "fps", "rate", "level", "user_bits", "colour_frame"});
+    std::array<PyObject*, 8> values;
+    if (!signature.Unpack(arguments, count, keywordNames, values.data()))
+        return nullptr;
+    const auto [start, frames, duration, fps, rate, level, userBits, colourFrame] = values;
+    if ((frames == nullptr || frames == Py_None) == (duration == nullptr || duration == Py_None)) {
+        PyErr_SetString(PyExc_TypeError, "ltc_write() takes the length as frames= or as duration=, one of them");
+        return nullptr;
+    }
+    const Timecode* startTimecode = Unwrap<Timecode>(start);
+    std::optional<FrameRate> frameRate;
+    if (fps == nullptr || fps == Py_None)
+        frameRate = startTimecode != nullptr ? startTimecode->Rate() : FrameRate();
+    else
+        frameRate = ToFrameRate(fps, {"ltc_write", "fps"});
+    const std::optional<Timecode> first =
+        frameRate ? ToTimecode(start, *frameRate, {"ltc_write", "start"}) : std::nullopt;
+    if (!first)
+        return nullptr;
+    std::optional<std::int64_t> length;
+    if (frames != nullptr && frames != Py_None) {
+        length = ToInt64(frames, {"ltc_write", "frames"}, Count::kFrames);
+    } else if (const std::optional<Timecode> span = ToTimecode(duration, *frameRate, {"ltc_write", "duration"})) {
+        length = span->Frames();
+    }
+    if (!length)
+        return nullptr;
+
     LtcWriteSettings settings;
-    settings.sampleRate = rate;
-    settings.frameRate = frameRate;
-    settings.levelDbfs = level;
-    settings.userBits = userBits;
-    settings.colourFrame = colourFrame;
-    std::vector<float> samples;
+    settings.frameRate = *frameRate;
+    if (rate != nullptr) {
+        const std::optional<int> samples = ToInt(rate, {"ltc_write", "rate"}, ErrorCode::kBadSampleRate);
+        if (!samples)
+            return nullptr;
+        settings.sampleRate = *samples;
+    }
+    if (level != nullptr) {
+        const std::optional<double> dbfs = ToDouble(level, {"ltc_write", "level"});
+        if (!dbfs)
+            return nullptr;
+        settings.levelDbfs = *dbfs;
+    }
+    if (userBits != nullptr) {
+        const std::optional<std::int64_t> bits = ToInt64(userBits, {"ltc_write", "user_bits"}, Count::kFrames);
+        if (!bits)
+            return nullptr;
+        if (*bits < 0 || *bits > 0xFFFFFFFF)
+            return Raise(ErrorCode::kBadSettings,
+                         "user_bits=" + std::to_string(*bits) + " is not 32 user bits: give 0 to 0xFFFFFFFF",
+                         std::to_string(*bits));
+        settings.userBits = static_cast<std::uint32_t>(*bits);
+    }
+    if (colourFrame != nullptr) {
+        const std::optional<bool> flag = ToFlag(colourFrame);
+        if (!flag)
+            return nullptr;
+        settings.colourFrame = *flag;
+    }
+
+    std::optional<Result<std::vector<float>>> written;
     {
-        py::gil_scoped_release released;
-        Result<std::vector<float>> written = GenerateLtc(first, count, settings);
-        if (written)
-            samples = std::move(written).value();
-        else {
-            py::gil_scoped_acquire held;
-            Raise(written.error());
-        }
+        WithoutGil released;
+        written = GenerateLtc(*first, *length, settings);
     }
-    py::array_t<float> out(static_cast<py::ssize_t>(samples.size()));
-    std::copy(samples.begin(), samples.end(), out.mutable_data());
-    return out;
+    if (!*written)
+        return Raise(written->error());
+    const std::vector<float>& samples = written->value();
+    void* data = nullptr;
+    Ref array = NumpyArray("empty", samples.size(), "float32", "ltc_write", data);
+    if (!array)
+        return nullptr;
+    std::copy(samples.begin(), samples.end(), static_cast<float*>(data));
+    return array.release();
 }
 
-LtcRecording Read(py::handle source, std::optional<int> rate, py::handle fps, int channel) {
+PyObject* Recording(Result<LtcRecording>&& recording) {
+    return recording ? Wrap(std::move(recording).value()) : Raise(recording.error());
+}
+
+PyObject* ReadFile(PyObject* source, const LtcReadSettings& settings) {
+    // The file system's bytes of a name, as open() takes it: ValueError for a NUL inside it.
+    PyObject* encoded = nullptr;
+    if (PyUnicode_FSConverter(source, &encoded) == 0)
+        return nullptr;
+    Ref name(encoded);
+    const std::string path(PyBytes_AS_STRING(encoded), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded)));
+    std::optional<Result<LtcRecording>> recording;
+    {
+        WithoutGil released;
+        recording = ReadLtcFile(path, settings);
+    }
+    return Recording(std::move(*recording));
+}
+
+PyObject* ReadSamples(PyObject* source, const LtcReadSettings& settings) {
+    // Float32 samples read in place; any other array-like converted by numpy first.
+    Ref samples = Ref::Borrow(source);
+    Buffer view(source, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT);
+    if (!view.Held() || view.Format() != "f") {
+        static PyObject* numpy = PyImport_ImportModule("numpy");
+        if (numpy == nullptr)
+            return nullptr;
+        samples = Ref(PyObject_CallMethod(numpy, "ascontiguousarray", "Os", source, "float32"));
+        if (!samples)
+            return nullptr;
+    }
+    Buffer floats(samples.get(), PyBUF_C_CONTIGUOUS | PyBUF_FORMAT);
+    if (!floats.Held() || floats.View().ndim != 1 || floats.Format() != "f") {
+        PyErr_SetString(PyExc_TypeError, "ltc_read() reads a file name or a one-dimensional array of samples");
+        return nullptr;
+    }
+    const std::span<const float> buffer(static_cast<const float*>(floats.View().buf), floats.Count());
+    std::optional<Result<LtcRecording>> recording;
+    {
+        WithoutGil released;
+        recording = ReadLtc(buffer, settings);
+    }
+    return Recording(std::move(*recording));
+}
+
+PyObject* Read(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
+    static const Signature signature("ltc_read", {"source"}, 1, {"rate", "fps", "channel"});
+    std::array<PyObject*, 4> values;
+    if (!signature.Unpack(arguments, count, keywordNames, values.data()))
+        return nullptr;
+    const auto [source, rate, fps, channel] = values;
     LtcReadSettings settings;
-    settings.channel = channel;
-    if (!fps.is_none())
-        settings.frameRate = ToFrameRate(fps);
-    py::object path = py::module_::import("os").attr("fspath");
-    if (py::isinstance<py::str>(source) || py::hasattr(source, "__fspath__")) {
-        if (rate)
-            throw py::type_error("ltc_read() of a file reads at the file's own rate; rate= is for arrays");
-        const std::string name = path(source).cast<std::string>();
-        py::gil_scoped_release released;
-        Result<LtcRecording> recording = ReadLtcFile(name, settings);
-        py::gil_scoped_acquire held;
-        return Take(std::move(recording));
+    if (fps != nullptr && fps != Py_None) {
+        const std::optional<FrameRate> frameRate = ToFrameRate(fps, {"ltc_read", "fps"});
+        if (!frameRate)
+            return nullptr;
+        settings.frameRate = *frameRate;
     }
-    if (channel != 0)
-        throw py::type_error("ltc_read() of an array reads its one channel; channel= is for files");
-    settings.sampleRate = rate.value_or(48000);
-    const auto samples = py::array_t<float, py::array::c_style | py::array::forcecast>::ensure(source);
-    if (!samples || samples.ndim() != 1)
-        throw py::type_error("ltc_read() reads a file name or a one-dimensional array of samples");
-    const std::span<const float> view(samples.data(), static_cast<std::size_t>(samples.size()));
-    py::gil_scoped_release released;
-    Result<LtcRecording> recording = ReadLtc(view, settings);
-    py::gil_scoped_acquire held;
-    return Take(std::move(recording));
+    const bool file = PyUnicode_Check(source) || PyBytes_Check(source) || PyObject_HasAttrString(source, "__fspath__");
+    if (channel != nullptr) {
+        const std::optional<int> number = ToInt(channel, {"ltc_read", "channel"}, ErrorCode::kBadSettings);
+        if (!number)
+            return nullptr;
+        if (!file && *number != 0) {
+            PyErr_SetString(PyExc_TypeError, "ltc_read() of an array reads its one channel; channel= is for files");
+            return nullptr;
+        }
+        settings.channel = *number;
+    }
+    if (rate != nullptr && rate != Py_None) {
+        if (file) {
+            PyErr_SetString(PyExc_TypeError, "ltc_read() of a file reads at the file's own rate; rate= is for arrays");
+            return nullptr;
+        }
+        const std::optional<int> samples = ToInt(rate, {"ltc_read", "rate"}, ErrorCode::kBadSampleRate);
+        if (!samples)
+            return nullptr;
+        settings.sampleRate = *samples;
+    }
+    return file ? ReadFile(source, settings) : ReadSamples(source, settings);
 }
 
-const char* DirectionName(LtcDirection direction) {
-    return direction == LtcDirection::kForward ? "forward" : "reverse";
-}
+} // namespace
 
-constexpr const char* kWriteDoc =
-    R"(ltc_write(start, frames=None, *, duration=None, fps=30, rate=48000, level=-6.0, user_bits=0, colour_frame=False) -> numpy.ndarray
+PyMethodDef kLtcFunctions[] = {
+    {"ltc_write", FastCall<Write>(), METH_FASTCALL | METH_KEYWORDS,
+     R"(ltc_write($module, /, start, frames=None, *, duration=None, fps=None, rate=48000, level=-6.0, user_bits=0, colour_frame=False)
+--
 
-LTC samples (float32, peak at level dBFS) for a range of timecodes: frames
-frames, or a duration as a timecode, from start (a tavro.Timecode, or a text
-read at fps). LTC runs at 24, 25, 29.97df, 29.97, 30 and 23.976 fps. Each
-frame begins at the first sample of its timecode, counted from the start's.
+LTC samples (a numpy float32 array, peak at level dBFS) for a range of
+timecodes: frames frames, or a duration as a timecode, from start (a
+tavro.Timecode, or a text read at fps, 30 unless given). LTC runs at 24, 25,
+29.97df, 29.97, 30 and 23.976 fps. Each frame begins at the first sample of
+its timecode, counted from the start's.
 
 >>> samples = tavro.ltc_write('01:00:00:00', 25, fps=25)
 >>> samples.dtype, len(samples)
 (dtype('float32'), 48000)
 >>> len(tavro.ltc_write('01:00:00;00', 2, fps='29.97df'))
 3203
-)";
-
-constexpr const char* kReadDoc = R"(ltc_read(source, *, rate=None, fps=None, channel=0) -> tavro.LtcRecording
+)"},
+    {"ltc_read", FastCall<Read>(), METH_FASTCALL | METH_KEYWORDS,
+     R"(ltc_read($module, /, source, *, rate=None, fps=None, channel=0)
+--
 
 Every LTC frame of a recording, its runs of continuous timecode and the map
 between its samples and timecodes. source is a file name (WAV, AIFF, FLAC,
@@ -126,84 +403,17 @@ signal. A TimecodeError with code NO_LTC when there is none.
 (0, '10:00:00:00', '10:00:01:24', 1.0)
 >>> str(recording.timecode_at(50000)), recording.sample_of('10:00:01:00')
 ('10:00:01:01', 48000)
-)";
+)"},
+    {},
+};
 
-} // namespace
-
-void RegisterLtc(py::module_& module) {
-    py::class_<LtcFrame>(module, "LtcFrame", "One decoded LTC frame.")
-        .def_property_readonly(
-            "timecode", [](const LtcFrame& frame) { return frame.timecode; }, "Its label.")
-        .def_property_readonly(
-            "user_bits", [](const LtcFrame& frame) { return frame.userBits; },
-            "The 32 user bits, group 1 in the lowest four.")
-        .def_property_readonly(
-            "drop_frame", [](const LtcFrame& frame) { return frame.dropFrameFlag; }, "The drop-frame flag.")
-        .def_property_readonly(
-            "colour_frame", [](const LtcFrame& frame) { return frame.colourFrameFlag; }, "The colour-frame flag.")
-        .def_property_readonly(
-            "first_sample", [](const LtcFrame& frame) { return frame.firstSample; }, "The first sample it occupies.")
-        .def_property_readonly(
-            "last_sample", [](const LtcFrame& frame) { return frame.lastSample; }, "The last sample it occupies.")
-        .def_property_readonly(
-            "direction", [](const LtcFrame& frame) { return DirectionName(frame.direction); },
-            "'forward' or 'reverse'.")
-        .def("__repr__", [](const LtcFrame& frame) {
-            return "<LtcFrame " + frame.timecode.ToString() + " at " + std::to_string(frame.firstSample) + ".." +
-                   std::to_string(frame.lastSample) + " " + DirectionName(frame.direction) + ">";
-        });
-
-    py::class_<LtcRun>(module, "LtcRun", "A run of continuous timecode in a recording.")
-        .def_property_readonly(
-            "first_sample", [](const LtcRun& run) { return run.firstSample; },
-            "Where its first frame begins (forward) or ends (reverse).")
-        .def_property_readonly(
-            "last_sample", [](const LtcRun& run) { return run.lastSample; }, "The last sample of its last frame.")
-        .def_property_readonly(
-            "first_timecode", [](const LtcRun& run) { return run.firstTimecode; }, "The label at first_sample.")
-        .def_property_readonly(
-            "last_timecode", [](const LtcRun& run) { return run.lastTimecode; }, "The label at last_sample.")
-        .def_property_readonly(
-            "frame_count", [](const LtcRun& run) { return run.frameCount; }, "Its frames.")
-        .def_property_readonly(
-            "speed", [](const LtcRun& run) { return run.speed; },
-            "Measured speed: 1.0 at the rate's own speed, negative in reverse.")
-        .def_property_readonly(
-            "direction", [](const LtcRun& run) { return DirectionName(run.direction); }, "'forward' or 'reverse'.")
-        .def("__repr__", [](const LtcRun& run) {
-            return "<LtcRun " + run.firstTimecode.ToString() + ".." + run.lastTimecode.ToString() + " from sample " +
-                   std::to_string(run.firstSample) + " at speed " +
-                   py::repr(py::float_(run.speed)).cast<std::string>() + ">";
-        });
-
-    py::class_<LtcRecording>(module, "LtcRecording", "What tavro.ltc_read found in a recording.")
-        .def_property_readonly("sample_rate", &LtcRecording::SampleRate, "Samples per second.")
-        .def_property_readonly("fps", &LtcRecording::Rate, "The LTC rate, a tavro.FrameRate.")
-        .def_property_readonly("sample_count", &LtcRecording::SampleCount, "Samples read.")
-        .def_property_readonly("frames", &LtcRecording::Frames, "Every frame, in order of their samples.")
-        .def_property_readonly("runs", &LtcRecording::Runs, "The runs of continuous timecode, in order.")
-        .def(
-            "timecode_at",
-            [](const LtcRecording& recording, std::int64_t sample) { return Take(recording.TimecodeAt(sample)); },
-            py::arg("sample"), "The timecode that plays at a sample; TimecodeError NOT_IN_RECORDING outside every run.")
-        .def(
-            "sample_of",
-            [](const LtcRecording& recording, py::handle timecode) {
-                return Take(recording.SampleOf(ToTimecode(timecode, recording.Rate(), "timecode")));
-            },
-            py::arg("timecode"),
-            "The sample where a timecode (a tavro.Timecode or a text) begins in the first run that holds it.")
-        .def("__repr__", [](const LtcRecording& recording) {
-            return "<LtcRecording " + recording.Rate().ToString() + " at " + std::to_string(recording.SampleRate()) +
-                   " Hz: " + std::to_string(recording.Frames().size()) + " frames in " +
-                   std::to_string(recording.Runs().size()) + " runs>";
-        });
-
-    module.def("ltc_write", &Write, py::arg("start"), py::arg("frames") = py::none(), py::kw_only(),
-               py::arg("duration") = py::none(), py::arg("fps") = py::none(), py::arg("rate") = 48000,
-               py::arg("level") = -6.0, py::arg("user_bits") = 0, py::arg("colour_frame") = false, kWriteDoc);
-    module.def("ltc_read", &Read, py::arg("source"), py::kw_only(), py::arg("rate") = py::none(),
-               py::arg("fps") = py::none(), py::arg("channel") = 0, kReadDoc);
+bool AddLtc(PyObject* module) {
+    gLtcFrameType = MakeType(module, "tavro.LtcFrame", sizeof(Box<LtcFrame>), kFrameSlots, nullptr);
+    gLtcRunType = gLtcFrameType ? MakeType(module, "tavro.LtcRun", sizeof(Box<LtcRun>), kRunSlots, nullptr) : nullptr;
+    gLtcRecordingType =
+        gLtcRunType ? MakeType(module, "tavro.LtcRecording", sizeof(Box<LtcRecording>), kRecordingSlots, nullptr)
+                    : nullptr;
+    return gLtcRecordingType != nullptr;
 }
 
 } // namespace tavro::python

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <pybind11/pybind11.h>
+// tavro.ltc_write, tavro.ltc_read and what ltc_read finds.
+
+#include "Ref.h"
 
 namespace tavro::python {
 
-// tavro.ltc_write, tavro.ltc_read and the classes of what ltc_read gives:
-// LtcRecording, LtcFrame and LtcRun.
-void RegisterLtc(pybind11::module_& module);
+extern PyMethodDef kLtcFunctions[];
+
+bool AddLtc(PyObject* module);
 
 } // namespace tavro::python

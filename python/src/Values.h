@@ -1,10 +1,12 @@
 #pragma once
 
-#include <pybind11/pybind11.h>
+// tavro.FrameRate and tavro.Timecode.
+
+#include "Ref.h"
 
 namespace tavro::python {
 
-// tavro.FrameRate and tavro.Timecode.
-void RegisterValues(pybind11::module_& module);
+// Adds both types to the module; false with the Python error set on failure.
+bool AddValues(PyObject* module);
 
 } // namespace tavro::python

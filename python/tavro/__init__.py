@@ -52,9 +52,3 @@ __all__ = [
     "parse",
     "parse_many",
 ]
-
-# The classes are tavro's, wherever they are defined: this is what repr,
-# pickle and help name.
-for _public in (DisplayFormat, FrameRate, LtcFrame, LtcRecording, LtcRun, Timecode):
-    _public.__module__ = __name__
-del _public

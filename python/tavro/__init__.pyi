@@ -1,6 +1,6 @@
 import enum
 import os
-from typing import Iterable, Literal, SupportsIndex, Union, overload
+from typing import Iterable, Literal, SupportsIndex, Union, final, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -12,6 +12,8 @@ _Display = Union[str, int]
 _Meter = Union[str, tuple[int, int]]
 _Ticks = Union[int, Literal["decimal"]]
 _Rounding = Literal["nearest", "down", "up"]
+_Positions = Union[Iterable[SupportsIndex], npt.NDArray[np.int64]]
+_Texts = Union[Iterable[str], npt.NDArray[np.bytes_]]
 
 class ErrorCode(enum.IntEnum):
     EMPTY_TEXT = 1
@@ -41,11 +43,12 @@ class TimecodeError(ValueError):
     text: str | None
     index: int | None
 
+@final
 class FrameRate:
     @overload
-    def __init__(self, text: str) -> None: ...
+    def __new__(cls, text: str) -> FrameRate: ...
     @overload
-    def __init__(self, numerator: int, denominator: int = 1, drop_frame: bool = False) -> None: ...
+    def __new__(cls, numerator: SupportsIndex, denominator: SupportsIndex = 1, drop_frame: bool = False) -> FrameRate: ...
     @property
     def numerator(self) -> int: ...
     @property
@@ -60,8 +63,9 @@ class FrameRate:
     def __ne__(self, other: object) -> bool: ...
     def __hash__(self) -> int: ...
 
+@final
 class Timecode:
-    def __init__(self, position: Union[SupportsIndex, str], fps: _Fps = 30, *, lenient: bool = False) -> None: ...
+    def __new__(cls, position: Union[SupportsIndex, str], fps: _Fps = 30, *, lenient: bool = False) -> Timecode: ...
     @staticmethod
     def from_samples(samples: SupportsIndex, *, rate: int = 48000, fps: _Fps = 30) -> Timecode: ...
     @property
@@ -100,10 +104,12 @@ class Timecode:
     def __gt__(self, other: Timecode) -> bool: ...
     def __ge__(self, other: Timecode) -> bool: ...
     def __hash__(self) -> int: ...
+    def identical(self, other: Timecode, /) -> bool: ...
 
+@final
 class DisplayFormat:
-    def __init__(
-        self,
+    def __new__(
+        cls,
         *,
         format: _Display = "smpte",
         rate: int = 48000,
@@ -115,7 +121,7 @@ class DisplayFormat:
         duration: bool = False,
         wrap_24h: bool = False,
         decimals: int = 3,
-    ) -> None: ...
+    ) -> DisplayFormat: ...
     @property
     def format_name(self) -> str: ...
     @property
@@ -124,8 +130,14 @@ class DisplayFormat:
     def fps(self) -> FrameRate: ...
     def format(self, position: SupportsIndex) -> str: ...
     def parse(self, text: str, *, lenient: bool = False) -> int: ...
-    def format_many(self, positions: Union[Iterable[SupportsIndex], npt.NDArray[np.int64]]) -> list[str]: ...
-    def parse_many(self, texts: Iterable[str], *, lenient: bool = False) -> npt.NDArray[np.int64]: ...
+    @overload
+    def format_many(self, positions: _Positions, *, output: Literal["list"] = "list") -> list[str]: ...
+    @overload
+    def format_many(self, positions: _Positions, *, output: Literal["array"]) -> npt.NDArray[np.bytes_]: ...
+    def parse_many(self, texts: _Texts, *, lenient: bool = False) -> npt.NDArray[np.int64]: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __ne__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
 
 def format(
     position: SupportsIndex,
@@ -162,6 +174,7 @@ def convert(
     from_: _Display = "smpte",
     to: _Display = "decimal",
     lenient: bool = False,
+    rounding: _Rounding | None = None,
     rate: int = 48000,
     fps: _Fps = 30,
     from_rate: int | None = None,
@@ -191,9 +204,11 @@ def note(frequency: float, *, flats: bool = False, ascii: bool = False) -> str: 
 def handler(name_or_guid: str) -> str: ...
 def handlers() -> list[tuple[str, str]]: ...
 def formats() -> list[tuple[int, str, str]]: ...
+@overload
 def format_many(
-    positions: Union[Iterable[SupportsIndex], npt.NDArray[np.int64]],
+    positions: _Positions,
     *,
+    output: Literal["list"] = "list",
     format: _Display = "smpte",
     rate: int = 48000,
     fps: _Fps = 30,
@@ -205,8 +220,24 @@ def format_many(
     wrap_24h: bool = False,
     decimals: int = 3,
 ) -> list[str]: ...
+@overload
+def format_many(
+    positions: _Positions,
+    *,
+    output: Literal["array"],
+    format: _Display = "smpte",
+    rate: int = 48000,
+    fps: _Fps = 30,
+    tempo: float | None = None,
+    meter: _Meter = "4/4",
+    ticks: _Ticks = 100,
+    offset_ms: float = 0.0,
+    duration: bool = False,
+    wrap_24h: bool = False,
+    decimals: int = 3,
+) -> npt.NDArray[np.bytes_]: ...
 def parse_many(
-    texts: Iterable[str],
+    texts: _Texts,
     *,
     lenient: bool = False,
     format: _Display = "smpte",
@@ -221,6 +252,7 @@ def parse_many(
     decimals: int = 3,
 ) -> npt.NDArray[np.int64]: ...
 
+@final
 class LtcFrame:
     @property
     def timecode(self) -> Timecode: ...
@@ -237,6 +269,7 @@ class LtcFrame:
     @property
     def direction(self) -> Literal["forward", "reverse"]: ...
 
+@final
 class LtcRun:
     @property
     def first_sample(self) -> int: ...
@@ -253,6 +286,7 @@ class LtcRun:
     @property
     def direction(self) -> Literal["forward", "reverse"]: ...
 
+@final
 class LtcRecording:
     @property
     def sample_rate(self) -> int: ...

@@ -1,4 +1,5 @@
 import array
+import signal
 import subprocess
 import sys
 import threading
@@ -71,22 +72,50 @@ def test_failed_item_is_named():
 
 
 @pytest.mark.parametrize("call, error, words", [
-    (lambda: tavro.format_many([0, "1"]), TypeError, "item 1: .* not str"),
+    (lambda: tavro.format_many([0, "1"]), TypeError, "item 1 must be int, not str"),
     (lambda: tavro.format_many([0, 1.5]), TypeError, "item 1"),
-    (lambda: tavro.format_many([0, 2**64]), ValueError, "item 1.*64-bit"),
     (lambda: tavro.format_many(5), TypeError, "not iterable"),
     (lambda: tavro.format_many("0123"), TypeError, "iterable of int"),
     (lambda: tavro.format_many([0], format="nope"), tavro.TimecodeError, ""),
     (lambda: tavro.format_many([0], fsp=25), TypeError, "fsp"),
-    (lambda: tavro.parse_many(["0", 0], format="samples"), TypeError, "item 1 is int"),
+    (lambda: tavro.format_many([0], output="tuple"), ValueError, "'list' or 'array'"),
+    (lambda: tavro.parse_many(["0", 0], format="samples"), TypeError, "item 1 must be str, not int"),
     (lambda: tavro.parse_many("00:00:00:00"), TypeError, "iterable of str"),
-    (lambda: tavro.parse_many(iter(["0", 1]), format="samples"), TypeError, "item 1 is int"),
+    (lambda: tavro.parse_many(iter(["0", 1]), format="samples"), TypeError, "item 1 must be str"),
     (lambda: tavro.parse_many([b"0"], format="samples"), TypeError, "bytes"),
     (lambda: tavro.parse_many(None), TypeError, ""),
 ])
 def test_batch_errors(call, error, words):
     with pytest.raises(error, match=words):
         call()
+
+
+@pytest.mark.parametrize("positions", [[0, 2**63], np.array([0, 1], dtype=object) * 2**64])
+def test_an_item_beyond_64_bits_is_a_refused_item(positions):
+    with pytest.raises(tavro.TimecodeError) as caught:
+        tavro.format_many(positions)
+    assert (caught.value.code, caught.value.index) == (tavro.ErrorCode.OUT_OF_RANGE, 1)
+
+
+@pytest.mark.parametrize("options", SETTINGS)
+def test_array_output_holds_the_same_texts(options):
+    texts = tavro.format_many(POSITIONS, output="array", **options)
+    assert texts.dtype.kind == "S" and texts.dtype.itemsize == max(len(t) for t in texts.tolist())
+    assert [t.decode() for t in texts.tolist()] == tavro.format_many(POSITIONS, **options)
+    # Read back in place, as the texts would be from a list of str.
+    assert tavro.parse_many(texts, **options).tolist() == tavro.parse_many(tavro.format_many(POSITIONS, **options),
+                                                                           **options).tolist()
+
+
+def test_array_batches_name_the_failed_item():
+    texts = np.array([b"00:00:00:00", b"00:00:00:30", b"x"])
+    with pytest.raises(tavro.TimecodeError) as caught:
+        tavro.parse_many(texts)
+    assert (caught.value.index, caught.value.text) == (1, "00:00:00:30")
+    with pytest.raises(tavro.TimecodeError) as caught:
+        tavro.format_many(np.array([0, 1 << 62], dtype=np.int64), output="array", format="bars-beats", tempo=1e9)
+    assert caught.value.index == 1
+    assert tavro.format_many([], output="array").shape == (0,)
 
 
 def test_numpy_is_needed_only_by_parse_many(build_dir):
@@ -105,15 +134,17 @@ except ImportError as error:
     assert "python3-numpy" in run.stdout
 
 
+DROP = tavro.DisplayFormat(format="smpte-drop", fps="29.97df")
+
+
 @pytest.mark.parametrize("batch", ["format_many", "parse_many"])
-def test_batches_let_other_threads_run(batch):
+def test_array_batches_let_other_threads_run(batch):
     # With an hour-long switch interval, the interpreter never takes the GIL from a running thread:
     # the main thread can run during the call only if the call releases the GIL itself.
-    display = tavro.DisplayFormat(format="smpte-drop", fps="29.97df")
     positions = np.arange(300_000, dtype=np.int64) * 1601
-    work = {"format_many": lambda: display.format_many(positions),
-            "parse_many": lambda: display.parse_many(texts)}[batch]
-    texts = display.format_many(positions) if batch == "parse_many" else None
+    texts = DROP.format_many(positions, output="array")
+    work = {"format_many": lambda: DROP.format_many(positions, output="array"),
+            "parse_many": lambda: DROP.parse_many(texts)}[batch]
     window, wakeups = [], []
 
     def worker():
@@ -136,27 +167,61 @@ def test_batches_let_other_threads_run(batch):
     assert any(start < wakeup < end for wakeup in wakeups)
 
 
-def test_parse_many_notices_a_list_changed_by_another_thread():
-    # The main thread can run only while parse_many has let the GIL go between reading its chunks
-    # (see above); emptying the list then frees every str that the list alone held.
-    display = tavro.DisplayFormat(format="smpte-drop", fps="29.97df")
-    texts = display.format_many(np.arange(250_000, dtype=np.int64) * 1601) * 8
-    outcome = []
+class SignalDuringBatch:
+    """A SIGALRM a millisecond into a batch whose handler calls `action`: the handler runs inside the
+    batch when the batch honours signals (Ctrl-C), since every batch here takes far longer than that."""
 
-    def worker():
-        try:
-            outcome.append(display.parse_many(texts))
-        except RuntimeError as error:
-            outcome.append(error)
+    def __init__(self, action):
+        self.action = action
 
-    interval = sys.getswitchinterval()
-    sys.setswitchinterval(3600)
-    try:
-        thread = threading.Thread(target=worker)
-        thread.start()
-        time.sleep(0.001)
-        texts.clear()
-        thread.join()
-    finally:
-        sys.setswitchinterval(interval)
-    assert isinstance(outcome[0], RuntimeError) and "changed size" in str(outcome[0])
+    def __enter__(self):
+        self.previous = signal.signal(signal.SIGALRM, lambda *_: self.action())
+        signal.setitimer(signal.ITIMER_REAL, 0.001)
+
+    def __exit__(self, *_):
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, self.previous)
+
+
+BATCH = 4_000_000
+# Each batch of BATCH items, and how to change its input in place while it runs.
+BATCHES = {
+    "format_many list": (lambda items: DROP.format_many(items), lambda: np.zeros(BATCH, dtype=np.int64),
+                         lambda items: items.fill(2882880)),
+    "format_many array": (lambda items: DROP.format_many(items, output="array"),
+                          lambda: np.zeros(BATCH, dtype=np.int64), lambda items: items.fill(2882880)),
+    "parse_many list": (lambda items: DROP.parse_many(items), lambda: ["00;00;00;00"] * BATCH,
+                        lambda items: items.__setitem__(slice(None), ["00;01;00;02"] * BATCH)),
+    "parse_many array": (lambda items: DROP.parse_many(items), lambda: np.full(BATCH, b"00;00;00;00"),
+                         lambda items: items.fill(b"00;01;00;02")),
+}
+
+
+@pytest.mark.parametrize("batch", BATCHES)
+def test_signal_handlers_run_during_a_batch(batch):
+    # The handler changes the input that the batch is reading: the answers after it show the change.
+    work, make, change = BATCHES[batch]
+    items = make()
+    with SignalDuringBatch(lambda: change(items)):
+        answers = work(items)
+    answers = [a.decode() if isinstance(a, bytes) else a for a in list(answers[::BATCH // 100])]
+    before, after = (0, 2882880) if batch.startswith("parse_many") else ("00;00;00;00", "00;01;00;02")
+    assert answers[0] == before and answers[-1] == after
+
+
+@pytest.mark.parametrize("batch", BATCHES)
+def test_ctrl_c_stops_a_batch(batch):
+    work, make, _ = BATCHES[batch]
+    items = make()
+
+    def interrupt():
+        raise KeyboardInterrupt
+
+    with pytest.raises(KeyboardInterrupt), SignalDuringBatch(interrupt):
+        work(items)
+
+
+def test_parse_many_notices_a_list_changed_by_a_signal_handler():
+    texts = ["00;00;00;00"] * BATCH
+    with pytest.raises(RuntimeError, match="changed size"), SignalDuringBatch(texts.clear):
+        DROP.parse_many(texts)

@@ -88,6 +88,14 @@ def test_strict_rejections(text, options, code, reason):
     (lambda: tavro.format(0, format=17), ErrorCode.BAD_SETTINGS),
     (lambda: tavro.format(0, rate=0), ErrorCode.BAD_SAMPLE_RATE),
     (lambda: tavro.format(0, rate=-44100), ErrorCode.BAD_SAMPLE_RATE),
+    (lambda: tavro.format(0, rate=2**40), ErrorCode.BAD_SAMPLE_RATE),
+    (lambda: tavro.format(2**63), ErrorCode.OUT_OF_RANGE),
+    (lambda: tavro.format(-2**63 - 1), ErrorCode.OUT_OF_RANGE),
+    (lambda: tavro.format(0, fps=2**70), ErrorCode.BAD_FRAME_RATE),
+    (lambda: tavro.format(0, format=2**70), ErrorCode.BAD_SETTINGS),
+    (lambda: tavro.format(0, format="beats", tempo=10**400), ErrorCode.BAD_METER),
+    (lambda: tavro.format(0, format="bars-beats", tempo=120, meter=(2**40, 4)), ErrorCode.BAD_METER),
+    (lambda: tavro.format(0, format="seconds", decimals=2**40), ErrorCode.BAD_SETTINGS),
     (lambda: tavro.format(0, fps="abc"), ErrorCode.BAD_FRAME_RATE),
     (lambda: tavro.format(0, fps=0), ErrorCode.BAD_FRAME_RATE),
     (lambda: tavro.format(0, format="smpte-drop", fps=25), ErrorCode.NO_DROP_FRAME_AT_RATE),
@@ -102,6 +110,7 @@ def test_strict_rejections(text, options, code, reason):
     (lambda: tavro.parse("01:00:00:00", rate=0), ErrorCode.BAD_SAMPLE_RATE),
     (lambda: tavro.convert("0", from_="samples", to_rate=0), ErrorCode.BAD_SAMPLE_RATE),
     (lambda: tavro.convert(str(2**62), from_="samples", to="samples", to_rate=96000), ErrorCode.OUT_OF_RANGE),
+    (lambda: tavro.convert("48000", from_="samples", to="smpte", rounding="down"), ErrorCode.BAD_SETTINGS),
     # A mistyped meter is refused whatever the display.
     (lambda: tavro.format(0, meter="4-4"), ErrorCode.BAD_METER),
     (lambda: tavro.convert("00:00:00:30"), ErrorCode.FIELD_OUT_OF_RANGE),
@@ -138,22 +147,33 @@ def test_setting_messages(call, message):
 
 @pytest.mark.parametrize("call, error, words", [
     (lambda: tavro.format(0, fsp=25), TypeError, "unexpected keyword argument 'fsp'"),
+    (lambda: tavro.format(0, 1), TypeError, "at most 1 positional argument"),
+    (lambda: tavro.format(), TypeError, "missing required argument 'position'"),
+    (lambda: tavro.format(0, position=1), TypeError, "multiple values for argument 'position'"),
     (lambda: tavro.parse("0", format="samples", lenient=True, nope=1), TypeError, "'nope'"),
     (lambda: tavro.convert("0", format="samples"), TypeError, "'format'"),
-    (lambda: tavro.format("0"), TypeError, ""),
-    (lambda: tavro.format(2**63), TypeError, ""),
-    (lambda: tavro.parse(5), TypeError, ""),
-    (lambda: tavro.format(0, rate="48000"), TypeError, "rate must be an int"),
-    (lambda: tavro.format(0, rate=2**40), ValueError, "32-bit"),
+    (lambda: tavro.format("0"), TypeError, "argument 'position' must be int, not str"),
+    (lambda: tavro.format(True), TypeError, "must be int, not bool"),
+    (lambda: tavro.parse(5), TypeError, "argument 'text' must be str"),
+    (lambda: tavro.format(0, rate="48000"), TypeError, "argument 'rate' must be int"),
     (lambda: tavro.format(0, rate=48000.0), TypeError, "rate"),
     (lambda: tavro.format(0, format=None), TypeError, "format"),
     (lambda: tavro.format(0, format="bars-beats", tempo="fast"), TypeError, "tempo"),
     (lambda: tavro.format(0, format="bars-beats", tempo=120, meter=[4, 4]), TypeError, "meter"),
     (lambda: tavro.format(0, fps=None), TypeError, "frame rate"),
+    (lambda: tavro.format(0, fps=29.97), TypeError, "not float"),
+    (lambda: tavro.convert("00:00:00:00", to="smpte", rounding="sideways"), ValueError, "'nearest', 'down' or 'up'"),
 ])
 def test_type_errors(call, error, words):
     with pytest.raises(error, match=words):
         call()
+
+
+def test_keywords_built_at_run_time():
+    # Names that the compiler did not intern, as f(**options) passes them.
+    options = {"".join(["f", "ps"]): 25, "".join(["for", "mat"]): "frames"}
+    assert tavro.format(48000, **options) == "25"
+    assert tavro.format(**{"".join(["posi", "tion"]): 48000}) == "00:00:01:00"
 
 
 @pytest.mark.parametrize("text, options, result", [
@@ -235,3 +255,21 @@ def test_display_format_checks_once_and_answers_as_the_functions():
 
 def test_version():
     assert tavro.__version__.count(".") == 2
+
+
+def test_repeated_keywords_answer_as_fresh_ones():
+    # A loop passes the same keyword objects at every call, and the settings they make are kept between
+    # calls; a value whose truth can change is read at every call.
+    class Flip:
+        state = False
+
+        def __bool__(self):
+            self.state = not self.state
+            return self.state
+
+    day = 24 * 3600 * 48000
+    flip = Flip()
+    assert [tavro.format(day, wrap_24h=flip) for _ in range(3)] == ["00:00:00:00", "24:00:00:00", "00:00:00:00"]
+    for fps in ("25", "30", "25", 24, tavro.FrameRate(30), 24):
+        assert tavro.format(96000, format="frames", fps=fps) == str(2 * int(str(fps)))
+        assert tavro.parse(str(2 * int(str(fps))), format="frames", fps=fps) == 96000

@@ -31,7 +31,6 @@ def grows(work):
 def test_single_calls_leak_nothing():
     rate = tavro.FrameRate("29.97df")
     text = "00:01:00;02"
-    held = (sys.getrefcount(rate), sys.getrefcount(text))
 
     def work(rounds):
         # Four conversions a round.
@@ -39,6 +38,9 @@ def test_single_calls_leak_nothing():
             tavro.parse(tavro.format(position, fps=rate), fps=rate)
             tavro.Timecode(text, rate) + 1
 
+    # The settings of the last call are kept, with their objects, until a call gives others.
+    work(4)
+    held = (sys.getrefcount(rate), sys.getrefcount(text))
     assert grows(work) < ALLOWED_GROWTH
     assert (sys.getrefcount(rate), sys.getrefcount(text)) == held
 

@@ -61,6 +61,10 @@ def test_arithmetic(expression, expected):
     (lambda: Timecode(10, 25).minus(11, allow_negative=False), ErrorCode.NEGATIVE_RESULT),
     (lambda: Timecode(2**63 - 1, 25) + 1, ErrorCode.OUT_OF_RANGE),
     (lambda: Timecode(-2**63, 25) - 1, ErrorCode.OUT_OF_RANGE),
+    (lambda: Timecode(2**63, 30), ErrorCode.OUT_OF_RANGE),
+    (lambda: Timecode(-2**63 - 1, 30), ErrorCode.OUT_OF_RANGE),
+    (lambda: Timecode(0, 25) + 2**64, ErrorCode.OUT_OF_RANGE),
+    (lambda: Timecode(0, 25).plus(-2**64), ErrorCode.OUT_OF_RANGE),
 ])
 def test_arithmetic_errors(expression, error):
     with pytest.raises(tavro.TimecodeError) as caught:
@@ -79,10 +83,6 @@ def test_arithmetic_type_errors():
         Timecode(0, 25).plus("1")
     with pytest.raises(TypeError, match="Timecode.minus"):
         Timecode(0, 25).minus(None)
-    with pytest.raises(ValueError, match="64-bit"):
-        Timecode(2**64, 25)
-    with pytest.raises(ValueError, match="64-bit"):
-        Timecode(0, 25) + 2**64
 
 
 def test_comparison_is_by_instant_and_agrees_with_equality():
@@ -101,9 +101,39 @@ def test_comparison_is_by_instant_and_agrees_with_equality():
 def test_timecodes_are_values():
     tc = Timecode("01:00:00;00", "29.97df")
     assert hash(tc) == hash(Timecode(107892, FrameRate(30000, 1001, drop_frame=True)))
-    assert pickle.loads(pickle.dumps(tc)) == tc
     assert repr(tc) == "Timecode('01:00:00;00', '29.97df')"
     assert eval(repr(tc), {"Timecode": Timecode}) == tc
+    with pytest.raises(TypeError):
+        type("Later", (Timecode,), {})
+    with pytest.raises(AttributeError):
+        tc.frames = 0
+
+
+VALUES = [Timecode("01:00:00;00", "29.97df"), Timecode(-1, 25), FrameRate("23.976"),
+          tavro.DisplayFormat(format="bars-beats", tempo=97.5, meter=(7, 8), ticks="decimal", offset_ms=-2.5,
+                              duration=True, rate=44100),
+          tavro.DisplayFormat(format="seconds", decimals=9, wrap_24h=True, fps="59.94df")]
+
+
+@pytest.mark.parametrize("protocol", range(pickle.HIGHEST_PROTOCOL + 1))
+@pytest.mark.parametrize("value", VALUES, ids=repr)
+def test_values_pickle_at_every_protocol(value, protocol):
+    copy = pickle.loads(pickle.dumps(value, protocol=protocol))
+    assert type(copy) is type(value) and copy == value and hash(copy) == hash(value)
+    if isinstance(value, Timecode):
+        assert copy.identical(value)
+
+
+def test_display_formats_are_equal_by_their_settings():
+    drop = tavro.DisplayFormat(format="smpte-drop", fps="29.97df")
+    same = [tavro.DisplayFormat(format=4, fps=FrameRate(30000, 1001, drop_frame=True)),
+            tavro.DisplayFormat(format=13, fps="29.97df", rate=48000)]
+    other = [tavro.DisplayFormat(format="smpte-drop", fps="29.97df", rate=44100),
+             tavro.DisplayFormat(format="smpte-drop", fps="29.97df", wrap_24h=True),
+             tavro.DisplayFormat(format="smpte", fps="29.97df")]
+    assert all(drop == s and hash(drop) == hash(s) for s in same)
+    assert all(drop != o for o in other) and len({drop, *same, *other}) == 4
+    assert drop != "smpte-drop"
 
 
 @pytest.mark.parametrize("frames, fps, to_fps, nearest, down, up", [

@@ -132,25 +132,26 @@ TEST(Edl, StrictReadingNamesTheLineAndTheReason) {
         {"FCM: NON-DROP FRAME\n" + cut, ErrorCode::kBadEdl, "line 1: a list starts with a TITLE: line"},
         {"TITLE: T\n" + cut, ErrorCode::kBadEdl, "line 2: event 001 comes before any FCM: line"},
         {head + "01   AX       V     C        00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00", ErrorCode::kBadEdl,
-         "line 3: event number 01 is not three digits"},
+         "line 3: event number '01' is not three digits"},
         {head + "001  AX       V     C        00:00:00:00 00:00:01:25 01:00:00:00 01:00:01:00",
-         ErrorCode::kFieldOutOfRange, "line 3: source out of event 001: frame 25 does not exist at 25 fps"},
+         ErrorCode::kFieldOutOfRange,
+         "line 3: source out of event 001: '00:00:01:25': frame 25 does not exist at 25 fps"},
         {head + "001  AX       V     C        00:00:00:00 00:00:01:00 01:00:00:00 1:00:01:00",
-         ErrorCode::kWrongFieldCount, "line 3: record out of event 001 1:00:01:00 is not HH:MM:SS:FF"},
+         ErrorCode::kWrongFieldCount, "line 3: record out of event 001 '1:00:01:00' is not HH:MM:SS:FF"},
         {head + "001  AX       V     C        00:00:00:00 00:00:01:00 24:00:00:00 01:00:01:00",
-         ErrorCode::kFieldOutOfRange, "record in of event 001: hour 24 does not exist"},
+         ErrorCode::kFieldOutOfRange, "record in of event 001: '24:00:00:00': hour 24 does not exist"},
         {head + "001  AX       V     C        00:00:00;00 00:00:01:00 01:00:00:00 01:00:01:00",
          ErrorCode::kWrongSeparator, "line 3: source in of event 001: "},
         {head + "001  AX       X     C        00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00", ErrorCode::kBadEdl,
-         "track X of event 001 is none of V, A, A2, AA, B, A/V, A2/V, AA/V"},
+         "track 'X' of event 001 is none of V, A, A2, AA, B, A/V, A2/V, AA/V"},
         {head + "001  AX       V     D        00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00", ErrorCode::kBadEdl,
-         "transition D of event 001 needs its length in frames"},
+         "transition 'D' of event 001 needs its length in frames"},
         {head + "001  AX       V     C    010 00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00", ErrorCode::kBadEdl,
-         "transition C of event 001 has no length"},
+         "transition 'C' of event 001 has no length, and the line gives '010'"},
         {head + "001  AX       V     W1   010 00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00", ErrorCode::kBadEdl,
-         "transition W1 of event 001 is none of"},
+         "transition 'W1' of event 001 is none of"},
         {head + "001  REEL12345 V    C        00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00", ErrorCode::kBadEdl,
-         "reel REEL12345 of event 001 is longer than 8 characters"},
+         "reel 'REEL12345' of event 001 is longer than 8 characters"},
         {head + "001  AX V C 00:00:00:00 00:00:01:00 01:00:00:00", ErrorCode::kBadEdl,
          "an event line has 8 or 9 fields"},
         {head + "001\tAX       V     C        00:00:00:00 00:00:01:00 01:00:00:00 01:00:01:00", ErrorCode::kBadEdl,
@@ -159,15 +160,15 @@ TEST(Edl, StrictReadingNamesTheLineAndTheReason) {
         {head + " " + cut, ErrorCode::kBadEdl, "line 3: the line starts with a blank"},
         {head + cut + "\n   \n", ErrorCode::kBadEdl, "line 4: the line holds only blanks"},
         {head + cut + "\nfcm: drop frame\n", ErrorCode::kBadEdl,
-         "line 4: fcm: drop frame is not a line of an edit decision list"},
+         "line 4: 'fcm: drop frame' is not a line of an edit decision list"},
         {head + "FCM: DROP FRAME\n" + cut, ErrorCode::kNoDropFrameAtRate,
          "line 3: FCM: DROP FRAME at 25 fps: drop-frame exists only at multiples of 29.97 fps"},
         {head + "M2   AX       050.0                00:00:00:00\n" + cut, ErrorCode::kBadEdl,
          "line 3: a speed line stands after the event line it belongs to"},
         {head + cut + "\nM2   BX       050.0                00:00:00:00", ErrorCode::kBadEdl,
-         "line 4: the speed line names reel BX, and event 001 is of reel AX"},
+         "line 4: the speed line names reel 'BX', and event 001 is of reel 'AX'"},
         {head + cut + "\nM2   AX       50                   00:00:00:00", ErrorCode::kBadEdl,
-         "line 4: speed 50 is not frames a second such as 048.0 or -012.5"},
+         "line 4: speed '50' is not frames a second such as 048.0 or -012.5"},
         {head + cut +
              "\nM2   AX       050.0                00:00:00:00\nM2   AX       050.0                00:00:00:00",
          ErrorCode::kBadEdl, "line 5: event 001 has a speed line already"},
@@ -344,9 +345,10 @@ TEST(Edl, ConformingByTheFramesKeepsLabelsFromTheAnchor) {
     }());
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, ErrorCode::kFieldOutOfRange);
-    EXPECT_NE(refused.error().message.find("line 9: event 004: its source in 02:00:00:24 at 25 fps has no label at 24 "
-                                           "fps: frame 24 does not exist at 24 fps"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.error().message.find("line 9: event 004: its source in '02:00:00:24' at 25 fps has no label at 24 "
+                                     "fps: frame 24 does not exist at 24 fps"),
+        std::string::npos)
         << refused.error().message;
 }
 
@@ -455,10 +457,10 @@ TEST(Edl, WriterRefusesWhatCannotBeReadBack) {
         const char* message;
     } cases[] = {
         {[](Edl& l) { l.events[0].reel = ""; }, "event 001 has no reel"},
-        {[](Edl& l) { l.events[0].reel = "A B"; }, "event 001: its reel A B holds a blank"},
-        {[](Edl& l) { l.events[0].track = "V\n"; }, "event 001: its track V\\x0A holds a line end"},
+        {[](Edl& l) { l.events[0].reel = "A B"; }, "event 001: its reel 'A B' holds a blank"},
+        {[](Edl& l) { l.events[0].track = "V\n"; }, "event 001: its track 'V\\x0A' holds a line end"},
         {[](Edl& l) { l.events[0].notes[0] = "two\nlines"; }, "holds a line end"},
-        {[](Edl& l) { l.title = "a\r"; }, "the title a\\x0D holds a line end"},
+        {[](Edl& l) { l.title = "a\r"; }, "the title 'a\\x0D' holds a line end"},
         {[](Edl& l) { l.events[0].number = -1; }, "has a negative number"},
         {[](Edl& l) { l.events[0].transition.frames = -1; }, "is not one a list can hold"},
         {[](Edl& l) { l.events[0].recordOut = Timecode(l.events[0].recordIn.Frames() - 1, l.rate); },

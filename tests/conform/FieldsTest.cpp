@@ -116,7 +116,7 @@ TEST(SmpteBinary, RefusesWhatIsNoLabelAtTheRate) {
         const char* message;
     } cases[] = {
         {0x0000000A, "25", ErrorCode::kFieldOutOfRange, "0x0000000A holds 10 as a decimal digit of its hours"},
-        {0x00006000, "25", ErrorCode::kFieldOutOfRange, "0x00006000 (00:60:00:00): minute 60 does not exist"},
+        {0x00006000, "25", ErrorCode::kFieldOutOfRange, "0x00006000: '00:60:00:00': minute 60 does not exist"},
         {0x25000000, "25", ErrorCode::kFieldOutOfRange, "frame 25 does not exist at 25 fps"},
         {0x00000024, "25", ErrorCode::kFieldOutOfRange, "hour 24 does not exist"},
         {0x40000100, "29.97df", ErrorCode::kNoSuchDropFrameLabel, "minute 1 starts at"},

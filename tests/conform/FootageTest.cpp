@@ -98,7 +98,7 @@ TEST(Footage, RefusesFramesBeyondTheirFoot) {
     }
     EXPECT_EQ(GaugeFromText("16mm").value(), FilmGauge::k16mm);
     EXPECT_EQ(GaugeFromText("35mm").error().message,
-              "gauge 35mm is not a film gauge: 35mm-4perf, 35mm-3perf, 35mm-2perf, 16mm");
+              "gauge '35mm' is not a film gauge: 35mm-4perf, 35mm-3perf, 35mm-2perf, 16mm");
 }
 
 // The feet+frames display of each gauge writes a frame's footage and reads it
@@ -128,7 +128,8 @@ TEST(Footage, TheFeetAndFramesDisplayHasEveryGauge) {
     EXPECT_EQ(threePerf.Parse("2+21").value(), 63 * 2000);
     const Result<std::int64_t> refused = threePerf.Parse("1+21");
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message, "frame 21 does not exist in foot 1 of 3-perf 35 mm film (frames run 0 to 20)");
+    EXPECT_EQ(refused.error().message,
+              "'1+21': frame 21 does not exist in foot 1 of 3-perf 35 mm film (frames run 0 to 20)");
     EXPECT_EQ(threePerf.Parse("1+21", Reading::kLenient).value(), 42 * 2000);
     settings.gauge = static_cast<FilmGauge>(7);
     EXPECT_EQ(DisplayFormat::Make(settings).error().code, ErrorCode::kBadSettings);

@@ -57,7 +57,7 @@ TEST(SpeedChange, AnAnchorMustBeALabelOfBothRates) {
         const Result<SpeedChange> change = SpeedChange::Make(Rate(c.from), Rate(c.to), At(c.anchor, c.from));
         ASSERT_FALSE(change) << c.anchor;
         EXPECT_EQ(change.error().code, c.code) << change.error().message;
-        EXPECT_NE(change.error().message.find(std::string(c.anchor) + " at"), std::string::npos)
+        EXPECT_NE(change.error().message.find("'" + std::string(c.anchor) + "' at"), std::string::npos)
             << change.error().message;
     }
     EXPECT_EQ(SpeedChange::Make(Rate("24"), Rate("25"), At("00:00:00:00", "25")).error().code,

@@ -50,8 +50,13 @@ tc::Result<tc::DisplayFormat> DisplayOf(const Case& c, const std::string& format
         tc::ReadMeter(*display, tempo, c.Value("meter", "4/4"), c.Value("ticks", "100"));
     if (!meter)
         return meter.error();
+    const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(c.Value("drop-frame-style", "frames"));
+    if (!style)
+        return style.error();
     tc::DisplaySettings settings;
     settings.display = *display;
+    settings.dropFrameStyle = *style;
+    settings.plainNumbers = c.Has("plain");
     settings.sampleRate = static_cast<int>(Whole(c.Value(side + "rate", c.Value("rate", "48000"))));
     settings.frameRate = *rate;
     settings.meter = *meter;
@@ -77,6 +82,9 @@ Answer Calc(const Case& c) {
     const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(c.Value("fps", "30"));
     if (Failed(rate, answer))
         return answer;
+    const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(c.Value("drop-frame-style", "frames"));
+    if (Failed(style, answer))
+        return answer;
     const tc::ArithmeticOptions options{c.Has("wrap-24h"), !c.Has("no-negative")};
     tc::Result<tc::Timecode> result = tc::Timecode();
     if (c.op == "calc") {
@@ -87,14 +95,11 @@ Answer Calc(const Case& c) {
         const tc::Result<tc::Timecode> to = tc::Timecode::Parse(c.input.substr(space + 1), *rate, ReadingOf(c));
         if (Failed(from, answer) || Failed(to, answer))
             return answer;
-        const tc::Result<std::int64_t> frames = tc::FramesBetween(*from, *to);
-        if (Failed(frames, answer))
-            return answer;
-        result = tc::Timecode(*frames, *rate);
+        result = to->Minus(*from, options);
     }
     if (Failed(result, answer))
         return answer;
-    answer.text = c.Has("frames") ? std::to_string(result->Frames()) : result->ToString(c.Has("wrap-24h"));
+    answer.text = c.Has("frames") ? std::to_string(result->Frames()) : result->ToString({c.Has("wrap-24h"), *style});
     return answer;
 }
 
@@ -105,10 +110,16 @@ Answer Compare(const Case& c) {
     const tc::Result<tc::Timecode> b = TimecodeValue(c.input.substr(space + 1));
     if (Failed(a, answer) || Failed(b, answer))
         return answer;
-    if (c.op == "identical")
-        answer.text = *a == *b ? "yes" : "no";
-    else
-        answer.text = *a < *b ? "<" : *a == *b ? "=" : ">";
+    if (c.op == "identical") {
+        answer.text = a->Identical(*b) ? "yes" : "no";
+        return answer;
+    }
+    answer.text = *a < *b ? "<" : *a == *b ? "=" : ">";
+    // Order and equality agree, and equal values hash alike.
+    EXPECT_EQ(*a == *b, !(*a < *b) && !(*b < *a)) << conformance::Describe(c);
+    if (*a == *b) {
+        EXPECT_EQ(a->Hash(), b->Hash()) << conformance::Describe(c);
+    }
     return answer;
 }
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Libltc.h"
 #include "Signals.h"
 #include "Timecode/Ltc.h"
 
@@ -167,6 +169,125 @@ TEST(LtcRobustness, TheDropoutIsInNoRun) {
     const LtcRecording recording = ReadLtc(WithSilence(Clean(), 72000, 9600), testing::ReadAt(kSampleRate)).value();
     EXPECT_EQ(recording.TimecodeAt(72000 + 4800).error().code, ErrorCode::kNotInRecording);
     EXPECT_EQ(recording.SampleOf(Timecode(kStart.Frames() + 39, kRate)).error().code, ErrorCode::kNotInRecording);
+}
+
+// Noise, hum and music under the LTC, loud enough to cost frames: never more frames lost than libltc loses
+// of the same samples, and none read wrongly trusted.
+TEST(LtcRobustness, UnderNoiseHumOrMusicNoFewerFramesThanLibltc) {
+    const auto added = [](std::vector<float> signal, const std::vector<float>& sound) {
+        for (std::size_t i = 0; i < signal.size(); ++i)
+            signal[i] += sound[i];
+        return signal;
+    };
+    for (int sampleRate : {44100, 96000}) {
+        const std::vector<float> clean = Ltc(kStart, kFrames, sampleRate);
+        const std::size_t n = clean.size();
+        const struct {
+            const char* what;
+            std::vector<float> samples;
+        } cases[] = {
+            {"white noise at 9 dB SNR", WithNoise(clean, 9.0, 11)},
+            {"white noise at 6 dB SNR", WithNoise(clean, 6.0, 12)},
+            {"pink noise at -14 dBFS", added(clean, PinkNoise(n, -14, 13))},
+            {"hum at -10 dBFS", added(clean, Hum(n, sampleRate, -10, 14))},
+            {"music at -18 dBFS", added(clean, Music(n, sampleRate, -18, 15))},
+            {"music at -14 dBFS", added(clean, Music(n, sampleRate, -14, 16))},
+        };
+        const double frameLength = sampleRate / 25.0;
+        const auto truth = [&](double sample) {
+            return kStart.Frames() + static_cast<std::int64_t>((sample + frameLength / 2) / frameLength);
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(sampleRate) + " Hz");
+            int ours = 0;
+            Result<LtcRecording> recording = ReadLtc(c.samples, testing::ReadAt(sampleRate, kRate));
+            for (const LtcFrame& frame : recording ? recording->Frames() : std::vector<LtcFrame>{}) {
+                const bool right = frame.timecode.Frames() == truth(static_cast<double>(frame.firstSample));
+                ours += right;
+                EXPECT_TRUE(right || frame.suspect) << "a frame read wrongly at " << frame.firstSample;
+            }
+            int peer = 0;
+            for (LTCFrameExt frame : LibltcFrames(c.samples, sampleRate, 25.0)) {
+                SMPTETimecode time;
+                ltc_frame_to_time(&time, &frame.ltc, 0);
+                const std::int64_t label = ((time.hours * 60 + time.mins) * 60 + time.secs) * 25 + time.frame;
+                peer += label == truth(static_cast<double>(frame.off_start));
+            }
+            EXPECT_GE(ours, peer);
+        }
+    }
+}
+
+// A frame ends where its last bit does when the signal stops after it, whatever follows: its first and
+// last samples are where it was written, and the sample after it has no timecode unless LTC goes on there.
+TEST(LtcSignalStop, FramesEndWhereTheSignalEndsWhateverFollows) {
+    constexpr std::size_t kSecond = kSampleRate;
+    const std::vector<float> twenty = Ltc(kStart, 20, kSampleRate);
+    const std::int64_t end = 20 * kFrameLength;
+    const struct {
+        const char* what;
+        std::vector<float> after;
+        bool ltcFollows; // the samples after the frames are LTC of another run
+    } cases[] = {
+        {"silence", std::vector<float>(kSecond, 0.0f), false},
+        {"white noise at -40 dBFS", WhiteNoise(kSecond, -40, 3), false},
+        {"white noise at -20 dBFS", WhiteNoise(kSecond, -20, 4), false},
+        {"pink noise at -30 dBFS", PinkNoise(kSecond, -30, 5), false},
+        {"hum at -30 dBFS", Hum(kSecond, kSampleRate, -30, 6), false},
+        {"music at -20 dBFS", Music(kSecond, kSampleRate, -20, 7), false},
+        {"a cut to other LTC", Ltc(At("05:00:00:00", kRate), 10, kSampleRate), true},
+        {"a cut to other LTC of opposite polarity", Inverted(Ltc(At("05:00:00:00", kRate), 10, kSampleRate)), true},
+        {"nothing: the recording ends", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LtcRecording recording = ReadLtc(Joined(twenty, c.after), testing::ReadAt(kSampleRate)).value();
+        ASSERT_GE(recording.Frames().size(), 20u);
+        for (std::int64_t k = 0; k < 20; ++k) {
+            const LtcFrame& frame = recording.Frames()[static_cast<std::size_t>(k)];
+            EXPECT_EQ(frame.timecode.Frames(), kStart.Frames() + k);
+            EXPECT_EQ(frame.firstSample, k * kFrameLength) << "frame " << k;
+            EXPECT_EQ(frame.lastSample, (k + 1) * kFrameLength - 1) << "frame " << k;
+            EXPECT_FALSE(frame.suspect);
+        }
+        EXPECT_EQ(recording.Runs().front().lastSample, end - 1);
+        EXPECT_EQ(recording.TimecodeAt(end - 1).value().Frames(), kStart.Frames() + 19);
+        if (c.ltcFollows)
+            EXPECT_EQ(recording.TimecodeAt(end).value(), At("05:00:00:00", kRate));
+        else
+            EXPECT_EQ(recording.TimecodeAt(end).error().code, ErrorCode::kNotInRecording);
+    }
+}
+
+// LTC that stops on a frame boundary and resumes: the frames on both sides of the gap are where they were
+// written, the gap is in no run, and each timecode maps to where it was recorded (forward and in reverse).
+TEST(LtcSignalStop, LtcResumingAfterAGapIsPlacedOnBothSides) {
+    const std::int64_t gap = kSampleRate / 2;
+    const std::vector<float> before = Ltc(kStart, 10, kSampleRate);
+    const std::vector<float> after = Ltc(Timecode(kStart.Frames() + 10, kRate), 10, kSampleRate);
+    const std::vector<float> forward = Joined(Joined(before, std::vector<float>(gap, 0.0f)), after);
+    for (bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "reverse" : "forward");
+        const std::vector<float> samples = reverse ? Reversed(forward) : forward;
+        const auto length = static_cast<std::int64_t>(samples.size());
+        const LtcRecording recording = ReadLtc(samples, testing::ReadAt(kSampleRate)).value();
+        ASSERT_EQ(recording.Frames().size(), 20u);
+        ASSERT_EQ(recording.Runs().size(), 2u);
+        for (std::int64_t k = 0; k < 20; ++k) {
+            // Where frame k was written in the forward signal, and so where it is in this one.
+            const std::int64_t first = k * kFrameLength + (k >= 10 ? gap : 0);
+            const std::int64_t last = first + kFrameLength - 1;
+            const LtcFrame& frame = recording.Frames()[static_cast<std::size_t>(reverse ? 19 - k : k)];
+            EXPECT_EQ(frame.timecode.Frames(), kStart.Frames() + k);
+            EXPECT_EQ(frame.firstSample, reverse ? length - 1 - last : first) << "frame " << k;
+            EXPECT_EQ(frame.lastSample, reverse ? length - 1 - first : last) << "frame " << k;
+        }
+        const std::int64_t frameNine = reverse ? length - 10 * kFrameLength : 9 * kFrameLength;
+        EXPECT_EQ(recording.SampleOf(Timecode(kStart.Frames() + 9, kRate)).value(),
+                  reverse ? frameNine + kFrameLength - 1 : frameNine);
+        EXPECT_EQ(recording.TimecodeAt(reverse ? length - 1 - 10 * kFrameLength : 10 * kFrameLength).error().code,
+                  ErrorCode::kNotInRecording);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,22 +131,55 @@ TEST(LtcRoundTrip, DropFrameNumberingAcrossMinutesTenMinutesAndMidnight) {
     }
 }
 
-TEST(LtcRoundTrip, ReadingInBlocksOfAnySizeGivesTheSameFrames) {
+// Pushing a signal in pieces gives exactly what the whole buffer gives: every frame, run and warning, on
+// clean and damaged signals, over seeded random splits (pieces of one sample to several frames).
+TEST(LtcRoundTrip, ReadingInPiecesGivesExactlyWhatTheWholeBufferGives) {
     const FrameRate rate = Rate("25");
-    const std::vector<float> samples = Ltc(At("10:00:00:00", rate), 20, 48000);
-    const LtcRecording whole = ReadLtc(samples, testing::ReadAt(48000)).value();
-    for (std::size_t block : {1u, 7u, 1000u, 4097u}) {
-        SCOPED_TRACE(block);
-        LtcReader reader = LtcReader::Make(testing::ReadAt(48000)).value();
-        for (std::size_t i = 0; i < samples.size(); i += block) {
-            reader.Push(std::span<const float>(samples).subspan(i, std::min(block, samples.size() - i)));
-        }
-        const LtcRecording pieces = reader.Finish().value();
-        ASSERT_EQ(pieces.Frames().size(), whole.Frames().size());
-        for (std::size_t i = 0; i < pieces.Frames().size(); ++i) {
-            EXPECT_EQ(pieces.Frames()[i].timecode, whole.Frames()[i].timecode);
-            EXPECT_EQ(pieces.Frames()[i].firstSample, whole.Frames()[i].firstSample);
-            EXPECT_EQ(pieces.Frames()[i].lastSample, whole.Frames()[i].lastSample);
+    const std::vector<float> clean = Ltc(At("10:00:00:00", rate), 50, 48000);
+    const struct {
+        const char* what;
+        std::vector<float> samples;
+    } signals[] = {
+        {"clean", clean},
+        {"noise at 12 dB SNR", testing::WithNoise(clean, 12.0, 3)},
+        {"noise at 6 dB SNR", testing::WithNoise(clean, 6.0, 4)},
+        {"dropouts", testing::WithSilence(testing::WithSilence(clean, 20000, 700), 50011, 3000)},
+        {"3 % slow with noise", testing::WithNoise(testing::AtSpeed(clean, 0.97), 15.0, 5)},
+        {"reverse with noise", testing::WithNoise(testing::Reversed(clean), 10.0, 6)},
+        {"after hiss", testing::Joined(testing::WhiteNoise(30000, -50, 7), clean)},
+    };
+    std::mt19937 generator(42);
+    for (const auto& signal : signals) {
+        SCOPED_TRACE(signal.what);
+        const LtcRecording whole = ReadLtc(signal.samples, testing::ReadAt(48000)).value();
+        for (int split = 0; split < 8; ++split) {
+            // Short pieces in some splits, long ones in others.
+            std::uniform_int_distribution<std::size_t> piece(1, split % 2 ? 20 : 9000);
+            LtcReader reader = LtcReader::Make(testing::ReadAt(48000)).value();
+            for (std::size_t i = 0; i < signal.samples.size();) {
+                const std::size_t count = std::min(piece(generator), signal.samples.size() - i);
+                reader.Push(std::span<const float>(signal.samples).subspan(i, count));
+                i += count;
+            }
+            const LtcRecording pieces = reader.Finish().value();
+            ASSERT_EQ(pieces.Frames().size(), whole.Frames().size());
+            for (std::size_t i = 0; i < pieces.Frames().size(); ++i) {
+                const LtcFrame& a = pieces.Frames()[i];
+                const LtcFrame& b = whole.Frames()[i];
+                EXPECT_TRUE(a.timecode == b.timecode && a.userBits == b.userBits && a.firstSample == b.firstSample &&
+                            a.lastSample == b.lastSample && a.direction == b.direction && a.suspect == b.suspect &&
+                            a.dropFrameFlag == b.dropFrameFlag && a.colourFrameFlag == b.colourFrameFlag)
+                    << "frame " << i;
+            }
+            ASSERT_EQ(pieces.Runs().size(), whole.Runs().size());
+            for (std::size_t i = 0; i < pieces.Runs().size(); ++i) {
+                const LtcRun& a = pieces.Runs()[i];
+                const LtcRun& b = whole.Runs()[i];
+                EXPECT_TRUE(a.firstSample == b.firstSample && a.lastSample == b.lastSample &&
+                            a.firstTimecode == b.firstTimecode && a.lastTimecode == b.lastTimecode &&
+                            a.frameCount == b.frameCount && a.speed == b.speed && a.direction == b.direction)
+                    << "run " << i;
+            }
         }
     }
 }
@@ -226,6 +260,36 @@ TEST(LtcSettings, ReadingRefusesBadSettingsAndSaysWhenThereIsNoLtc) {
     for (std::size_t i = 0; i < garbage.size(); i += 3)
         garbage[i] = std::nanf("");
     EXPECT_EQ(ReadLtc(garbage, testing::ReadAt(48000)).error().code, ErrorCode::kNoLtc);
+}
+
+// A rate given that the signal does not have: the runs play far from speed 1, and the warning names the
+// rate the signal has. A rate given rightly, or one a little off as a pulled-down recording is, says nothing.
+TEST(LtcSettings, ARateGivenUnlikeTheSignalsIsWarned) {
+    const struct {
+        const char* written;
+        const char* given;
+        const char* warning; // searched in the message; null: no warning
+    } cases[] = {
+        {"25", "30", "the signal looks like 25 fps LTC"},
+        {"30", "25", "the signal looks like 30 fps LTC"},
+        {"24", "29.97df", "the signal looks like 24 fps LTC"},
+        {"25", "25", nullptr},
+        {"29.97df", "29.97df", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.written) + " read as " + c.given);
+        const FrameRate written = Rate(c.written);
+        const std::vector<float> samples = Ltc(Timecode(written.Nominal() * 3600, written), 100, 48000);
+        const LtcRecording recording = ReadLtc(samples, testing::ReadAt(48000, Rate(c.given))).value();
+        if (!c.warning) {
+            EXPECT_TRUE(recording.Warnings().empty());
+            continue;
+        }
+        ASSERT_EQ(recording.Warnings().size(), 1u);
+        EXPECT_EQ(recording.Warnings()[0].code, LtcWarningCode::kRateUnlikeSignal);
+        EXPECT_NE(recording.Warnings()[0].message.find(c.warning), std::string::npos)
+            << recording.Warnings()[0].message;
+    }
 }
 
 TEST(LtcMap, OutsideEveryRunAndAtAnotherRateAreErrors) {

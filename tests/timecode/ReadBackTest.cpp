@@ -6,6 +6,7 @@
 // seeded sample of positions up to 2^50.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,9 +75,8 @@ void ExpectReadBack(const DisplayFormat& format, std::int64_t position, const ch
     ASSERT_TRUE(read.ok()) << what << " " << position << " '" << text << "': " << read.error().message;
     const std::string again = *format.Format(*read);
     ASSERT_EQ(again, text) << what << " " << position << " read back as " << *read;
-    // The first sample of a non-negative text (negative ones are read to the
-    // sample nearest zero that shows them).
-    if (IsTruncating(format.Settings().display) && *read > 0) {
+    // The first sample of the text, before zero too.
+    if (IsTruncating(format.Settings().display) && *read > INT64_MIN) {
         ASSERT_NE(*format.Format(*read - 1), text) << what << " " << position << " read back as " << *read;
     }
 }
@@ -133,6 +133,42 @@ TEST(ReadBack, MusicalDisplaysAtManyTempi) {
                         for (const std::int64_t position : Positions(sampleRate, random))
                             ExpectReadBack(format, position, what.c_str());
                     }
+}
+
+// Far out a thousandth of a beat spans many samples and the display rounds in
+// double precision: the reader gives the sample nearest the exact value among
+// those that show the text, judged here in long double (64-bit mantissa, 8 or
+// more bits below the sample up to 2^55).
+TEST(ReadBack, BeatsReadTheNearestSampleThatShowsTheText) {
+    std::mt19937_64 random(97);
+    for (const int sampleRate : {44100, 48000})
+        for (const double tempo : {97.5, 120.0, 133.7}) {
+            DisplaySettings settings;
+            settings.display = Display::kBeats;
+            settings.sampleRate = sampleRate;
+            settings.meter.tempo = tempo;
+            const DisplayFormat format = *DisplayFormat::Make(settings);
+            for (int i = 0; i < 300; ++i) {
+                const std::int64_t position = static_cast<std::int64_t>(random() >> (9 + random() % 28));
+                const std::string text = *format.Format(position);
+                const std::int64_t read = *format.Parse(text);
+                ASSERT_EQ(*format.Format(read), text) << position;
+                const long double exact = std::stold(text) * 60 * sampleRate / static_cast<long double>(tempo);
+                // A value half way between two samples reads as the later one.
+                for (const std::int64_t neighbour : {read - 1, read + 1})
+                    if (*format.Format(neighbour) == text) {
+                        EXPECT_LT(std::fabs(static_cast<long double>(read) - exact),
+                                  std::fabs(static_cast<long double>(neighbour) - exact) + 1e-3L)
+                            << text << " at " << tempo << " bpm read as " << read << ", " << neighbour << " is nearer";
+                    }
+            }
+        }
+    // The case of the report: 1048421515369555.385 samples, shown by ...555 and ...556.
+    DisplaySettings settings;
+    settings.display = Display::kBeats;
+    settings.sampleRate = 44100;
+    settings.meter.tempo = 97.5;
+    EXPECT_EQ(*Parse("38632312074.275", settings), 1048421515369555);
 }
 
 TEST(ReadBack, WrappedTimecodeDisplays) {

@@ -29,6 +29,7 @@ TEST(TimecodeText, WritesLabels) {
         {30 * 3600 * 150, "30", true, "06:00:00:00"},
         {119, "120", false, "00:00:00:119"},
         {9, "10", false, "00:00:00:09"},
+        {99999, "100000", false, "00:00:00:99999"},
         {INT64_MIN, "1", false, "-2562047788015215:30:08:00"},
     };
     for (const auto& c : cases)
@@ -247,12 +248,32 @@ TEST(TimecodeArithmetic, WrapsIntoADay) {
 TEST(TimecodeOrder, ComparesInstantsAcrossRates) {
     EXPECT_LT(Timecode(1, Rate("30")), Timecode(1, Rate("25")));
     EXPECT_GT(Timecode(1001, Rate("29.97")), Timecode(1000, Rate("30")));
-    // Same instant, different rates: ordered, not equal.
-    EXPECT_NE(Timecode(30, Rate("30")), Timecode(25, Rate("25")));
-    EXPECT_TRUE(Timecode(30, Rate("30")) > Timecode(25, Rate("25")) ||
-                Timecode(30, Rate("30")) < Timecode(25, Rate("25")));
-    EXPECT_EQ(Timecode(7, Rate("29.97")) <=> Timecode(7, Rate("29.97df")), std::strong_ordering::less);
-    EXPECT_EQ(Timecode(INT64_MAX, Rate("1")) <=> Timecode(INT64_MAX, Rate("1000000")), std::strong_ordering::greater);
+    EXPECT_EQ(Timecode(INT64_MAX, Rate("1")) <=> Timecode(INT64_MAX, Rate("1000000")), std::weak_ordering::greater);
+    EXPECT_EQ(Timecode(-INT64_MAX, Rate("1000000")) <=> Timecode(-INT64_MAX, Rate("1")), std::weak_ordering::greater);
+    // One instant at two rates: equal and equivalent, though not identical.
+    static const struct {
+        Timecode a, b;
+    } sameInstant[] = {
+        {Timecode(25, Rate("25")), Timecode(24, Rate("24"))},
+        {Timecode(30, Rate("30")), Timecode(25, Rate("25"))},
+        {Timecode(0, Rate("29.97")), Timecode(0, Rate("29.97df"))},
+        {Timecode(30000, Rate("30000/1001")), Timecode(1001, Rate("1"))},
+        {Timecode(-48, Rate("24")), Timecode(-2, Rate("1"))},
+        {Timecode(INT64_MAX - INT64_MAX % 2, Rate("2")), Timecode(INT64_MAX / 2, Rate("1"))},
+    };
+    for (const auto& c : sameInstant) {
+        EXPECT_EQ(c.a, c.b) << c.a << " at " << c.a.Rate() << " and " << c.b << " at " << c.b.Rate();
+        EXPECT_EQ(c.a <=> c.b, std::weak_ordering::equivalent);
+        EXPECT_FALSE(c.a < c.b || c.b < c.a);
+        EXPECT_EQ(c.a.Hash(), c.b.Hash()) << c.a << " and " << c.b;
+        EXPECT_EQ(std::hash<Timecode>{}(c.a), std::hash<Timecode>{}(c.b));
+        EXPECT_FALSE(c.a.Identical(c.b));
+        EXPECT_TRUE(c.a.Identical(c.a));
+    }
+    // Neighbouring instants hash apart (a hash of the frame count alone, or of the rate alone, would not).
+    EXPECT_NE(Timecode(1, Rate("25")).Hash(), Timecode(1, Rate("24")).Hash());
+    EXPECT_NE(Timecode(1, Rate("25")).Hash(), Timecode(2, Rate("25")).Hash());
+    EXPECT_NE(Timecode(-1, Rate("25")).Hash(), Timecode(1, Rate("25")).Hash());
 }
 
 TEST(TimecodeFormat, ShowsItsFirstSampleInAnyDisplay) {
@@ -260,7 +281,7 @@ TEST(TimecodeFormat, ShowsItsFirstSampleInAnyDisplay) {
     settings.display = Display::kSamples;
     EXPECT_EQ(*Timecode(1, Rate("29.97")).Format(settings), "1602");
     settings.display = Display::kSmpte;
-    EXPECT_EQ(*Timecode(107892, Rate("29.97df")).Format(settings), "01;00;00;00");
+    EXPECT_EQ(*Timecode(107892, Rate("29.97df")).Format(settings), "01:00:00;00");
     settings.sampleRate = 0;
     EXPECT_EQ(Timecode(1, Rate("25")).Format(settings).error().code, ErrorCode::kBadSampleRate);
 }
@@ -293,7 +314,7 @@ TEST(Evaluate, RefusesWithTheReason) {
         ErrorCode code;
         const char* message;
     } cases[] = {
-        {"00:00:10:00 -", ErrorCode::kBadExpression, "nothing after '-' at the end of 00:00:10:00 -"},
+        {"00:00:10:00 -", ErrorCode::kBadExpression, "nothing after '-' at the end of '00:00:10:00 -'"},
         {"", ErrorCode::kEmptyText, "no expression"},
         {"1 + + 2", ErrorCode::kBadExpression, "'+' where a term was expected"},
         {"1 2", ErrorCode::kBadExpression, "two terms with no '+' or '-' between them"},

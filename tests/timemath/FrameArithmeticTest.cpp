@@ -81,6 +81,15 @@ TEST(DropFrameLabels, ExistAndCountBackToTheirFrames) {
             ASSERT_TRUE(FramesOfDropFrameLabel(f.hours, f.minutes, f.seconds, f.frames, unit) == frame) << frame;
         }
     }
+    // Counts either side of 64 bits, where the split changes its width.
+    const unsigned __int128 k2To64 = static_cast<unsigned __int128>(1) << 64;
+    for (const std::uint64_t unit : {1u, 3u, 71582788u})
+        for (const unsigned __int128 frame :
+             {k2To64 - 1, k2To64, k2To64 + 17982 * unit - 1, k2To64 * 12345 + 1800 * unit + 1}) {
+            const DropFrameFields f = SplitDropFrame(frame, unit);
+            ASSERT_TRUE(DropFrameLabelExists(f.minutes, f.seconds, f.frames, unit)) << unit;
+            ASSERT_TRUE(FramesOfDropFrameLabel(f.hours, f.minutes, f.seconds, f.frames, unit) == frame) << unit;
+        }
     static const struct {
         std::uint64_t minutes, seconds, frames, unit;
         bool exists;

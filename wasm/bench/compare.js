@@ -1,31 +1,37 @@
-// Formatting and reading one million drop-frame timecodes at 29.97 fps, in one run, by:
-// - the tavro package (WebAssembly), in one batch call and one call per timecode;
-// - smpte-timecode, the most used timecode package of the npm registry (the peer);
-// - a minimal hand-written JavaScript drop-frame writer and reader (the floor);
-// - the native tavro command, reading the same lines from standard input.
-// Every answer is checked against the others before it is timed. Prints the medians of five runs
-// and the ratios: peer/tavro is how many times faster tavro is than the peer (goal: at least 10).
-//   node wasm/bench/compare.js [path to the tavro command]
+// The tavro package (WebAssembly) against smpte-timecode, the most used timecode package of the npm
+// registry (the peer), on drop-frame timecodes at 29.97 fps, in one run:
+// - per object: new Timecode(n, rate).toString(), and Timecode.parse;
+// - batches: formatMany and parseMany against the peer's loop over the same million timecodes,
+//   every contestant keeping its million answers in an array, as formatMany's caller has them;
+// - import: a fresh Node process until the first answer (the package's `await load()` included).
+// A minimal hand-written JavaScript drop-frame writer and reader (the floor) shows what the work
+// costs with nothing else in it. Every answer is checked against the others before it is timed;
+// rounds are interleaved and the medians compared. Prints the table of ratios with the goals:
+// peer/tavro is how many times faster tavro is; where TAVRO_BENCH_ROWS names a file, appends the
+// rows to it too, one JSON object a line, for the table of make bench.
+//   node wasm/bench/compare.js
 import { spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { appendFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import Timecode from 'smpte-timecode';
+import Peer from 'smpte-timecode';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const packageDir = path.resolve(root, process.env.TAVRO_WASM_PACKAGE ?? 'build/wasm/package');
-const tavro = await import(pathToFileURL(path.join(packageDir, 'index.js')).href);
-const command = process.argv[2] ? path.resolve(process.argv[2]) : path.join(root, 'build/release/cli/tavro');
+const entry = pathToFileURL(path.join(packageDir, 'index.js')).href;
+const tavro = await (await import(entry)).load();
+const { Timecode, formatMany, parseMany } = tavro;
 
 const count = 1_000_000;
+const rounds = 7;
 const framesPerDay = 2_589_408; // 24 hours of 29.97 drop-frame labels
 const options = { format: 'smpte-drop', fps: 30, rate: 48000 };
 
-// Frames spread over the day, and the first sample of each at 48 kHz (tavro works in samples).
+// Frames spread over the day, and the first sample of each at 48 kHz (the batch functions take
+// sample positions).
 const frames = Array.from({ length: count }, (_, i) => (i * 2_654_435) % framesPerDay);
-const samples = new Array(count);
-for (let i = 0; i < count; ++i) samples[i] = new tavro.Timecode(frames[i], '29.97df').firstSample(48000);
+const samples = frames.map((frame) => new Timecode(frame, '29.97df').firstSample(48000));
 
 // The floor: drop-frame labels written and read with the textbook arithmetic, nothing else.
 function two(value) {
@@ -37,7 +43,7 @@ function floorFormat(frame) {
   const label = frame + 18 * tenMinutes + (rest > 1 ? 2 * Math.floor((rest - 2) / 1798) : 0);
   const ff = label % 30;
   const seconds = Math.floor(label / 30);
-  return `${two(Math.floor(seconds / 3600))};${two(Math.floor(seconds / 60) % 60)};${two(seconds % 60)};${two(ff)}`;
+  return `${two(Math.floor(seconds / 3600))}:${two(Math.floor(seconds / 60) % 60)}:${two(seconds % 60)};${two(ff)}`;
 }
 function floorParse(text) {
   const hours = Number(text.slice(0, 2));
@@ -48,15 +54,20 @@ function floorParse(text) {
   return 108000 * hours + 1800 * minutes + 30 * seconds + ff - 2 * (totalMinutes - Math.floor(totalMinutes / 10));
 }
 
-const texts = tavro.formatMany(samples, options);
-const peerTexts = frames.map((frame) => new Timecode(frame, 29.97, true).toString());
+// The texts in each one's own style (the display's drop-frame style, the timecode's, the peer's
+// ':'-only one), checked to name the same labels.
+const texts = formatMany(samples, options);
+const labels = frames.map((frame) => new Timecode(frame, '29.97df').toString());
+const peerTexts = frames.map((frame) => new Peer(frame, 29.97, true).toString());
+const sameLabel = (text) => text.replace(/[:;]/g, ':');
 for (let i = 0; i < count; i += 997) {
-  const expected = texts[i];
-  if (peerTexts[i].replace(/:/g, ';') !== expected || floorFormat(frames[i]) !== expected) {
-    throw new Error(`frame ${frames[i]}: tavro ${expected}, peer ${peerTexts[i]}, floor ${floorFormat(frames[i])}`);
+  const expected = sameLabel(floorFormat(frames[i]));
+  if (sameLabel(texts[i]) !== expected || sameLabel(labels[i]) !== expected || sameLabel(peerTexts[i]) !== expected) {
+    throw new Error(`frame ${frames[i]}: ${texts[i]}, ${labels[i]}, peer ${peerTexts[i]}, floor ${floorFormat(frames[i])}`);
   }
-  if (new Timecode(peerTexts[i], 29.97, true).frameCount !== frames[i] || floorParse(expected) !== frames[i]) {
-    throw new Error(`${expected} does not read back to frame ${frames[i]}`);
+  if (Timecode.parse(labels[i], '29.97df').frames !== frames[i] || parseMany([texts[i]], options)[0] !== samples[i] ||
+    new Peer(peerTexts[i], 29.97, true).frameCount !== frames[i] || floorParse(labels[i]) !== frames[i]) {
+    throw new Error(`${labels[i]} does not read back to frame ${frames[i]}`);
   }
 }
 
@@ -65,103 +76,90 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// Nanoseconds per timecode, the median of five runs after one discarded run.
-function time(work) {
-  let sink = 0;
-  const runs = [];
-  for (let run = 0; run < 6; ++run) {
-    const start = process.hrtime.bigint();
-    sink += work();
-    runs.push(Number(process.hrtime.bigint() - start) / count);
-  }
-  if (Number.isNaN(sink)) throw new Error('no result');
-  return median(runs.slice(1));
+function loop(work) {
+  return () => {
+    let sum = 0;
+    for (let i = 0; i < count; ++i) sum += work(i);
+    return sum;
+  };
 }
 
-const rows = [];
-function measure(name, cases) {
-  const results = Object.fromEntries(Object.entries(cases).map(([who, work]) => [who, work && time(work)]));
-  rows.push([name, results]);
-}
-
-const peerFrameCounts = (list) => {
-  let sum = 0;
-  for (let i = 0; i < count; ++i) sum += new Timecode(list[i], 29.97, true).frameCount;
-  return sum;
+// Each row: its contestants, timed in interleaved rounds (the first round discarded), in ns per
+// timecode.
+const rows = {
+  'new Timecode(n, rate).toString()': {
+    tavro: loop((i) => new Timecode(frames[i], '29.97df').toString().length),
+    peer: loop((i) => new Peer(frames[i], 29.97, true).toString().length),
+    floor: loop((i) => floorFormat(frames[i]).length),
+  },
+  'Timecode.parse(text, rate)': {
+    tavro: loop((i) => Timecode.parse(labels[i], '29.97df').frames),
+    peer: loop((i) => new Peer(peerTexts[i], 29.97, true).frameCount),
+    floor: loop((i) => floorParse(labels[i])),
+  },
+  'formatMany (texts kept)': {
+    tavro: () => formatMany(samples, options).length,
+    peer: () => frames.map((frame) => new Peer(frame, 29.97, true).toString()).length,
+    floor: () => frames.map(floorFormat).length,
+  },
+  'parseMany': {
+    tavro: () => parseMany(texts, options)[count - 1],
+    peer: () => peerTexts.map((text) => new Peer(text, 29.97, true).frameCount)[count - 1],
+    floor: () => labels.map(floorParse)[count - 1],
+  },
 };
-
-measure('format', {
-  batch: () => tavro.formatMany(samples, options).length,
-  perCall: () => {
-    let length = 0;
-    for (let i = 0; i < count; ++i) length += tavro.format(samples[i], options).length;
-    return length;
-  },
-  peer: () => {
-    let length = 0;
-    for (let i = 0; i < count; ++i) length += new Timecode(frames[i], 29.97, true).toString().length;
-    return length;
-  },
-  floor: () => {
-    let length = 0;
-    for (let i = 0; i < count; ++i) length += floorFormat(frames[i]).length;
-    return length;
-  },
-});
-// formatMany answers with all its texts in an array, which the loops above let go one by one: here
-// every contestant keeps its million texts, as a caller of formatMany has them, and pays the garbage
-// collector for a million live strings.
-measure('format, texts kept', {
-  batch: () => tavro.formatMany(samples, options).length,
-  perCall: () => samples.map((position) => tavro.format(position, options)).length,
-  peer: () => frames.map((frame) => new Timecode(frame, 29.97, true).toString()).length,
-  floor: () => frames.map(floorFormat).length,
-});
-measure('parse', {
-  batch: () => tavro.parseMany(texts, options)[count - 1],
-  perCall: () => {
-    let sum = 0;
-    for (let i = 0; i < count; ++i) sum += tavro.parse(texts[i], options);
-    return sum;
-  },
-  peer: () => peerFrameCounts(peerTexts),
-  floor: () => {
-    let sum = 0;
-    for (let i = 0; i < count; ++i) sum += floorParse(texts[i]);
-    return sum;
-  },
-});
-
-// The native command over the same lines: the whole run, process start and line I/O included.
-let native = null;
-if (existsSync(command)) {
-  const run = (args, lines, expected) => {
-    const input = lines.join('\n') + '\n';
-    const times = [];
-    for (let i = 0; i < 3; ++i) {
+const times = Object.fromEntries(Object.entries(rows).map(([name, contestants]) =>
+  [name, Object.fromEntries(Object.keys(contestants).map((who) => [who, []]))]));
+for (let round = 0; round <= rounds; ++round) {
+  for (const [name, contestants] of Object.entries(rows)) {
+    for (const [who, work] of Object.entries(contestants)) {
       const start = process.hrtime.bigint();
-      const result = spawnSync(command, args, { input, encoding: 'utf8', maxBuffer: 1 << 28 });
-      times.push(Number(process.hrtime.bigint() - start) / count);
-      if (result.status !== 0 || result.stdout !== expected) throw new Error(`tavro ${args.join(' ')}: ${result.stderr}`);
+      if (Number.isNaN(work())) throw new Error(`${name}: ${who} has no answer`);
+      if (round > 0) times[name][who].push(Number(process.hrtime.bigint() - start) / count);
     }
-    return median(times);
-  };
-  const common = ['--format', 'smpte-drop', '--fps', '30', '--rate', '48000'];
-  native = {
-    format: run(['format', ...common], samples.map(String), texts.join('\n') + '\n'),
-    parse: run(['parse', ...common], texts, samples.join('\n') + '\n'),
-  };
+  }
 }
 
-const fixed = (value, digits = 1) => (value === undefined || value === null ? '–' : value.toFixed(digits));
-console.log(`${count} drop-frame timecodes at 29.97 fps, Node ${process.version}; ns per timecode, medians of 5 runs`);
-console.log('| work | tavro batch | tavro per call | smpte-timecode (peer) | floor (hand-written JS) | tavro command |' +
-  ' peer/batch | peer/per call | batch/floor | command/batch |');
-console.log('|---|---|---|---|---|---|---|---|---|---|');
-for (const [name, { batch, perCall, peer, floor }] of rows) {
-  const nativeTime = native?.[name];
-  console.log(`| ${name} | ${fixed(batch)} | ${fixed(perCall)} | ${fixed(peer)} | ${fixed(floor)} | ${fixed(nativeTime)} |` +
-    ` ${fixed(peer / batch)}× | ${fixed(peer / perCall)}× | ${fixed(batch / floor, 2)}× |` +
-    ` ${nativeTime ? `${fixed(nativeTime / batch, 2)}×` : '–'} |`);
+// Import: milliseconds from a fresh process's start of the import until its first answer.
+const importers = {
+  tavro: `const start = performance.now(); const { load } = await import(${JSON.stringify(entry)});
+    const { Timecode } = await load(); new Timecode(0, '29.97df').toString();
+    console.log(performance.now() - start);`,
+  peer: `const start = performance.now(); const { default: Peer } = await import('smpte-timecode');
+    new Peer(0, 29.97, true).toString(); console.log(performance.now() - start);`,
+};
+const importTimes = { tavro: [], peer: [] };
+for (let round = 0; round <= rounds; ++round) {
+  for (const [who, program] of Object.entries(importers)) {
+    const result = spawnSync(process.execPath, ['--input-type=module', '-e', program],
+      { cwd: path.dirname(fileURLToPath(import.meta.url)), encoding: 'utf8' });
+    if (result.status !== 0) throw new Error(`import of ${who}: ${result.stderr}`);
+    if (round > 0) importTimes[who].push(Number(result.stdout));
+  }
 }
-if (!native) console.log(`(no tavro command at ${command})`);
+
+const goals = { 'new Timecode(n, rate).toString()': 1.5, 'Timecode.parse(text, rate)': 1.5,
+  'formatMany (texts kept)': 3, 'parseMany': 10 };
+const fixed = (value, digits = 1) => value.toFixed(digits);
+const rowsOut = [];
+console.log(`${count} drop-frame timecodes at 29.97 fps, Node ${process.version}; medians of ${rounds} interleaved rounds`);
+console.log('| work | tavro | smpte-timecode (peer) | floor (hand-written JS) | peer/tavro | goal |');
+console.log('|---|---|---|---|---|---|');
+for (const [name, { tavro: ours, peer, floor }] of Object.entries(times)) {
+  const ratio = median(peer) / median(ours);
+  console.log(`| ${name}, ns | ${fixed(median(ours))} | ${fixed(median(peer))} | ${fixed(median(floor))} |` +
+    ` ${fixed(ratio, 2)}× | ≥ ${goals[name]}× ${ratio >= goals[name] ? 'met' : 'not met'} |`);
+  rowsOut.push({ case: name, ratio, reads: 'x faster than smpte-timecode', goal: `>=${goals[name]}`,
+    detail: `${fixed(median(ours))} ns against ${fixed(median(peer))} ns` });
+}
+const importRatio = median(importTimes.tavro) / median(importTimes.peer);
+console.log(`| import until the first answer, ms | ${fixed(median(importTimes.tavro), 2)} |` +
+  ` ${fixed(median(importTimes.peer), 2)} | – | tavro/peer ${fixed(importRatio, 2)}× |` +
+  ` ≤ 2× ${importRatio <= 2 ? 'met' : 'not met'} |`);
+rowsOut.push({ case: 'import until the first answer (await load() included)', ratio: importRatio,
+  reads: "x smpte-timecode's time", goal: '<=2',
+  detail: `${fixed(median(importTimes.tavro), 2)} ms against ${fixed(median(importTimes.peer), 2)} ms` });
+if (process.env.TAVRO_BENCH_ROWS) {
+  appendFileSync(process.env.TAVRO_BENCH_ROWS,
+    rowsOut.map((row) => `${JSON.stringify({ section: 'JavaScript', ...row })}\n`).join(''));
+}

@@ -3,19 +3,25 @@
 //
 // The module runs one call at a time, so calls share a few buffers:
 // - text comes in through the input buffer (tavro_input), UTF-8, with its length;
-// - text goes out through the output string (tavro_output_data/size), replaced by every call that
-//   answers with text;
-// - a call that fails keeps its Error (tavro_error_message/text) and returns the error's code,
-//   a call that succeeds returns 0;
-// - small answers go out through a few integer and number slots (tavro_ints, tavro_numbers).
+// - text goes out through the output string, replaced by every call that answers with text: the
+//   call returns its length in bytes, and the address of its first byte is in the slot that
+//   tavro_output_at points to (it moves only when a longer text than any before grows the string);
+// - a call that fails keeps its Error (tavro_error_code_name/message/text) and returns its
+//   ErrorCode negated (calls that answer with a number return NaN instead); a call that succeeds
+//   returns its length, its number, or 0;
+// - a few small answers go out through integer slots (tavro_ints), and batches take and give their
+//   numbers through tavro_numbers.
+// The wrapper calls each of these per timecode, so each takes its arguments as plain numbers and
+// returns its answer, with nothing else to fetch on the common path.
 //
 // Positions and frame counts cross as doubles, the only numbers JavaScript has: the wrapper sends
 // only safe integers (|x| <= 2^53 - 1), and every answer beyond that range is an error here
-// (kOutOfRange) rather than a rounded number. A frame rate crosses as its three parts (nominal
-// rate, 1000/1001 or not, drop-frame or not) and is checked again on this side.
+// (kOutOfRange) rather than a rounded number. A frame rate crosses as one int, nominal × 4 +
+// 2 × (1000/1001) + (drop-frame), and is checked again on this side.
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +30,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "Timecode/Convert.h"
 #include "Timecode/Display.h"
 #include "Timecode/FrameRate.h"
 #include "Timecode/MediaHandlers.h"
@@ -40,13 +47,35 @@ constexpr std::int64_t kLargestExactNumber = 9'007'199'254'740'991; // 2^53 - 1
 std::vector<char> gInput;
 std::vector<std::uint32_t> gEnds;
 std::string gOutput;
+std::uint32_t gOutputAt;
 Error gError;
 std::int32_t gInts[5];
 std::vector<double> gNumbers(1); // invariant: never empty
+// The items a batch of timecodes refused, by index, with their Errors, until the next such batch.
+std::vector<std::pair<std::uint32_t, Error>> gRefused;
+
+constexpr double kFailed = std::numeric_limits<double>::quiet_NaN();
 
 int Fail(Error error) {
     gError = std::move(error);
-    return static_cast<int>(gError.code);
+    return -static_cast<int>(gError.code);
+}
+
+// A failure of a call that answers with a number.
+double FailNumber(Error error) {
+    Fail(std::move(error));
+    return kFailed;
+}
+
+// The output string's length, with its address in the slot the wrapper reads it from.
+int Answer() {
+    gOutputAt = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(gOutput.data()));
+    return static_cast<int>(gOutput.size());
+}
+
+int AnswerText(std::string_view text) {
+    gOutput.assign(text);
+    return Answer();
 }
 
 // The wrapper passes only doubles that hold an integer within ±(2^53 - 1); anything else (from a caller
@@ -55,25 +84,26 @@ std::int64_t FromNumber(double value) {
     return std::fabs(value) <= static_cast<double>(kLargestExactNumber) ? static_cast<std::int64_t>(value) : 0;
 }
 
-// A 64-bit answer as a JavaScript number, or kOutOfRange when the number could not hold it exactly.
-// The error's text is the input that led to it, or the answer's digits when there is none.
-int ToNumber(std::int64_t value, double& out, std::string_view input = {}) {
+// A 64-bit answer as a JavaScript number, or kOutOfRange (and NaN) when the number could not hold it
+// exactly. The error's text is the input that led to it, or the answer's digits when there is none.
+double ToNumber(std::int64_t value, std::string_view input = {}) {
     if (value < -kLargestExactNumber || value > kLargestExactNumber) {
         const std::string digits = std::to_string(value);
         const std::string what = input.empty() ? digits : std::string(input) + " is " + digits + ", which";
-        return Fail({ErrorCode::kOutOfRange,
-                     what + " is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)",
-                     input.empty() ? digits : std::string(input)});
+        return FailNumber({ErrorCode::kOutOfRange,
+                           what + " is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)",
+                           input.empty() ? digits : std::string(input)});
     }
-    out = static_cast<double>(value);
-    return 0;
+    return static_cast<double>(value);
+}
+
+double ToNumber(const Result<std::int64_t>& value, std::string_view input = {}) {
+    return value ? ToNumber(*value, input) : FailNumber(value.error());
 }
 
 std::string_view InputText(std::uint32_t length) { return {gInput.data(), length}; }
 
-Result<FrameRate> MakeRate(int nominal, int fractional, int dropFrame) {
-    return FrameRate::Whole(nominal, fractional != 0, dropFrame != 0);
-}
+Result<FrameRate> MakeRate(int rate) { return FrameRate::Whole(rate >> 2, (rate & 2) != 0, (rate & 1) != 0); }
 
 void PutRate(const FrameRate& rate) {
     gInts[0] = rate.Nominal();
@@ -81,21 +111,13 @@ void PutRate(const FrameRate& rate) {
     gInts[2] = rate.IsDropFrame();
     gInts[3] = static_cast<std::int32_t>(rate.Numerator()); // at most 10^9
     gInts[4] = static_cast<std::int32_t>(rate.Denominator());
-    gOutput = rate.ToString();
 }
 
-int PutTimecode(const Result<Timecode>& timecode, std::string_view input = {}) {
-    if (!timecode)
-        return Fail(timecode.error());
-    return ToNumber(timecode->Frames(), gNumbers[0], input);
+double FramesOf(const Result<Timecode>& timecode, std::string_view input = {}) {
+    return timecode ? ToNumber(timecode->Frames(), input) : FailNumber(timecode.error());
 }
 
-int PutText(const Result<std::string>& text) {
-    if (!text)
-        return Fail(text.error());
-    gOutput = *text;
-    return 0;
-}
+int Answer(const Result<std::string>& text) { return text ? AnswerText(*text) : Fail(text.error()); }
 
 const DisplayFormat& FormatOf(const void* handle) { return *static_cast<const DisplayFormat*>(handle); }
 
@@ -110,6 +132,43 @@ Rounding RoundingOf(int rounding) {
     }
 }
 
+double Refuse(std::uint32_t index) {
+    gRefused.emplace_back(index, gError);
+    return kFailed;
+}
+
+// Each text of the input through `read`, into tavro_numbers.
+template <typename Read>
+int ReadTimecodes(std::uint32_t count, Read read) {
+    gRefused.clear();
+    if (gNumbers.size() < count)
+        gNumbers.resize(count);
+    std::uint32_t start = 0;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::string_view text(gInput.data() + start, gEnds[index] - start);
+        gNumbers[index] = FramesOf(read(text), text);
+        if (std::isnan(gNumbers[index]))
+            Refuse(index);
+        start = gEnds[index];
+    }
+    return 0;
+}
+
+// Each frame count of tavro_numbers as a Timecode through `write`, into the output.
+template <typename Write>
+int WriteTimecodes(std::uint32_t count, const FrameRate& rate, Write write) {
+    gRefused.clear();
+    if (gNumbers.size() < count)
+        gNumbers.resize(count);
+    gOutput.clear();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        if (!write(Timecode(FromNumber(gNumbers[index]), rate)))
+            Refuse(index);
+        gOutput += '\n';
+    }
+    return Answer();
+}
+
 } // namespace
 
 extern "C" {
@@ -121,24 +180,17 @@ EMSCRIPTEN_KEEPALIVE char* tavro_input(std::uint32_t bytes) {
     return gInput.data();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tavro_output_data() { return gOutput.data(); }
-EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_output_size() { return static_cast<std::uint32_t>(gOutput.size()); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t* tavro_output_at() { return &gOutputAt; }
 EMSCRIPTEN_KEEPALIVE std::int32_t* tavro_ints() { return gInts; }
 EMSCRIPTEN_KEEPALIVE double* tavro_numbers() { return gNumbers.data(); }
 
-EMSCRIPTEN_KEEPALIVE int tavro_error_code() { return static_cast<int>(gError.code); }
+EMSCRIPTEN_KEEPALIVE int tavro_error_code_name() { return AnswerText(ErrorCodeName(gError.code)); }
 
-// The last failure's message or refused text, into the output string; returns its length.
-EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_error_message() {
-    gOutput = gError.message;
-    return tavro_output_size();
-}
-EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_error_text() {
-    gOutput = gError.text;
-    return tavro_output_size();
-}
+// The last failure's message or refused text, into the output string.
+EMSCRIPTEN_KEEPALIVE int tavro_error_message() { return AnswerText(gError.message); }
+EMSCRIPTEN_KEEPALIVE int tavro_error_text() { return AnswerText(gError.text); }
 
-EMSCRIPTEN_KEEPALIVE void tavro_version() { gOutput = Version(); }
+EMSCRIPTEN_KEEPALIVE int tavro_version() { return AnswerText(Version()); }
 
 // Frame rates: nominal, fractional, drop-frame, numerator and denominator go to tavro_ints, the
 // rate's own text to the output.
@@ -147,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE int tavro_rate_parse(std::uint32_t length) {
     if (!rate)
         return Fail(rate.error());
     PutRate(*rate);
-    return 0;
+    return AnswerText(rate->ToString());
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_rate_from_ratio(double numerator, double denominator, int dropFrame) {
@@ -155,10 +207,10 @@ EMSCRIPTEN_KEEPALIVE int tavro_rate_from_ratio(double numerator, double denomina
     if (!rate)
         return Fail(rate.error());
     PutRate(*rate);
-    return 0;
+    return AnswerText(rate->ToString());
 }
 
-// Displays: a checked DisplayFormat lives on the heap until tavro_display_free.
+// Displays: the display's number and whether it is musical go to tavro_ints.
 EMSCRIPTEN_KEEPALIVE int tavro_display_from_text(std::uint32_t length) {
     const Result<Display> display = DisplayFromText(InputText(length));
     if (!display)
@@ -169,7 +221,7 @@ EMSCRIPTEN_KEEPALIVE int tavro_display_from_text(std::uint32_t length) {
 }
 
 // One "number\tname\tdescription" line for each display.
-EMSCRIPTEN_KEEPALIVE void tavro_displays() {
+EMSCRIPTEN_KEEPALIVE int tavro_displays() {
     gOutput.clear();
     for (const DisplayInfo& info : AllDisplays()) {
         gOutput += std::to_string(static_cast<int>(info.display));
@@ -177,6 +229,7 @@ EMSCRIPTEN_KEEPALIVE void tavro_displays() {
         (gOutput += '\t') += info.description;
         gOutput += '\n';
     }
+    return Answer();
 }
 
 // The meter of a display as ReadMeter reads it, with a tempo or none (tempoGiven 0): the meter's text
@@ -196,11 +249,11 @@ EMSCRIPTEN_KEEPALIVE int tavro_read_meter(int display, int tempoGiven, double te
     return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE DisplayFormat* tavro_display_make(int display, int sampleRate, int nominal, int fractional,
-                                                       int dropFrame, double tempo, int beatsPerBar, int beatUnit,
-                                                       int ticksPerBeat, double offsetMs, int duration, int wrap24Hours,
-                                                       int decimals) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+// A checked DisplayFormat, on the heap until tavro_display_free; null on failure.
+EMSCRIPTEN_KEEPALIVE DisplayFormat* tavro_display_make(int display, int sampleRate, int frameRate, double tempo,
+                                                       int beatsPerBar, int beatUnit, int ticksPerBeat, double offsetMs,
+                                                       int duration, int wrap24Hours, int decimals) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate) {
         Fail(rate.error());
         return nullptr;
@@ -226,16 +279,12 @@ EMSCRIPTEN_KEEPALIVE void tavro_display_free(DisplayFormat* format) { delete for
 EMSCRIPTEN_KEEPALIVE int tavro_format(const void* format, double samples) {
     gOutput.clear();
     const Status status = FormatOf(format).AppendTo(gOutput, FromNumber(samples));
-    return status ? 0 : Fail(status.error());
+    return status ? Answer() : Fail(status.error());
 }
 
-// The position goes to tavro_numbers()[0].
-EMSCRIPTEN_KEEPALIVE int tavro_parse(const void* format, std::uint32_t length, int lenient) {
-    const Result<std::int64_t> samples =
-        FormatOf(format).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
-    if (!samples)
-        return Fail(samples.error());
-    return ToNumber(*samples, gNumbers[0], InputText(length));
+EMSCRIPTEN_KEEPALIVE double tavro_parse(const void* format, std::uint32_t length, int lenient) {
+    return ToNumber(FormatOf(format).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict),
+                    InputText(length));
 }
 
 // Room for `count` positions for tavro_format_many, or for tavro_parse_many's answers.
@@ -259,7 +308,7 @@ EMSCRIPTEN_KEEPALIVE int tavro_format_many(const void* format, std::uint32_t cou
         }
         gOutput += '\n';
     }
-    return 0;
+    return Answer();
 }
 
 // Room for the ends of `count` texts for tavro_parse_many; valid until the next call of this function.
@@ -282,163 +331,202 @@ EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t coun
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::uint32_t end = gEnds[index];
         const std::string_view text(gInput.data() + start, end - start);
-        const Result<std::int64_t> samples = display.Parse(text, reading);
-        const int failed = samples ? ToNumber(*samples, gNumbers[index], text) : Fail(samples.error());
-        if (failed) {
+        gNumbers[index] = ToNumber(display.Parse(text, reading), text);
+        if (std::isnan(gNumbers[index])) {
             gInts[0] = static_cast<std::int32_t>(index);
-            return failed;
+            return -static_cast<int>(gError.code);
         }
         start = end;
     }
     return 0;
 }
 
-// Reads the input with one display and writes the position with another. Between sample rates the
-// position goes to the first sample at the new rate at or after the instant read, so that a frame's
-// first sample stays in its frame.
-EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient) {
-    const Result<std::int64_t> samples =
-        FormatOf(from).Parse(InputText(length), lenient ? Reading::kLenient : Reading::kStrict);
-    if (!samples)
-        return Fail(samples.error());
-    const Result<std::int64_t> moved = ConvertSampleRate(*samples, FormatOf(from).Settings().sampleRate,
-                                                         FormatOf(to).Settings().sampleRate, Rounding::kUp);
-    if (!moved)
-        return Fail(moved.error());
-    return PutText(FormatOf(to).Format(*moved));
+// The text read with one display and written with another, as the tavro command's convert does;
+// `rounding` -1 for none, else as RoundingOf reads it.
+EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient,
+                                       int rounding) {
+    ConvertOptions options;
+    if (rounding >= 0)
+        options.rounding = RoundingOf(rounding);
+    options.reading = lenient ? Reading::kLenient : Reading::kStrict;
+    return Answer(Convert(InputText(length), FormatOf(from), FormatOf(to), options));
 }
 
-// Timecodes: a frame count and a rate in; frames out through tavro_numbers()[0], text through the output.
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_parse(std::uint32_t length, int nominal, int fractional, int dropFrame,
-                                              int lenient) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+// Timecodes: a frame count and a rate in; frames out as the return value, text through the output.
+EMSCRIPTEN_KEEPALIVE double tavro_timecode_parse(std::uint32_t length, int frameRate, int lenient) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
-        return Fail(rate.error());
-    return PutTimecode(Timecode::Parse(InputText(length), *rate, lenient ? Reading::kLenient : Reading::kStrict),
-                       InputText(length));
+        return FailNumber(rate.error());
+    return FramesOf(Timecode::Parse(InputText(length), *rate, lenient ? Reading::kLenient : Reading::kStrict),
+                    InputText(length));
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_from_samples(double samples, int sampleRate, int nominal, int fractional,
-                                                     int dropFrame) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+EMSCRIPTEN_KEEPALIVE double tavro_timecode_from_samples(double samples, int sampleRate, int frameRate) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
-        return Fail(rate.error());
-    return PutTimecode(Timecode::FromSamples(FromNumber(samples), sampleRate, *rate));
+        return FailNumber(rate.error());
+    return FramesOf(Timecode::FromSamples(FromNumber(samples), sampleRate, *rate));
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_first_sample(double frames, int nominal, int fractional, int dropFrame,
-                                                     int sampleRate) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+EMSCRIPTEN_KEEPALIVE double tavro_timecode_first_sample(double frames, int frameRate, int sampleRate) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
-        return Fail(rate.error());
-    const Result<std::int64_t> sample = Timecode(FromNumber(frames), *rate).FirstSample(sampleRate);
-    if (!sample)
-        return Fail(sample.error());
-    return ToNumber(*sample, gNumbers[0]);
+        return FailNumber(rate.error());
+    return ToNumber(Timecode(FromNumber(frames), *rate).FirstSample(sampleRate));
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_to_string(double frames, int nominal, int fractional, int dropFrame,
-                                                  int wrap24Hours) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_to_string(double frames, int frameRate, int wrap24Hours) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
         return Fail(rate.error());
-    gOutput = Timecode(FromNumber(frames), *rate).ToString(wrap24Hours != 0);
-    return 0;
+    return AnswerText(Timecode(FromNumber(frames), *rate).ToString(wrap24Hours != 0));
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_format(double frames, int nominal, int fractional, int dropFrame,
-                                               const void* format) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_format(double frames, int frameRate, const void* format) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
         return Fail(rate.error());
-    return PutText(Timecode(FromNumber(frames), *rate).Format(FormatOf(format).Settings()));
+    return Answer(Timecode(FromNumber(frames), *rate).Format(FormatOf(format).Settings()));
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_convert(double frames, int nominal, int fractional, int dropFrame,
-                                                int toNominal, int toFractional, int toDropFrame, int rounding) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate)
-        return Fail(rate.error());
-    const Result<FrameRate> target = MakeRate(toNominal, toFractional, toDropFrame);
-    if (!target)
-        return Fail(target.error());
-    return PutTimecode(Timecode(FromNumber(frames), *rate).ConvertTo(*target, RoundingOf(rounding)));
+EMSCRIPTEN_KEEPALIVE double tavro_timecode_convert(double frames, int frameRate, int toFrameRate, int rounding) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    const Result<FrameRate> target = MakeRate(toFrameRate);
+    if (!rate || !target)
+        return FailNumber((rate ? target : rate).error());
+    return FramesOf(Timecode(FromNumber(frames), *rate).ConvertTo(*target, RoundingOf(rounding)));
 }
 
 // Sums and differences. `otherIsFrames` makes the other operand a bare frame count (its rate unused);
 // `subtract` chooses Minus over Plus.
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_add(double frames, int nominal, int fractional, int dropFrame, double other,
-                                            int otherNominal, int otherFractional, int otherDropFrame,
-                                            int otherIsFrames, int subtract, int wrap24Hours, int allowNegative) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
-    if (!rate)
-        return Fail(rate.error());
+EMSCRIPTEN_KEEPALIVE double tavro_timecode_add(double frames, int frameRate, double other, int otherFrameRate,
+                                               int otherIsFrames, int subtract, int wrap24Hours, int allowNegative) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    const Result<FrameRate> otherRate = MakeRate(otherIsFrames ? frameRate : otherFrameRate);
+    if (!rate || !otherRate)
+        return FailNumber((rate ? otherRate : rate).error());
     const Timecode left(FromNumber(frames), *rate);
     const ArithmeticOptions options{wrap24Hours != 0, allowNegative != 0};
-    if (otherIsFrames) {
-        return PutTimecode(subtract ? left.Minus(FromNumber(other), options) : left.Plus(FromNumber(other), options));
-    }
-    const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
-    if (!otherRate)
-        return Fail(otherRate.error());
+    if (otherIsFrames)
+        return FramesOf(subtract ? left.Minus(FromNumber(other), options) : left.Plus(FromNumber(other), options));
     const Timecode right(FromNumber(other), *otherRate);
-    return PutTimecode(subtract ? left.Minus(right, options) : left.Plus(right, options));
+    return FramesOf(subtract ? left.Minus(right, options) : left.Plus(right, options));
 }
 
-// -1, 0 or 1 into tavro_ints()[0]: the order of two timecodes by instant, then by rate.
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int nominal, int fractional, int dropFrame, double other,
-                                                int otherNominal, int otherFractional, int otherDropFrame) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+// The order of two timecodes by instant, then by rate: 0, 1 or 2 for before, the same, after.
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int frameRate, double other, int otherFrameRate) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    const Result<FrameRate> otherRate = MakeRate(otherFrameRate);
+    if (!rate || !otherRate)
+        return Fail((rate ? otherRate : rate).error());
+    const std::weak_ordering order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
+    return order < 0 ? 0 : order > 0 ? 2 : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE double tavro_frames_between(double frames, int frameRate, double other, int otherFrameRate) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    const Result<FrameRate> otherRate = MakeRate(otherFrameRate);
+    if (!rate || !otherRate)
+        return FailNumber((rate ? otherRate : rate).error());
+    return ToNumber(FramesBetween(Timecode(FromNumber(frames), *rate), Timecode(FromNumber(other), *otherRate)));
+}
+
+EMSCRIPTEN_KEEPALIVE double tavro_evaluate(std::uint32_t length, int frameRate, int wrap24Hours, int allowNegative,
+                                           int lenient) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    if (!rate)
+        return FailNumber(rate.error());
+    return FramesOf(Evaluate(InputText(length), *rate, ArithmeticOptions{wrap24Hours != 0, allowNegative != 0},
+                             lenient ? Reading::kLenient : Reading::kStrict),
+                    InputText(length));
+}
+
+// Batches of timecodes, which go on past a refused item: the input is the texts of tavro_parse_many's
+// layout or the first `count` numbers of tavro_numbers, the answers go to tavro_numbers (NaN for a
+// refused item) or to the output (texts, each followed by "\n", an empty one for a refused item), and
+// each refused item's Error is kept for tavro_refused. They return the output's length, or 0.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_refused_count() { return static_cast<std::uint32_t>(gRefused.size()); }
+
+// The refused item `n` of the last batch: its Error becomes the last failure's; returns its index.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tavro_refused(std::uint32_t n) {
+    gError = gRefused[n].second;
+    return gRefused[n].first;
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_parse(std::uint32_t count, int frameRate, int lenient) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
         return Fail(rate.error());
-    const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
-    if (!otherRate)
-        return Fail(otherRate.error());
-    const std::strong_ordering order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
-    gInts[0] = order < 0 ? -1 : order > 0 ? 1 : 0;
+    const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
+    return ReadTimecodes(count, [&](std::string_view text) { return Timecode::Parse(text, *rate, reading); });
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_evaluate(std::uint32_t count, int frameRate, int lenient) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    if (!rate)
+        return Fail(rate.error());
+    const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
+    return ReadTimecodes(count, [&](std::string_view text) { return Evaluate(text, *rate, {}, reading); });
+}
+
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_convert(std::uint32_t count, int frameRate, int toFrameRate, int rounding) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
+    const Result<FrameRate> target = MakeRate(toFrameRate);
+    if (!rate || !target)
+        return Fail((rate ? target : rate).error());
+    gRefused.clear();
+    if (gNumbers.size() < count)
+        gNumbers.resize(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        gNumbers[index] =
+            FramesOf(Timecode(FromNumber(gNumbers[index]), *rate).ConvertTo(*target, RoundingOf(rounding)));
+        if (std::isnan(gNumbers[index]))
+            Refuse(index);
+    }
     return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_frames_between(double frames, int nominal, int fractional, int dropFrame, double other,
-                                              int otherNominal, int otherFractional, int otherDropFrame) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_to_string(std::uint32_t count, int frameRate, int wrap24Hours) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
         return Fail(rate.error());
-    const Result<FrameRate> otherRate = MakeRate(otherNominal, otherFractional, otherDropFrame);
-    if (!otherRate)
-        return Fail(otherRate.error());
-    const Result<std::int64_t> between =
-        FramesBetween(Timecode(FromNumber(frames), *rate), Timecode(FromNumber(other), *otherRate));
-    if (!between)
-        return Fail(between.error());
-    return ToNumber(*between, gNumbers[0]);
+    return WriteTimecodes(count, *rate, [&](const Timecode& timecode) {
+        gOutput += timecode.ToString(wrap24Hours != 0);
+        return true;
+    });
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_evaluate(std::uint32_t length, int nominal, int fractional, int dropFrame,
-                                        int wrap24Hours, int allowNegative, int lenient) {
-    const Result<FrameRate> rate = MakeRate(nominal, fractional, dropFrame);
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_format(std::uint32_t count, int frameRate, const void* format) {
+    const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
         return Fail(rate.error());
-    return PutTimecode(Evaluate(InputText(length), *rate, ArithmeticOptions{wrap24Hours != 0, allowNegative != 0},
-                                lenient ? Reading::kLenient : Reading::kStrict),
-                       InputText(length));
+    return WriteTimecodes(count, *rate, [&](const Timecode& timecode) {
+        const Result<std::string> text = timecode.Format(FormatOf(format).Settings());
+        if (!text) {
+            Fail(text.error());
+            return false;
+        }
+        gOutput += *text;
+        return true;
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_note(double hertz, int flatsOnly, int asciiSharp) {
-    return PutText(NoteName(hertz, NoteSpelling{flatsOnly != 0, asciiSharp != 0}));
+    return Answer(NoteName(hertz, NoteSpelling{flatsOnly != 0, asciiSharp != 0}));
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_handler(std::uint32_t length) {
-    return PutText(TranslateMediaHandler(InputText(length)));
+    return Answer(TranslateMediaHandler(InputText(length)));
 }
 
 // One "GUID\tname" line for each native handler, in the host's index order.
-EMSCRIPTEN_KEEPALIVE void tavro_handlers() {
+EMSCRIPTEN_KEEPALIVE int tavro_handlers() {
     gOutput.clear();
     for (const MediaHandler& handler : NativeMediaHandlers()) {
         ((gOutput += handler.guid) += '\t') += handler.name;
         gOutput += '\n';
     }
+    return Answer();
 }
 
 } // extern "C"

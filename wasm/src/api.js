@@ -1,7 +1,8 @@
 // The JavaScript face of the module: frame rates, timecodes, displays, notes and media handlers,
-// with the names of the tavro command's subcommands and options in camelCase. This file is linked
-// into the module's factory (emscripten's --post-js), so it sees the module's exports and memory
-// views; the factory's promise resolves to a module whose `tavro` member is the object below.
+// with the names of the tavro command's subcommands and options in camelCase. assemble.mjs puts
+// this file into the module's factory, where emscripten's --post-js would, so it sees the module's
+// exports and memory views; the factory's promise resolves to a module whose `tavro` member is the
+// object below.
 //
 // Nothing here computes time: values are checked for their JavaScript type, handed to the C
 // interface (Exports.cpp), and its answers and errors are turned into strings, numbers, FrameRate
@@ -9,12 +10,6 @@
 Module['tavro'] = (() => {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
-
-  // ErrorCode of the C++ interface, by number.
-  const errorCodes = [undefined, 'EMPTY_TEXT', 'STRAY_CHARACTER', 'WRONG_FIELD_COUNT', 'WRONG_SEPARATOR',
-    'FIELD_OUT_OF_RANGE', 'NO_SUCH_DROP_FRAME_LABEL', 'NOT_WHOLE_NUMBER', 'OUT_OF_RANGE', 'BAD_FRAME_RATE',
-    'NO_DROP_FRAME_AT_RATE', 'BAD_SAMPLE_RATE', 'BAD_METER', 'BAD_SETTINGS', 'RATE_MISMATCH',
-    'NEGATIVE_RESULT', 'BAD_EXPRESSION', 'NO_SUCH_NOTE', 'NO_SUCH_HANDLER'];
 
   class TavroError extends Error {
     constructor(code, message, text, index) {
@@ -26,83 +21,143 @@ Module['tavro'] = (() => {
     }
   }
 
-  // Short texts are read and written a character at a time while they are ASCII, as a call of
-  // TextDecoder or TextEncoder costs more than the whole conversion of a timecode.
+  // Where the C interface's answers are: the slot that holds the address of its output text (set by
+  // every call that answers with text) and its ints. Their places are known once the module runs.
+  let outputAt = 0;
+  let intsAt = 0;
+  addOnInit(() => {
+    outputAt = _tavro_output_at() >> 2;
+    intsAt = _tavro_ints() >> 2;
+  });
+
+  // Short ASCII texts are read and written a character at a time, as a call of TextDecoder or
+  // TextEncoder costs more than the whole conversion of a timecode; a timecode's text (11 or 12
+  // characters) is made by one call of String.fromCharCode.
   const shortText = 64;
+  const fromCodes = String.fromCharCode;
 
-  function output(length = _tavro_output_size()) {
-    const start = _tavro_output_data();
-    if (length <= shortText) {
-      let text = '';
-      for (let i = start; i < start + length; ++i) {
-        const byte = HEAPU8[i];
-        if (byte >= 0x80) return decoder.decode(HEAPU8.subarray(start, start + length));
-        text += String.fromCharCode(byte);
-      }
-      return text;
+  function asciiText(bytes, start, length) {
+    let text = '';
+    for (let i = start; i < start + length; ++i) {
+      const byte = bytes[i];
+      if (byte >= 0x80) return undefined;
+      text += fromCodes(byte);
     }
-    return decoder.decode(HEAPU8.subarray(start, start + length));
+    return text;
   }
 
-  function failure(code, index) {
-    const message = output(_tavro_error_message());
-    return new TavroError(errorCodes[code], message, output(_tavro_error_text()), index);
+  // The output text of the call that returned `length` (or its ErrorCode, negated, which throws).
+  function output(length) {
+    if (length < 0) throw failure();
+    const bytes = HEAPU8;
+    const at = HEAPU32[outputAt];
+    if (length === 11 || length === 12) {
+      const b0 = bytes[at], b1 = bytes[at + 1], b2 = bytes[at + 2], b3 = bytes[at + 3], b4 = bytes[at + 4];
+      const b5 = bytes[at + 5], b6 = bytes[at + 6], b7 = bytes[at + 7], b8 = bytes[at + 8], b9 = bytes[at + 9];
+      const b10 = bytes[at + 10];
+      if (length === 11 && ((b0 | b1 | b2 | b3 | b4 | b5 | b6 | b7 | b8 | b9 | b10) & 0x80) === 0) {
+        return fromCodes(b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10);
+      }
+      const b11 = bytes[at + 11];
+      if (length === 12 && ((b0 | b1 | b2 | b3 | b4 | b5 | b6 | b7 | b8 | b9 | b10 | b11) & 0x80) === 0) {
+        return fromCodes(b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11);
+      }
+    }
+    return (length <= shortText ? asciiText(bytes, at, length) : undefined) ??
+      decoder.decode(bytes.subarray(at, at + length));
   }
 
-  function check(code) {
-    if (code !== 0) throw failure(code);
+  // The TavroError of the last call that failed.
+  function failure(index) {
+    return new TavroError(output(_tavro_error_code_name()), output(_tavro_error_message()), output(_tavro_error_text()),
+      index);
+  }
+
+  function check(result) {
+    if (result < 0) throw failure();
+    return result;
+  }
+
+  // The answer of a call that answers with a number: NaN when it failed.
+  function checkNumber(result) {
+    if (result !== result) throw failure();
+    return result;
+  }
+
+  // Room for input in the module, kept between calls: it moves only when a longer input grows it.
+  let inputAt = 0;
+  let inputRoom = 0;
+
+  function inputRoomFor(bytes) {
+    if (bytes > inputRoom) {
+      inputAt = _tavro_input(bytes);
+      inputRoom = bytes;
+    }
+    return inputAt;
   }
 
   // Copies text into the module's input buffer; returns its length in UTF-8 bytes.
   function input(text) {
-    const room = text.length * 3;
-    const start = _tavro_input(room);
-    if (text.length <= shortText) {
+    const length = text.length;
+    const start = inputRoomFor(length * 3);
+    const bytes = HEAPU8;
+    if (length <= shortText) {
       let i = 0;
-      for (; i < text.length; ++i) {
+      for (; i < length; ++i) {
         const code = text.charCodeAt(i);
         if (code >= 0x80) break;
-        HEAPU8[start + i] = code;
+        bytes[start + i] = code;
       }
-      if (i === text.length) return i;
+      if (i === length) return i;
     }
-    return encoder.encodeInto(text, HEAPU8.subarray(start, start + room)).written;
+    return encoder.encodeInto(text, bytes.subarray(start, start + length * 3)).written;
   }
 
-  // Copies texts into the module's input buffer, one after another within `room` bytes, and the
-  // end of each into the module's list of ends. Each is written as input() writes one, which costs
-  // less than joining them first.
-  function inputTexts(texts, room) {
-    const endsAt = _tavro_ends_room(texts.length) >> 2;
-    const start = _tavro_input(room);
-    const bytes = HEAPU8;
-    const ends = HEAPU32;
-    let at = start;
-    for (let t = 0; t < texts.length; ++t) {
+  // Copies texts into the module's input buffer, one after another, and the end of each into the
+  // module's list of ends, checking that each is a string as it goes; the buffer grows when a text
+  // may not fit. Each is written as input() writes one, which costs less than joining them first.
+  function inputTexts(texts, name) {
+    if (texts === null || typeof texts !== 'object' || !Number.isInteger(texts.length)) {
+      throw new TypeError(`${name} takes an array of strings`);
+    }
+    const count = texts.length;
+    const endsAt = _tavro_ends_room(count) >> 2;
+    let room = Math.max(inputRoom, count * 16);
+    let start = inputRoomFor(room);
+    let bytes = HEAPU8;
+    let at = 0;
+    for (let t = 0; t < count; ++t) {
       const line = texts[t];
+      if (typeof line !== 'string') {
+        const error = new TypeError(`text ${t} must be a string, not ${typeof line}`);
+        error.index = t;
+        throw error;
+      }
+      const length = line.length;
+      if (at + length * 3 > room) {
+        room = 2 * (at + length * 3);
+        start = inputRoomFor(room);
+        bytes = HEAPU8;
+      }
+      const first = start + at;
       let i = 0;
-      if (line.length <= shortText) {
-        for (; i < line.length; ++i) {
+      if (length <= shortText) {
+        for (; i < length; ++i) {
           const code = line.charCodeAt(i);
           if (code >= 0x80) break;
-          bytes[at + i] = code;
+          bytes[first + i] = code;
         }
       }
-      at += i === line.length ? i : encoder.encodeInto(line, bytes.subarray(at, at + line.length * 3)).written;
-      ends[endsAt + t] = at - start;
+      at += i === length ? i : encoder.encodeInto(line, bytes.subarray(first, first + length * 3)).written;
+      HEAPU32[endsAt + t] = at;
     }
+    return count;
   }
 
   // The memory views are read after each call into the module: a call may grow the memory, which
   // replaces them.
   function ints() {
-    const start = _tavro_ints() >> 2;
-    return HEAP32.subarray(start, start + 5);
-  }
-
-  function number() {
-    const at = _tavro_numbers() >> 3;
-    return HEAPF64[at];
+    return HEAP32.subarray(intsAt, intsAt + 5);
   }
 
   function describe(value) {
@@ -150,26 +205,19 @@ Module['tavro'] = (() => {
     return value;
   }
 
-  // The mark of instances made by the constructors below (only these are handed to the C interface),
-  // and where a FrameRate keeps its text. Symbol properties: a WeakMap or WeakSet entry costs more
-  // than the conversion of a timecode.
+  // A FrameRate's text, and its rate as the C interface takes it (one int: nominal × 4 +
+  // 2 × fractional + drop-frame). Symbol properties, set once per rate, are read at the cost of an
+  // ordinary property.
   const rateText = Symbol('text');
-  const timecodeMark = Symbol('timecode');
-  // FrameRates by the text or number they were made from, kept for reuse.
+  const rateCode = Symbol('code');
+  // FrameRates by the text or number they were made from, kept for reuse; the latest one in front.
   const ratesByValue = new Map();
   const ratesKept = 64;
+  let latestValue;
+  let latestRate;
 
   function isRate(value) {
-    return typeof value === 'object' && value !== null && typeof value[rateText] === 'string';
-  }
-
-  function isTimecode(value) {
-    return typeof value === 'object' && value !== null && value[timecodeMark] === true;
-  }
-
-  // The three int arguments of the C interface for a rate: nominal, fractional, drop-frame.
-  function parts(rate) {
-    return [rate.nominal, rate.fractional, rate.dropFrame];
+    return typeof value === 'object' && value !== null && typeof value[rateCode] === 'number';
   }
 
   // An exact frame rate; immutable.
@@ -178,21 +226,23 @@ Module['tavro'] = (() => {
     // new FrameRate(30000, 1001, { dropFrame: true }); a number that is not whole is read as its text
     // (29.97 as '29.97').
     constructor(rate, denominator, options) {
+      let length;
       if (typeof rate === 'string') {
         if (denominator !== undefined) throw new TypeError('a frame rate given as text takes no denominator');
-        check(_tavro_rate_parse(input(rate)));
+        length = _tavro_rate_parse(input(rate));
       } else if (typeof rate === 'number') {
         if (typeof denominator === 'object' && options === undefined) [denominator, options] = [undefined, denominator];
         const dropFrame = flag(optionsOf(options, allowedOptions.frameRate, 'FrameRate').dropFrame, 'dropFrame');
         if (!Number.isInteger(rate) && denominator === undefined) {
-          check(_tavro_rate_parse(input(String(rate) + (dropFrame ? 'df' : ''))));
+          length = _tavro_rate_parse(input(String(rate) + (dropFrame ? 'df' : '')));
         } else {
           const numerator = position(rate, 'frame-rate numerator');
-          check(_tavro_rate_from_ratio(numerator, position(denominator ?? 1, 'frame-rate denominator'), dropFrame));
+          length = _tavro_rate_from_ratio(numerator, position(denominator ?? 1, 'frame-rate denominator'), dropFrame);
         }
       } else {
         throw new TypeError(`a frame rate is a string or a number, not ${typeof rate}`);
       }
+      const written = output(length);
       const [nominal, fractional, dropFrame, numerator, rateDenominator] = ints();
       // Frames per second in lowest terms, frames a second of labels counts, and the two flags.
       this.numerator = numerator;
@@ -200,12 +250,14 @@ Module['tavro'] = (() => {
       this.nominal = nominal;
       this.fractional = fractional !== 0;
       this.dropFrame = dropFrame !== 0;
-      Object.defineProperty(this, rateText, { value: output() });
+      Object.defineProperty(this, rateText, { value: written });
+      Object.defineProperty(this, rateCode, { value: nominal * 4 + fractional * 2 + dropFrame });
       Object.freeze(this);
     }
 
     // A FrameRate from a FrameRate, its text or a number; the same object for the same text or number.
     static from(rate) {
+      if (rate === latestValue) return latestRate;
       if (isRate(rate)) return rate;
       let known = ratesByValue.get(rate);
       if (known === undefined) {
@@ -213,12 +265,13 @@ Module['tavro'] = (() => {
         if (ratesByValue.size === ratesKept) ratesByValue.delete(ratesByValue.keys().next().value);
         ratesByValue.set(rate, known);
       }
+      latestValue = rate;
+      latestRate = known;
       return known;
     }
 
     equals(other) {
-      return isRate(other) && other.nominal === this.nominal && other.fractional === this.fractional &&
-        other.dropFrame === this.dropFrame;
+      return isRate(other) && other[rateCode] === this[rateCode];
     }
 
     toString() { return this[rateText]; }
@@ -228,37 +281,52 @@ Module['tavro'] = (() => {
 
   const roundings = { nearest: 0, down: 1, up: 2 };
 
-  function timecodeArgument(value, what) {
-    if (!isTimecode(value)) throw new TypeError(`${what} must be a Timecode`);
-    return value;
+  // A rounding's number for the C interface.
+  function roundingOf(rounding) {
+    if (!Object.hasOwn(roundings, rounding)) {
+      throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
+        String(rounding));
+    }
+    return roundings[rounding];
   }
 
-  // A frame position at a frame rate; immutable.
+  // A frame position at a frame rate; immutable: its fields are private, read through getters.
   class Timecode {
+    #frames;
+    #fps;
+
     // Any frame position (negative too) at a frame rate (30 when left out).
     //   new Timecode(107892, '29.97df').toString() === '01:00:00;00'
     constructor(frames = 0, fps = 30) {
-      this.frames = position(frames, 'frames');
-      this.fps = FrameRate.from(fps);
-      Object.defineProperty(this, timecodeMark, { value: true });
-      Object.freeze(this);
+      this.#frames = Number.isSafeInteger(frames) ? frames : position(frames, 'frames');
+      this.#fps = FrameRate.from(fps);
+    }
+
+    get frames() { return this.#frames; }
+    get fps() { return this.#fps; }
+
+    static #check(value, what) {
+      if (typeof value !== 'object' || value === null || !(#frames in value)) {
+        throw new TypeError(`${what} must be a Timecode`);
+      }
+      return value;
     }
 
     // 'HH:MM:SS:FF' (';' before the frames at a drop-frame rate) or a frame count.
     static parse(timecode, fps = 30, options = undefined) {
-      const { lenient = false } = optionsOf(options, allowedOptions.timecodeParse, 'Timecode.parse');
+      const lenient = options === undefined ? false
+        : flag(optionsOf(options, allowedOptions.timecodeParse, 'Timecode.parse').lenient, 'lenient');
       const frameRate = FrameRate.from(fps);
-      check(_tavro_timecode_parse(input(text(timecode, 'timecode')), ...parts(frameRate), flag(lenient, 'lenient')));
-      return new Timecode(number(), frameRate);
+      const length = input(text(timecode, 'timecode'));
+      return new Timecode(checkNumber(_tavro_timecode_parse(length, frameRate[rateCode], lenient)), frameRate);
     }
 
     // The frame that holds a sample at a sample rate.
     static fromSamples(samples, options = undefined) {
       const { rate = 48000, fps = 30 } = optionsOf(options, allowedOptions.fromSamples, 'Timecode.fromSamples');
       const frameRate = FrameRate.from(fps);
-      check(_tavro_timecode_from_samples(position(samples, 'samples'), int32(rate, 'BAD_SAMPLE_RATE', 'sample rate'),
-        ...parts(frameRate)));
-      return new Timecode(number(), frameRate);
+      return new Timecode(checkNumber(_tavro_timecode_from_samples(position(samples, 'samples'),
+        int32(rate, 'BAD_SAMPLE_RATE', 'sample rate'), frameRate[rateCode])), frameRate);
     }
 
     // A sum of timecodes and frame counts at one rate.
@@ -267,29 +335,67 @@ Module['tavro'] = (() => {
       const { wrap24h = false, allowNegative = true, lenient = false } =
         optionsOf(options, allowedOptions.evaluate, 'Timecode.evaluate');
       const frameRate = FrameRate.from(fps);
-      check(_tavro_evaluate(input(text(expression, 'expression')), ...parts(frameRate), flag(wrap24h, 'wrap24h'),
-        flag(allowNegative, 'allowNegative'), flag(lenient, 'lenient')));
-      return new Timecode(number(), frameRate);
+      return new Timecode(checkNumber(_tavro_evaluate(input(text(expression, 'expression')), frameRate[rateCode],
+        flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative'), flag(lenient, 'lenient'))), frameRate);
     }
 
     // Frames from one timecode to another (to - from), at one rate.
     static framesBetween(from, to) {
-      timecodeArgument(from, 'from');
-      timecodeArgument(to, 'to');
-      check(_tavro_frames_between(from.frames, ...parts(from.fps), to.frames, ...parts(to.fps)));
-      return number();
+      Timecode.#check(from, 'from');
+      Timecode.#check(to, 'to');
+      return checkNumber(_tavro_frames_between(from.#frames, from.#fps[rateCode], to.#frames, to.#fps[rateCode]));
+    }
+
+    // Batches at one rate that go on past a refused item: { frames, errors } or { texts, errors },
+    // a refused item being NaN or '' there and a TavroError with its index in errors.
+    static parseMany(texts, fps = 30, options = undefined) {
+      const { lenient = false } = optionsOf(options, allowedOptions.timecodeParse, 'Timecode.parseMany');
+      const frameRate = FrameRate.from(fps);
+      const count = inputTexts(texts, 'Timecode.parseMany');
+      return framesAnswer(count, _tavro_timecodes_parse(count, frameRate[rateCode], flag(lenient, 'lenient')));
+    }
+
+    static evaluateMany(expressions, fps = 30, options = undefined) {
+      const { lenient = false } = optionsOf(options, allowedOptions.timecodeParse, 'Timecode.evaluateMany');
+      const frameRate = FrameRate.from(fps);
+      const count = inputTexts(expressions, 'Timecode.evaluateMany');
+      return framesAnswer(count, _tavro_timecodes_evaluate(count, frameRate[rateCode], flag(lenient, 'lenient')));
+    }
+
+    static convertMany(frames, fps, toFps, options = undefined) {
+      const { rounding = 'nearest' } = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertMany');
+      const [frameRate, target] = [FrameRate.from(fps), FrameRate.from(toFps)];
+      const count = inputNumbers(frames, 'frames', 'Timecode.convertMany');
+      return framesAnswer(count, _tavro_timecodes_convert(count, frameRate[rateCode], target[rateCode],
+        roundingOf(rounding)));
+    }
+
+    static toStringMany(frames, fps = 30, options = undefined) {
+      const { wrap24h = false } = optionsOf(options, allowedOptions.toString, 'Timecode.toStringMany');
+      const frameRate = FrameRate.from(fps);
+      const count = inputNumbers(frames, 'frames', 'Timecode.toStringMany');
+      return textsAnswer(count, _tavro_timecodes_to_string(count, frameRate[rateCode], flag(wrap24h, 'wrap24h')));
+    }
+
+    // The texts new Timecode(frame, fps).format(options) gives.
+    static formatMany(frames, fps = 30, options = undefined) {
+      const settings = optionsOf(options, allowedOptions.timecodeFormat, 'Timecode.formatMany');
+      const frameRate = FrameRate.from(fps);
+      const display = displayFormat(settings.format ?? 'smpte', settings.rate ?? 48000, frameRate, settings);
+      const count = inputNumbers(frames, 'frames', 'Timecode.formatMany');
+      return textsAnswer(count, _tavro_timecodes_format(count, frameRate[rateCode], display));
     }
 
     // The earliest sample that shows this frame.
     firstSample(rate = 48000) {
-      check(_tavro_timecode_first_sample(this.frames, ...parts(this.fps), int32(rate, 'BAD_SAMPLE_RATE', 'sample rate')));
-      return number();
+      return checkNumber(_tavro_timecode_first_sample(this.#frames, this.#fps[rateCode],
+        int32(rate, 'BAD_SAMPLE_RATE', 'sample rate')));
     }
 
     toString(options = undefined) {
-      const { wrap24h = false } = optionsOf(options, allowedOptions.toString, 'Timecode.toString');
-      check(_tavro_timecode_to_string(this.frames, ...parts(this.fps), flag(wrap24h, 'wrap24h')));
-      return output();
+      const wrap24h = options === undefined ? false
+        : flag(optionsOf(options, allowedOptions.toString, 'Timecode.toString').wrap24h, 'wrap24h');
+      return output(_tavro_timecode_to_string(this.#frames, this.#fps[rateCode], wrap24h));
     }
 
     toJSON() { return this.toString(); }
@@ -298,47 +404,67 @@ Module['tavro'] = (() => {
     // The text of the position in any display, at a sample rate; the timecode's own frame rate is used.
     format(options = undefined) {
       const settings = optionsOf(options, allowedOptions.timecodeFormat, 'Timecode.format');
-      const display = displayFormat(settings.format ?? 'smpte', settings.rate ?? 48000, this.fps, settings);
-      check(_tavro_timecode_format(this.frames, ...parts(this.fps), display));
-      return output();
+      const display = displayFormat(settings.format ?? 'smpte', settings.rate ?? 48000, this.#fps, settings);
+      return output(_tavro_timecode_format(this.#frames, this.#fps[rateCode], display));
     }
 
     convertTo(fps, options = undefined) {
       const { rounding = 'nearest' } = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertTo');
       const target = FrameRate.from(fps);
-      if (!Object.hasOwn(roundings, rounding)) {
-        throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
-          String(rounding));
-      }
-      check(_tavro_timecode_convert(this.frames, ...parts(this.fps), ...parts(target), roundings[rounding]));
-      return new Timecode(number(), target);
+      return new Timecode(checkNumber(_tavro_timecode_convert(this.#frames, this.#fps[rateCode], target[rateCode],
+        roundingOf(rounding))), target);
     }
 
     // A sum or difference at one rate; a number is a count of frames.
-    plus(other, options = undefined) { return add(this, other, false, optionsOf(options, allowedOptions.arithmetic, 'plus')); }
+    plus(other, options = undefined) { return this.#add(other, false, optionsOf(options, allowedOptions.arithmetic, 'plus')); }
     minus(other, options = undefined) {
-      return add(this, other, true, optionsOf(options, allowedOptions.arithmetic, 'minus'));
+      return this.#add(other, true, optionsOf(options, allowedOptions.arithmetic, 'minus'));
     }
 
-    // -1, 0 or 1: ordered by the instant (exactly, across rates), then by rate.
+    #add(other, subtract, { wrap24h = false, allowNegative = true }) {
+      const isFrames = typeof other !== 'object' || other === null || !(#frames in other);
+      const frames = isFrames ? position(other, 'frames') : other.#frames;
+      const otherRate = isFrames ? this.#fps : other.#fps;
+      return new Timecode(checkNumber(_tavro_timecode_add(this.#frames, this.#fps[rateCode], frames,
+        otherRate[rateCode], isFrames, subtract, flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative'))),
+      this.#fps);
+    }
+
+    // -1, 0 or 1: ordered by the instant, exactly, across rates.
     compare(other) {
-      timecodeArgument(other, 'the other');
-      check(_tavro_timecode_compare(this.frames, ...parts(this.fps), other.frames, ...parts(other.fps)));
-      return ints()[0];
+      Timecode.#check(other, 'the other');
+      return check(_tavro_timecode_compare(this.#frames, this.#fps[rateCode], other.#frames, other.#fps[rateCode])) - 1;
     }
 
+    // The same instant, across rates (compare gives 0); anything but a Timecode is not equal.
     equals(other) {
-      return isTimecode(other) && other.frames === this.frames && other.fps.equals(this.fps);
+      return typeof other === 'object' && other !== null && #frames in other && this.compare(other) === 0;
+    }
+
+    // The same frame at the same rate.
+    identical(other) {
+      return typeof other === 'object' && other !== null && #frames in other && other.#frames === this.#frames &&
+        other.#fps.equals(this.#fps);
     }
   }
 
-  function add(timecode, other, subtract, { wrap24h = false, allowNegative = true }) {
-    const isFrames = !isTimecode(other);
-    const frames = isFrames ? position(other, 'frames') : other.frames;
-    const otherParts = parts(isFrames ? timecode.fps : other.fps);
-    check(_tavro_timecode_add(timecode.frames, ...parts(timecode.fps), frames, ...otherParts, isFrames, subtract,
-      flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative')));
-    return new Timecode(number(), timecode.fps);
+  // The TavroErrors of the items the last batch of timecodes refused.
+  function refused() {
+    const errors = [];
+    for (let n = 0, count = _tavro_refused_count(); n < count; ++n) errors.push(failure(_tavro_refused(n)));
+    return errors;
+  }
+
+  function framesAnswer(count, result) {
+    check(result);
+    const at = _tavro_numbers() >> 3;
+    return { frames: HEAPF64.slice(at, at + count), errors: refused() };
+  }
+
+  function textsAnswer(count, length) {
+    const texts = output(length).split('\n');
+    texts.length = count;
+    return { texts, errors: refused() };
   }
 
   // Displays by name or number, and checked DisplayFormats with their settings (the latest first),
@@ -409,9 +535,9 @@ Module['tavro'] = (() => {
       decimals];
     const kept = displayFormats.find((entry) => entry.settings.every((value, i) => value === settings[i]));
     if (kept !== undefined) return kept.handle;
-    const handle = _tavro_display_make(display, rate, ...parts(frameRate), tempo, beatsPerBar, beatUnit, ticks,
+    const handle = _tavro_display_make(display, rate, frameRate[rateCode], tempo, beatsPerBar, beatUnit, ticks,
       offsetMs, duration, wrap24h, decimals);
-    if (handle === 0) throw failure(_tavro_error_code());
+    if (handle === 0) throw failure();
     if (displayFormats.length === displayFormatsKept) _tavro_display_free(displayFormats.pop().handle);
     displayFormats.unshift({ settings, handle });
     return handle;
@@ -424,7 +550,7 @@ Module['tavro'] = (() => {
     format: new Set(displayKeys),
     parse: new Set([...displayKeys, 'lenient']),
     convert: new Set([...displayKeys.filter((key) => key !== 'format'), 'from', 'to', 'fromFps', 'toFps', 'fromRate',
-      'toRate', 'lenient']),
+      'toRate', 'lenient', 'rounding']),
     calc: new Set(['fps', 'diff', 'frames', 'wrap24h', 'noNegative', 'lenient']),
     note: new Set(['flats', 'ascii']),
     frameRate: new Set(['dropFrame']),
@@ -455,16 +581,14 @@ Module['tavro'] = (() => {
   // The text of a sample position.  format(178710400, { format: 'smpte' }) === '01:02:03:04'
   function format(samples, options = undefined) {
     const display = formatOf(optionsOf(options, allowedOptions.format, 'format'));
-    check(_tavro_format(display, position(samples, 'samples')));
-    return output();
+    return output(_tavro_format(display, Number.isSafeInteger(samples) ? samples : position(samples, 'samples')));
   }
 
   // The sample position of a text, read strictly unless options.lenient.
   function parse(timecode, options = undefined) {
     options = optionsOf(options, allowedOptions.parse, 'parse');
     const display = formatOf(options);
-    check(_tavro_parse(display, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
-    return number();
+    return checkNumber(_tavro_parse(display, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
   }
 
   // A text read with options.from (default smpte) and written with options.to (default decimal), as
@@ -477,8 +601,8 @@ Module['tavro'] = (() => {
       FrameRate.from(options.fromFps ?? fps), options);
     const to = displayFormat(options.to ?? 'decimal', options.toRate ?? rate, FrameRate.from(options.toFps ?? fps),
       options);
-    check(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient')));
-    return output();
+    const rounding = options.rounding === undefined ? -1 : roundingOf(options.rounding);
+    return output(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient'), rounding));
   }
 
   // The answer of `tavro calc`: a sum of timecodes and frame counts at options.fps, or with
@@ -506,19 +630,16 @@ Module['tavro'] = (() => {
   function note(hertz, options = undefined) {
     options = optionsOf(options, allowedOptions.note, 'note');
     if (typeof hertz !== 'number') throw new TypeError(`a frequency must be a number, not ${typeof hertz}`);
-    check(_tavro_note(hertz, flag(options.flats, 'flats'), flag(options.ascii, 'ascii')));
-    return output();
+    return output(_tavro_note(hertz, flag(options.flats, 'flats'), flag(options.ascii, 'ascii')));
   }
 
   // A native media handler's name from its GUID, or its GUID from its name.
   function handler(nameOrGuid) {
-    check(_tavro_handler(input(text(nameOrGuid, 'handler'))));
-    return output();
+    return output(_tavro_handler(input(text(nameOrGuid, 'handler'))));
   }
 
   function handlers() {
-    _tavro_handlers();
-    return output().split('\n').slice(0, -1).map((line, index) => {
+    return output(_tavro_handlers()).split('\n').slice(0, -1).map((line, index) => {
       const [guid, name] = line.split('\t');
       return { index, guid, name };
     });
@@ -526,35 +647,42 @@ Module['tavro'] = (() => {
 
   // Every display, as `tavro formats` lists them.
   function formats() {
-    _tavro_displays();
-    return output().split('\n').slice(0, -1).map((line) => {
+    return output(_tavro_displays()).split('\n').slice(0, -1).map((line) => {
       const [display, name, description] = line.split('\t');
       return { number: Number(display), name, description };
     });
   }
 
-  // The texts of many positions in one call: an array of strings.
-  function formatMany(positions, options = undefined) {
-    const display = formatOf(optionsOf(options, allowedOptions.format, 'formatMany'));
-    if (positions === null || typeof positions !== 'object') throw new TypeError('formatMany takes an array of positions');
-    const count = positions.length;
-    if (!Number.isInteger(count)) throw new TypeError('formatMany takes an array of positions');
-    if (count === 0) return [];
+  // Copies whole numbers (positions or frame counts) into the module's numbers; a TypeError or a
+  // TavroError names the first that is not one, with its index.
+  function inputNumbers(numbers, what, name) {
+    if (numbers === null || typeof numbers !== 'object' || !Number.isInteger(numbers.length)) {
+      throw new TypeError(`${name} takes an array of ${what}`);
+    }
+    const count = numbers.length;
     for (let i = 0; i < count; ++i) {
-      if (!Number.isSafeInteger(positions[i])) {
+      if (!Number.isSafeInteger(numbers[i])) {
         try {
-          position(positions[i], 'samples');
+          position(numbers[i], what);
         } catch (error) {
           error.index = i;
           throw error;
         }
       }
     }
-    const room = _tavro_numbers_room(count) >> 3;
-    HEAPF64.set(positions, room);
-    const code = _tavro_format_many(display, count);
-    if (code !== 0) throw failure(code, ints()[0]);
-    const texts = output().split('\n');
+    const at = _tavro_numbers_room(count) >> 3;
+    HEAPF64.set(numbers, at);
+    return count;
+  }
+
+  // The texts of many positions in one call: an array of strings.
+  function formatMany(positions, options = undefined) {
+    const display = formatOf(optionsOf(options, allowedOptions.format, 'formatMany'));
+    const count = inputNumbers(positions, 'samples', 'formatMany');
+    if (count === 0) return [];
+    const length = _tavro_format_many(display, count);
+    if (length < 0) throw failure(ints()[0]);
+    const texts = output(length).split('\n');
     texts.length = count;
     return texts;
   }
@@ -564,23 +692,11 @@ Module['tavro'] = (() => {
     options = optionsOf(options, allowedOptions.parse, 'parseMany');
     const display = formatOf(options);
     const lenient = flag(options.lenient, 'lenient');
-    if (texts === null || typeof texts !== 'object') throw new TypeError('parseMany takes an array of strings');
-    const count = texts.length;
-    if (!Number.isInteger(count)) throw new TypeError('parseMany takes an array of strings');
-    let room = 0;
-    for (let i = 0; i < count; ++i) {
-      if (typeof texts[i] !== 'string') {
-        const error = new TypeError(`text ${i} must be a string, not ${typeof texts[i]}`);
-        error.index = i;
-        throw error;
-      }
-      room += texts[i].length * 3;
-    }
+    const count = inputTexts(texts, 'parseMany');
     const samples = new Float64Array(count);
     if (count === 0) return samples;
-    inputTexts(texts, room);
     const code = _tavro_parse_many(display, count, lenient);
-    if (code !== 0) throw failure(code, ints()[0]);
+    if (code < 0) throw failure(ints()[0]);
     const start = _tavro_numbers() >> 3;
     samples.set(HEAPF64.subarray(start, start + count));
     return samples;
@@ -588,8 +704,7 @@ Module['tavro'] = (() => {
 
   return {
     get version() {
-      _tavro_version();
-      return output();
+      return output(_tavro_version());
     },
     TavroError, FrameRate, Timecode, format, parse, convert, calc, note, handler, handlers, formats, formatMany,
     parseMany,

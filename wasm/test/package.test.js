@@ -98,6 +98,9 @@ describe('format and parse', () => {
     ['00:01:00;02', { fps: '29.97df' }, 2882880],
     ['01:00:00;00', { fps: '29.97df' }, 172799828],
     ['00:00:00:30', { lenient: true }, 48000],
+    // Lenient reading's fraction: the digits after a '.' are a fraction of the field before, and end it.
+    ['01:00:00.00', { lenient: true }, 2880000],
+    ['1.2.3.4', { lenient: true }, 1920],
     ['178710400', { format: 'samples' }, 178710400],
     ['257.2', { format: 'ms' }, 12346],
   ];
@@ -234,12 +237,14 @@ describe('Timecode', () => {
       Timecode.parse('01:00:00;00', '29.97df')), 1798);
     assert.equal(Timecode.evaluate('01:00:00:00 + 00:10:00:00 - 250', 25).toString(), '01:09:50:00');
     assert.deepEqual([hour.compare(ten), ten.compare(hour), hour.compare(hour)], [1, -1, 0]);
-    // One second at 25 and at 30 fps: the same instant, ordered by rate after it.
+    // The order across rates is the table's (conformance.test.js); here equals and identical keep to it.
     const at25 = new Timecode(25, 25);
     const at30 = new Timecode(30, 30);
     assert.equal(at25.compare(at30), -at30.compare(at25));
-    assert.notEqual(at25.compare(at30), 0);
     assert.equal(at25.compare(new Timecode(31, 30)), -1);
+    assert.equal(at25.equals(at30), at25.compare(at30) === 0);
+    assert.deepEqual([at25.identical(new Timecode(25, '25')), at25.identical(at30), at25.identical(25),
+      at25.equals('00:00:01:00')], [true, false, false, false]);
   });
 
   it('converts between rates with the rounding asked', () => {
@@ -358,5 +363,55 @@ describe('formatMany and parseMany', () => {
     assert.throws(() => formatMany([0, 1, 2.5]), (error) => error.code === 'NOT_WHOLE_NUMBER' && error.index === 2);
     assert.deepEqual(formatMany([]), []);
     assert.deepEqual(Array.from(parseMany([])), []);
+  });
+});
+
+describe('Timecode batches', () => {
+  // Each batch against its per-item call, refused items included: a batch goes on past them.
+  const texts = ['00:00:01:00', '01:00:00;00', 'x', '00:00:00:30', '-00:00:00:01', '250', '', '00:00:01:00 + 1', '1 -'];
+  const frames = [0, 1, -1, 24, 107892, 2 ** 53 - 1, -(2 ** 40)];
+  function perItem(call, items) {
+    const answers = [];
+    const errors = [];
+    items.forEach((item, index) => {
+      try {
+        answers.push(call(item));
+      } catch (error) {
+        assert.ok(error instanceof TavroError, String(error));
+        answers.push(undefined);
+        errors.push([index, error.code, error.message, error.text]);
+      }
+    });
+    return { answers, errors };
+  }
+  const cases = [
+    // batch, per-item call, items, where the answers are
+    [() => Timecode.parseMany(texts, '29.97df'), (text) => Timecode.parse(text, '29.97df').frames, texts, 'frames'],
+    [() => Timecode.parseMany(texts, 25, { lenient: true }), (text) => Timecode.parse(text, 25, { lenient: true }).frames,
+      texts, 'frames'],
+    [() => Timecode.evaluateMany(texts, 25), (text) => Timecode.evaluate(text, 25).frames, texts, 'frames'],
+    [() => Timecode.convertMany(frames, 24, '29.97df', { rounding: 'up' }),
+      (frame) => new Timecode(frame, 24).convertTo('29.97df', { rounding: 'up' }).frames, frames, 'frames'],
+    [() => Timecode.toStringMany(frames, '59.94df', { wrap24h: true }),
+      (frame) => new Timecode(frame, '59.94df').toString({ wrap24h: true }), frames, 'texts'],
+    [() => Timecode.formatMany(frames, 25, { format: 'ms', rate: 44100 }),
+      (frame) => new Timecode(frame, 25).format({ format: 'ms', rate: 44100 }), frames, 'texts'],
+  ];
+  for (const [batch, call, items, kind] of cases) {
+    it(`${batch.toString().slice(6)} gives each item's answer or error`, () => {
+      const { answers, errors } = perItem(call, items);
+      const result = batch();
+      const refusedAnswer = kind === 'frames' ? NaN : '';
+      assert.deepEqual(Array.from(result[kind]), answers.map((answer) => answer ?? refusedAnswer));
+      assert.deepEqual(result.errors.map((error) => [error.index, error.code, error.message, error.text]), errors);
+    });
+  }
+
+  it('refuses settings and items of the wrong type as a whole', () => {
+    throwsTavro(() => Timecode.parseMany(['0'], '25df'), 'NO_DROP_FRAME_AT_RATE', '25df');
+    throwsTavro(() => Timecode.formatMany([0], 25, { format: 'nonsense' }), 'BAD_SETTINGS', 'nonsense');
+    assert.throws(() => Timecode.toStringMany([0, 1.5], 25), (error) => error.code === 'NOT_WHOLE_NUMBER' && error.index === 1);
+    assert.throws(() => Timecode.parseMany(['0', 1], 25), (error) => error instanceof TypeError && error.index === 1);
+    assert.deepEqual(Timecode.toStringMany([], 25), { texts: [], errors: [] });
   });
 });
