@@ -104,6 +104,11 @@ struct EdlEvent {
     friend TAVRO_TIMECODE_API bool operator==(const EdlEvent& left, const EdlEvent& right);
 };
 
+// The value of the event's first comment "* KEY: value", without the blanks around it; nothing when it
+// has none. The key is matched as written:
+//   NoteValue(event, "FROM CLIP NAME") → "opening.mov" for the note "* FROM CLIP NAME: opening.mov"
+TAVRO_TIMECODE_API std::optional<std::string_view> NoteValue(const EdlEvent& event, std::string_view key);
+
 struct Edl {
     std::optional<std::string> title;
     // The rate of the list; drop-frame as its first FCM line says (as given to ReadEdl when it has none).
@@ -158,6 +163,15 @@ TAVRO_TIMECODE_API Result<Edl> ReadEdl(std::string_view bytes, const EdlReadSett
 // than a day, a speed that has no decimal form (1/3), a source in beyond the first day, and a record in
 // that its label would place on another day (see the top of this file).
 TAVRO_TIMECODE_API Result<std::string> WriteEdl(const Edl& list);
+
+// ReadEdl and WriteEdl on files, where the system can read and write them (not in the WebAssembly
+// build). A file that cannot be read or written is kFile, with the errno of the failed call in
+// Error::errorNumber ("cannot read 'cut.edl': No such file or directory"). The list is written as
+// careful tools write: into "<name>.tavro-partial-XXXXXX" beside the file, renamed over it once
+// complete and on disk, so that the old file stays intact until then and a failure leaves nothing;
+// an existing file is replaced only with `overwrite` (EEXIST otherwise), a directory never (EISDIR).
+TAVRO_TIMECODE_API Result<Edl> ReadEdlFile(const std::string& path, const EdlReadSettings& settings);
+TAVRO_TIMECODE_API Status WriteEdlFile(const std::string& path, const Edl& list, bool overwrite = false);
 
 // What CheckEdl finds: nothing that stops a list from being read, but what an editor wants to know.
 struct EdlFinding {

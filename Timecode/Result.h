@@ -50,6 +50,7 @@ enum class ErrorCode : int {
     kEmptyRange,     // a range operation that would leave no frame: a conversion, a clamp into an empty range
     kDisjointRanges, // the intersection or union of ranges that do not meet
     kBadEdl,         // a line of an edit decision list that is not one, or a list that cannot be written
+    kFile,           // a file (not an audio file) that cannot be opened, read or written
 };
 
 // The text as every message quotes it: in single quotes, cut after 64 characters with "..." and its

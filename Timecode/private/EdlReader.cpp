@@ -284,6 +284,24 @@ bool operator==(const EdlEvent& left, const EdlEvent& right) {
            left.notesBefore == right.notesBefore;
 }
 
+std::optional<std::string_view> NoteValue(const EdlEvent& event, std::string_view key) {
+    const auto trimmed = [](std::string_view text) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+            text.remove_suffix(1);
+        return text;
+    };
+    for (const std::string& note : event.notes) {
+        if (!note.starts_with('*'))
+            continue;
+        const std::string_view comment = trimmed(std::string_view(note).substr(1));
+        if (comment.starts_with(key) && comment.substr(key.size()).starts_with(':'))
+            return trimmed(comment.substr(key.size() + 1));
+    }
+    return std::nullopt;
+}
+
 Result<Edl> ReadEdl(std::string_view bytes, const EdlReadSettings& settings) { return Reader(bytes, settings).Read(); }
 
 } // namespace tavro::timecode

@@ -185,6 +185,8 @@ std::string_view ErrorCodeName(ErrorCode code) {
         return "DISJOINT_RANGES";
     case ErrorCode::kBadEdl:
         return "BAD_EDL";
+    case ErrorCode::kFile:
+        return "FILE";
     }
     return {};
 }

@@ -3,6 +3,10 @@
 // instant and by the frames against exact arithmetic, and the writer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -448,6 +452,46 @@ TEST(Edl, FcmLinesThatSayNothingStayWhereTheyCan) {
               "FCM: NON-DROP FRAME\n"
               "001  AX       V     C        00:00:00:00 00:00:01:00 01:00:03:15 01:00:04:15\n"
               "FCM: NON-DROP FRAME\n");
+}
+
+TEST(Edl, CommentsNameClipsAndSources) {
+    const Edl list = Read(Fixture("every-kind.edl"), "29.97");
+    EXPECT_EQ(NoteValue(list.events[0], "FROM CLIP NAME"), "opening.mov");
+    EXPECT_EQ(NoteValue(list.events[0], "SOURCE FILE"), "/media/A001/opening.mov");
+    EXPECT_EQ(NoteValue(list.events[2], "TO CLIP NAME"), "caf\xE9 scene.mov");
+    EXPECT_EQ(NoteValue(list.events[1], "FROM CLIP NAME"), std::nullopt);
+    EXPECT_EQ(NoteValue(list.events[0], "FROM CLIP"), std::nullopt) << "a key is whole, up to its colon";
+}
+
+// Files are read and written whole; a file is replaced only when asked, and a failed write leaves the
+// old one as it was, with no temporary file beside it.
+TEST(Edl, FilesAreReadAndReplacedWithCare) {
+    char folder[] = "/tmp/tavro-edl-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder, path = dir + "/cut.edl";
+    const EdlReadSettings settings{Rate("25")};
+    const Result<Edl> missing = ReadEdlFile(path, settings);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ErrorCode::kFile);
+    EXPECT_EQ(missing.error().errorNumber, ENOENT);
+    EXPECT_EQ(ReadEdlFile(dir, settings).error().errorNumber, EISDIR);
+
+    const Edl list = Read(Fixture("cuts.edl"), "25");
+    ASSERT_TRUE(WriteEdlFile(path, list));
+    EXPECT_EQ(ReadEdlFile(path, settings)->events, list.events);
+    const Status again = WriteEdlFile(path, list);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().code, ErrorCode::kFile);
+    EXPECT_EQ(again.error().errorNumber, EEXIST);
+    Edl changed = list;
+    changed.title = "NEW";
+    ASSERT_TRUE(WriteEdlFile(path, changed, true));
+    EXPECT_EQ(ReadEdlFile(path, settings)->title, "NEW");
+    changed.events[0].reel = "";
+    EXPECT_EQ(WriteEdlFile(path, changed, true).error().code, ErrorCode::kBadEdl);
+    EXPECT_EQ(ReadEdlFile(path, settings)->title, "NEW");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Edl, WriterRefusesWhatCannotBeReadBack) {
