@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "Timecode/Export.h"
 #include "Timecode/FrameRate.h"
@@ -23,6 +24,11 @@ enum class Cadence {
     k2332, // 2:3:3:2 ("advanced" pulldown): one video frame in five holds two film frames and is dropped
            // when it is removed
 };
+
+// "2:3" and "2:3:3:2", the names the cadences are read by; "3:2" is read as 2:3 too, as it is often
+// called. Any other text is kBadSettings.
+TAVRO_TIMECODE_API std::string_view CadenceName(Cadence cadence);
+TAVRO_TIMECODE_API Result<Cadence> CadenceFromText(std::string_view text);
 
 struct PulldownSettings {
     Cadence cadence = Cadence::k23;

@@ -76,6 +76,16 @@ Split SplitInto(Int128 distance, int size) {
 
 } // namespace
 
+std::string_view CadenceName(Cadence cadence) { return cadence == Cadence::k2332 ? "2:3:3:2" : "2:3"; }
+
+Result<Cadence> CadenceFromText(std::string_view text) {
+    if (text == "2:3" || text == "3:2")
+        return Cadence::k23;
+    if (text == "2:3:3:2")
+        return Cadence::k2332;
+    return MakeError(ErrorCode::kBadSettings, "cadence " + detail::Quote(text) + " is neither 2:3 nor 2:3:3:2", text);
+}
+
 Result<Pulldown> Pulldown::Make(const PulldownSettings& settings) {
     const FrameRate video = settings.video;
     if (video.Nominal() != 30)

@@ -132,6 +132,9 @@ TEST(Pulldown, DropFrameLabelsDoNotBreakTheCadence) {
 }
 
 TEST(Pulldown, RefusesOtherRates) {
+    EXPECT_EQ(CadenceFromText("3:2").value(), Cadence::k23);
+    EXPECT_EQ(CadenceName(*CadenceFromText("2:3:3:2")), "2:3:3:2");
+    EXPECT_EQ(CadenceFromText("2:2").error().code, ErrorCode::kBadSettings);
     PulldownSettings settings;
     settings.video = Rate("25");
     EXPECT_EQ(Pulldown::Make(settings).error().code, ErrorCode::kBadFrameRate);
