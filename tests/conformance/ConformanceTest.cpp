@@ -53,9 +53,13 @@ tc::Result<tc::DisplayFormat> DisplayOf(const Case& c, const std::string& format
     const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(c.Value("drop-frame-style", "frames"));
     if (!style)
         return style.error();
+    const tc::Result<tc::FilmGauge> gauge = tc::GaugeFromText(c.Value("gauge", "35mm-4perf"));
+    if (!gauge)
+        return gauge.error();
     tc::DisplaySettings settings;
     settings.display = *display;
     settings.dropFrameStyle = *style;
+    settings.gauge = *gauge;
     settings.plainNumbers = c.Has("plain");
     settings.sampleRate = static_cast<int>(Whole(c.Value(side + "rate", c.Value("rate", "48000"))));
     settings.frameRate = *rate;
@@ -150,6 +154,14 @@ Answer AnswerOf(const Case& c) {
             options.rounding = rounding == "down" ? tc::Rounding::kDown
                                : rounding == "up" ? tc::Rounding::kUp
                                                   : tc::Rounding::kNearest;
+        }
+        if (c.Value("keep", "instant") == "frames")
+            options.keep = tc::Keep::kFrames;
+        if (c.Has("anchor")) {
+            const tc::Result<tc::Timecode> anchor = tc::Timecode::Parse(c.Value("anchor", ""), from->CountingRate());
+            if (Failed(anchor, answer))
+                return answer;
+            options.anchor = *anchor;
         }
         const tc::Result<std::string> text = tc::Convert(c.input, *from, *to, options);
         if (!Failed(text, answer))
