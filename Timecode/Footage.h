@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "Timecode/Export.h"
@@ -41,6 +42,9 @@ TAVRO_TIMECODE_API int FramesInFoot(FilmGauge gauge, std::int64_t foot);
 //   FootageOf(1000, k35mm4Perf) → 62+08;  FootageOf(63, k35mm3Perf) → 2+21;  FootageOf(64, k35mm3Perf) → 3+00
 //   FootageOf(-17, k35mm4Perf) → -1+01
 TAVRO_TIMECODE_API Footage FootageOf(std::int64_t frames, FilmGauge gauge);
+
+// "62+08", "-1+01": feet, "+", and the frames in two digits.
+TAVRO_TIMECODE_API std::string ToString(const Footage& footage);
 
 // The frame count of a footage. A frame number beyond its foot is kFieldOutOfRange ("frame 21 does not
 // exist in foot 1 of 3-perf 35 mm film (frames run 0 to 20)"); a count beyond 64 bits kOutOfRange.

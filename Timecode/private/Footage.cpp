@@ -129,6 +129,14 @@ Result<std::int64_t> FramesOfFootage(const Footage& footage, FilmGauge gauge) {
     return static_cast<std::int64_t>(*magnitude);
 }
 
+std::string ToString(const Footage& footage) {
+    std::string text = footage.negative ? "-" : "";
+    text += std::to_string(footage.feet);
+    text += footage.frames < 10 ? "+0" : "+";
+    text += std::to_string(footage.frames);
+    return text;
+}
+
 std::span<const GaugeInfo> AllGauges() { return kGauges; }
 
 std::string_view GaugeName(FilmGauge gauge) {
