@@ -255,7 +255,12 @@ int RunCheck(const EdlOptions& options) {
     const std::vector<EdlFinding> findings = CheckEdl(*list);
     for (const EdlFinding& finding : findings)
         out += Printable(Where(options) + ":" + std::to_string(finding.line) + ": " + finding.message) + "\n";
-    return Finish(out, findings.empty() ? kExitOk : kExitRefused);
+    const int status = Finish(out, findings.empty() ? kExitOk : kExitRefused);
+    // The findings are the answer; standard error says why the run ends in 1.
+    if (status == kExitRefused)
+        std::fprintf(stderr, "tavro: %s: %zu %s\n", Printable(Where(options)).c_str(), findings.size(),
+                     findings.size() == 1 ? "finding" : "findings");
+    return status;
 }
 
 int RunList(const EdlOptions& options) {
@@ -336,7 +341,7 @@ int RunConvert(const EdlOptions& options) {
             return Fail(error.code == ErrorCode::kFile && error.errorNumber != EEXIST && error.errorNumber != EISDIR
                             ? kExitInputOutput
                             : kExitRefused,
-                        Describe(error) + (error.errorNumber == EEXIST ? " (give --force to replace it)" : ""));
+                        Describe(error) + (error.errorNumber == EEXIST ? " (with --force)" : ""));
         }
     }
     if (options.report)

@@ -27,7 +27,7 @@ TEST_F(EdlCommand, ChecksNameTheFileAndLineOfEachFinding) {
     const Result gap = Run({"edl", "check", Fixture("cuts.edl"), "--fps", "25"});
     EXPECT_EQ(gap.status, 1);
     EXPECT_EQ(gap.out, Fixture("cuts.edl") + ":11: event 005 starts 1 frame after event 003 ends, on A1: a gap\n");
-    EXPECT_EQ(gap.err, "");
+    EXPECT_EQ(gap.err, "tavro: " + Fixture("cuts.edl") + ": 1 finding\n");
     // Standard input is "-", and lenient reading is asked for.
     const Result lenient =
         Run({"edl", "check", "-", "--fps", "29.97", "--lenient"}, cli_test::ReadFile(Fixture("lenient.edl")));
@@ -78,7 +78,8 @@ TEST_F(EdlCommand, ConvertsToStandardOutputOrAFile) {
     // An existing file is replaced only with --force.
     const Result again = Run({"edl", "convert", Fixture("cuts.edl"), "--fps", "25", "--to-fps", "30", "-o", out});
     EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.err.find("give --force to replace it"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("already exists; it is replaced only when asked (with --force)"), std::string::npos)
+        << again.err;
     EXPECT_NE(cli_test::ReadFile(out).find("NIGHT"), std::string::npos);
     EXPECT_EQ(
         Run({"edl", "convert", Fixture("cuts.edl"), "--fps", "25", "--to-fps", "30", "-o", out, "--force"}).status, 0);
