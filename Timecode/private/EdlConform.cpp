@@ -21,7 +21,9 @@ using detail::Int128;
 using detail::MakeError;
 
 // Fractions over one denominator, reduced by its primes, found once: a list's moves share the
-// denominator, and a few divisions by known primes cost less than a greatest common divisor each.
+// denominator. Whether a number is a multiple of an odd prime p is whether the number times p's inverse
+// modulo 2^64 is at most (2^64 - 1) / p, and that product is then the quotient: a multiplication where
+// a greatest common divisor would take a division a step.
 class OverDenominator {
 public:
     explicit OverDenominator(std::int64_t denominator) : mDenominator(denominator) {
@@ -29,12 +31,12 @@ public:
         for (std::int64_t prime = 2; prime * prime <= rest; ++prime) {
             if (rest % prime != 0)
                 continue;
-            mPrimes.push_back(prime);
+            mPrimes.push_back(Divisor(static_cast<std::uint64_t>(prime)));
             while (rest % prime == 0)
                 rest /= prime;
         }
         if (rest > 1)
-            mPrimes.push_back(rest);
+            mPrimes.push_back(Divisor(static_cast<std::uint64_t>(rest)));
     }
 
     std::optional<Ratio> Reduce(Int128 numerator) const {
@@ -43,18 +45,34 @@ public:
             return detail::ReducedRatio(numerator, mDenominator);
         if (*narrow == 0)
             return Ratio{0, 1};
-        std::int64_t top = *narrow, bottom = mDenominator;
-        for (const std::int64_t prime : mPrimes)
-            while (bottom % prime == 0 && top % prime == 0) {
-                top /= prime;
-                bottom /= prime;
+        std::uint64_t top = *narrow < 0 ? 0 - static_cast<std::uint64_t>(*narrow) : static_cast<std::uint64_t>(*narrow);
+        auto bottom = static_cast<std::uint64_t>(mDenominator);
+        for (const Divisor& prime : mPrimes)
+            while (prime.Divides(bottom) && prime.Divides(top)) {
+                top = prime.Quotient(top);
+                bottom = prime.Quotient(bottom);
             }
-        return Ratio{top, bottom};
+        const auto magnitude = static_cast<std::int64_t>(top);
+        return Ratio{*narrow < 0 ? -magnitude : magnitude, static_cast<std::int64_t>(bottom)};
     }
 
 private:
+    struct Divisor {
+        explicit Divisor(std::uint64_t prime) : prime(prime), inverse(1), limit(UINT64_MAX / prime) {
+            // Newton's steps double the bits of the inverse that are right; 2 is the even prime, tested
+            // by its bit.
+            if (prime % 2 == 1)
+                for (inverse = prime; inverse * prime != 1;)
+                    inverse *= 2 - inverse * prime;
+        }
+        bool Divides(std::uint64_t value) const { return prime == 2 ? value % 2 == 0 : value * inverse <= limit; }
+        // value / prime, for a multiple of prime.
+        std::uint64_t Quotient(std::uint64_t value) const { return prime == 2 ? value / 2 : value * inverse; }
+        std::uint64_t prime, inverse, limit;
+    };
+
     std::int64_t mDenominator;
-    std::vector<std::int64_t> mPrimes;
+    std::vector<Divisor> mPrimes;
 };
 
 Error EventError(const EdlEvent& event, ErrorCode code, const std::string& message, const std::string& text) {

@@ -49,7 +49,12 @@ std::string_view Significant(std::string_view text, Reading reading) {
 
 struct Fields {
     static constexpr int kMost = 10;
-    std::array<std::string_view, kMost> items;
+    // Left unset beyond count: a line is split for every event, and clearing them would cost more.
+    struct Item {
+        const char* data;
+        std::size_t size;
+        operator std::string_view() const { return {data, size}; }
+    } items[kMost];
     int count = 0; // kMost + 1 when there are more
 };
 
@@ -71,7 +76,7 @@ Fields SplitFields(std::string_view text, Reading reading) {
             fields.count = Fields::kMost + 1;
             break;
         }
-        fields.items[fields.count++] = std::string_view(start, static_cast<std::size_t>(at - start));
+        fields.items[fields.count++] = {start, static_cast<std::size_t>(at - start)};
     }
     return fields;
 }
@@ -231,9 +236,11 @@ bool EdlLineCursor::Next(EdlLine& line) {
     std::size_t end = mBytes.find('\n', mAt);
     if (end == std::string_view::npos)
         end = mBytes.size();
-    const std::size_t carriageReturn = mBytes.substr(0, end).find('\r', mAt);
-    if (carriageReturn != std::string_view::npos)
-        end = carriageReturn;
+    if (mCarriageReturns) {
+        const std::size_t carriageReturn = mBytes.substr(0, end).find('\r', mAt);
+        if (carriageReturn != std::string_view::npos)
+            end = carriageReturn;
+    }
     std::size_t next = end;
     if (next < mBytes.size())
         next += mBytes[next] == '\r' && next + 1 < mBytes.size() && mBytes[next + 1] == '\n' ? 2 : 1;
@@ -319,7 +326,28 @@ Result<EdlEventLine> ReadEventLine(std::string_view text, const FrameRate& rate,
     if (reading == Reading::kStrict)
         if (const std::optional<std::string> problem = LayoutProblem(text))
             return fail("the event line " + *problem);
-    const Fields fields = SplitFields(text, reading);
+    // Most lines end in four labels of two digits a field, one blank apart: those are read where they
+    // stand, and only the fields before them are looked for.
+    constexpr std::size_t kLabel = 11, kLabels = 4 * (kLabel + 1);
+    std::int64_t labels[4] = {-1, -1, -1, -1};
+    Fields fields;
+    if (text.size() > kLabels && text[text.size() - kLabels] == ' ') {
+        const std::string_view tail = text.substr(text.size() - kLabels + 1);
+        bool padded = true;
+        for (int i = 0; i < 4 && padded; ++i) {
+            labels[i] = ReadPaddedLabel(tail.substr(i * (kLabel + 1), kLabel), rate, true);
+            padded = labels[i] >= 0 && (i == 3 || tail[i * (kLabel + 1) + kLabel] == ' ');
+        }
+        if (padded) {
+            fields = SplitFields(text.substr(0, text.size() - kLabels), reading);
+            for (int i = 0; i < 4 && fields.count <= Fields::kMost - 1; ++i)
+                fields.items[fields.count++] = {tail.data() + i * (kLabel + 1), kLabel};
+        } else {
+            labels[0] = labels[1] = labels[2] = labels[3] = -1;
+        }
+    }
+    if (labels[0] < 0)
+        fields = SplitFields(text, reading);
     if (fields.count != 8 && fields.count != 9)
         return fail(
             "an event line has 8 or 9 fields (number, reel, track, transition, its length, source in and "
@@ -369,6 +397,10 @@ Result<EdlEventLine> ReadEventLine(std::string_view text, const FrameRate& rate,
     static const char* const kNames[] = {"source in", "source out", "record in", "record out"};
     Timecode* const targets[] = {&event.sourceIn, &event.sourceOut, &event.recordIn, &event.recordOut};
     for (int i = 0; i < 4; ++i) {
+        if (labels[i] >= 0) {
+            *targets[i] = Timecode(labels[i], rate);
+            continue;
+        }
         const Result<Timecode> timecode = ReadTimecodeField(fields.items[fields.count - 4 + i], rate, line, text,
                                                             kNames[i], of, event.skippedLabels, 1 << i);
         if (!timecode)

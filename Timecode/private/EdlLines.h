@@ -24,12 +24,16 @@ struct EdlLine {
 class EdlLineCursor {
 public:
     EdlLineCursor(std::string_view bytes, std::size_t offset, std::size_t limit)
-            : mBytes(bytes.substr(0, limit)), mAt(offset) {}
+            : mBytes(bytes.substr(0, limit)),
+              mAt(offset),
+              mCarriageReturns(mBytes.find('\r', offset) != std::string_view::npos) {}
     bool Next(EdlLine& line);
 
 private:
     std::string_view mBytes;
     std::size_t mAt;
+    // Whether a "\r" is left to find: most lists end their lines in "\n" alone.
+    bool mCarriageReturns;
 };
 
 enum class EdlLineKind {

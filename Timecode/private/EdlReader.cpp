@@ -20,6 +20,11 @@ using detail::EdlLineContext;
 using detail::EdlLineKind;
 using detail::kNoLine;
 
+// "1 A V C 00:00:00:00 00:00:00:00 00:00:00:00 00:00:00:00" and its line end: about the shortest event
+// line of a list (only lenient reading takes fewer digits, and the events of such a list grow their
+// vectors as they are read).
+constexpr std::size_t kShortestEventLine = 56;
+
 FrameRate WithDropFrame(const FrameRate& rate, bool dropFrame) {
     return *FrameRate::Whole(rate.Nominal(), rate.IsFractional(), dropFrame);
 }
@@ -63,25 +68,12 @@ private:
     detail::EdlRecordDays mRecordDays;
 };
 
-// Lines that start with a digit, after any blanks: about the events of a list, counted a word at a time,
-// so that the events are placed once.
-std::size_t EventLinesAbout(std::string_view bytes) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < bytes.size();) {
-        while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t'))
-            ++at;
-        count += at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9';
-        const std::size_t end = bytes.find('\n', at);
-        at = end == std::string_view::npos ? bytes.size() : end + 1;
-    }
-    return count;
-}
-
 Result<Edl> Reader::Read() {
     const std::string_view bytes = mSource->bytes;
-    const std::size_t events = EventLinesAbout(bytes);
-    mList.events.reserve(events);
-    mSource->events.reserve(events);
+    // Room for as many events as a list of the shortest lines holds, so that they are placed once.
+    const std::size_t most = bytes.size() / kShortestEventLine + 1;
+    mList.events.reserve(most);
+    mSource->events.reserve(most);
     detail::EdlLineCursor cursor(bytes, 0, bytes.size());
     EdlLine line;
     bool lineEndKnown = false;
