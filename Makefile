@@ -112,8 +112,9 @@ bench-ltc: bench-release bench-package-flags
 	$(PYTHON) bench/ltc-compare --pin $(BENCH_CPU) --build "LTC, package flags=build/package-flags" \
 	    --build "LTC, -O3=build/release"
 
-bench-python: bench-release
-	$(PYTHON) bench/python-compare build/release
+bench-python: bench-release bench-package-flags
+	$(PYTHON) bench/python-compare --pin $(BENCH_CPU) --section "Python, package flags" build/package-flags
+	$(PYTHON) bench/python-compare --pin $(BENCH_CPU) --section "Python, -O3" --calls-only build/release
 
 build: test-deps
 	cmake --preset dev

@@ -112,9 +112,15 @@ struct DisplaySettings {
 //   N × 1000/1001 are the same count with or without drop-frame labels.
 
 // Reading: strict refuses every text that is not one of the display's standard forms, with an Error
-// naming the text and the reason; lenient reads as the host's time display does (every non-digit
-// separates fields, nothing is refused, empty text is -1), except that a leading "-" makes the
-// position negative in the displays whose host reader takes "-" for a separator.
+// naming the text and the reason. Lenient reads as the host's time display does: every character
+// that is not a digit separates fields; a "." starts a fraction of the last field read, after which
+// reading ends; the fields fill frames, seconds, minutes and hours from the right (clock time and
+// the musical displays one place further right), missing ones are 0 and a field beyond its range
+// carries into the next; nothing else is refused. So "01:00:00.00" is one minute and "1.2.3.4" frame
+// 1 and 0.2 of a frame, and at a drop-frame rate "00:01:00.02", a label to strict reading, is second
+// 1 and 0.02 of a frame. A leading "-" makes the position negative in the displays whose host reader
+// takes it for a separator. Empty and blank text is kEmptyText in both modes (the host reads empty
+// text as -1, its "no value").
 //
 // The strict forms. Every display allows blanks (space, tab) around the text and a leading "-";
 // fields are digit runs of any length (a field beyond 64 bits, or a position beyond them, is
@@ -210,7 +216,8 @@ public:
     //     "frame 30 does not exist at 30 fps (frames run 0 to 29)"
     //   strict, 29.97df: "00:01:00;00" → kNoSuchDropFrameLabel
     //     "00:01:00;00 does not exist at 29.97 drop-frame: minute 1 starts at 00:01:00;02"
-    //   lenient, kSmpte: "1.2.3.4" → frame 1 and 0.2 of a frame, the host's answer; "-00:00:01:00" → -48000
+    //   lenient, kSmpte: "1.2.3.4" → frame 1 and 0.2 of a frame, the host's answer; "-00:00:01:00" → -48000;
+    //     "" and "  " → kEmptyText
     Result<std::int64_t> Parse(std::string_view text, Reading reading = Reading::kStrict) const;
 
 private:

@@ -51,8 +51,9 @@ public:
 
     // Timecode text "HH:MM:SS:FF" (drop-frame separators for a df rate) or, as a second form, a whole
     // frame count; strict as Display::kSmpte reads it, or lenient as the host reads it (the host's
-    // field reader; a skipped drop-frame label is the first frame of its minute, a fraction of a
-    // frame is dropped, a leading "-" negates, counts beyond 64 bits saturate).
+    // field reader, see Reading; a skipped drop-frame label is the first frame of its minute, a
+    // fraction of a frame is dropped, a leading "-" negates, counts beyond 64 bits saturate). Empty
+    // and blank text is kEmptyText in both modes.
     //   Parse("01:00:00;00", 29.97df) → frame 107892;  Parse("250", 25) → frame 250
     //   Parse("00:00:00:25", 25) → kFieldOutOfRange
     static Result<Timecode> Parse(std::string_view text, FrameRate rate, Reading reading = Reading::kStrict);
@@ -92,8 +93,13 @@ public:
     //   Timecode(1, 29.97).Format(kSamples at 48 kHz) → "1602"
     Result<std::string> Format(const DisplaySettings& settings) const;
 
-    // The same instant at another rate, rounded as asked. Exact (no floating point).
+    // The frame of another rate for this frame's start, by exact rational arithmetic with no sample
+    // rate in it (an edit point is a frame boundary): by default the nearest boundary, exactly half
+    // way the later one; kDown the frame that holds the instant, kUp the first frame that starts at
+    // or after it. A frame beyond ±(2^63 - 1) is kOutOfRange.
     //   Timecode(86400, 24).ConvertTo(25) → frame 90000 ("01:00:00:00" → "01:00:00:00" in time, not labels)
+    //   Parse("10:09:59:24", 25)->ConvertTo(29.97df) → "10:10:00;00";  with kDown → "10:09:59;29"
+    //   Timecode(1, 50).ConvertTo(25) → frame 1 (half a frame: the later one)
     Result<Timecode> ConvertTo(FrameRate rate, Rounding rounding = Rounding::kNearest) const;
 
     // Sums and differences at one rate (kRateMismatch otherwise), exact; beyond 64 bits is kOutOfRange.
@@ -159,7 +165,10 @@ TAVRO_TIMECODE_API Result<Timecode> Evaluate(std::string_view expression, FrameR
 
 // The text of ToString(): "01:00:00;00", for logs and test messages.
 TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, const Timecode& timecode);
-// "nearest", "down", "up": the names every surface gives the roundings.
+// "nearest", "down", "up": the names every surface gives the roundings, and back.
+//   RoundingFromText("down") → Rounding::kDown;  RoundingFromText("floor") → kBadSettings
+TAVRO_TIMECODE_API std::string_view RoundingName(Rounding rounding);
+TAVRO_TIMECODE_API Result<Rounding> RoundingFromText(std::string_view text);
 TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, Rounding rounding);
 
 } // namespace tavro::timecode

@@ -22,11 +22,14 @@ namespace tc = tavro::timecode;
 using tavro::utility::TimecodeFormat;
 using vantrel::utility::WideString;
 
-tc::DisplayFormat FormatOf(tc::Display display) {
+// The display at the benchmarks' rates, drop-frame text in the style asked
+// for: the host's ("HH;MM;SS;FF") where it is compared with the host's text.
+tc::DisplayFormat FormatOf(tc::Display display, tc::DropFrameStyle style = tc::DropFrameStyle::kSemicolonBeforeFrames) {
     tc::DisplaySettings settings;
     settings.display = display;
     settings.sampleRate = kSampleRate;
     settings.frameRate = *tc::FrameRate::Whole(kFrameRate);
+    settings.dropFrameStyle = style;
     return *tc::DisplayFormat::Make(settings);
 }
 
@@ -48,7 +51,7 @@ bool SameAsHost(const tc::DisplayFormat& format) {
 }
 
 void InterfaceFormat(benchmark::State& state, tc::Display display) {
-    const tc::DisplayFormat format = FormatOf(display);
+    const tc::DisplayFormat format = FormatOf(display, tc::DropFrameStyle::kAllSemicolons);
     if (!SameAsHost(format)) {
         state.SkipWithError("text differs from the host function's");
         return;
@@ -82,19 +85,18 @@ void HostFormat(benchmark::State& state, tc::Display display) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-// The least a strict reader of "HH:MM:SS:FF" (drop-frame "HH;MM;SS;FF") can
+// The least a strict reader of "HH:MM:SS:FF" (drop-frame "HH:MM:SS;FF") can
 // do: check the shape and the field ranges, then the first sample of the
 // frame. The rates come at run time, as a display's settings do. -1 for text
 // it refuses.
 std::int64_t ReadFixedForm(const std::string& text, bool dropFrame, std::int64_t sampleRate, std::int64_t fps) {
     if (text.size() != 11)
         return -1;
-    const char separator = dropFrame ? ';' : ':';
     const char* c = text.data();
     for (const int at : {0, 1, 3, 4, 6, 7, 9, 10})
         if (c[at] < '0' || c[at] > '9')
             return -1;
-    if (c[2] != separator || c[5] != separator || c[8] != separator)
+    if (c[2] != ':' || c[5] != ':' || c[8] != (dropFrame ? ';' : ':'))
         return -1;
     const auto field = [c](int at) { return std::int64_t{c[at] - '0'} * 10 + (c[at + 1] - '0'); };
     const std::int64_t h = field(0), m = field(3), s = field(6), f = field(9);

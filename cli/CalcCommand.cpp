@@ -202,9 +202,10 @@ void AddCalcCommand(CLI::App& app, int& status) {
     calc->add_option("--rate", options->sampleRate, "samples per second of --samples (default 48000)");
     calc->add_flag("--wrap-24h", options->wrap24Hours, "answers are brought into one day, 00:00:00:00 to 23:59:59:FF");
     calc->add_flag("--no-negative", options->noNegative, "refuse an answer before 00:00:00:00");
-    calc->add_flag("--lenient", options->lenient, "read timecodes as a host's time display does");
+    calc->add_flag("--lenient", options->lenient, "read timecodes as the host's time display does (see below)");
     calc->add_option("--drop-frame-style", options->dropFrameStyle,
-                     "drop-frame answers: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF");
+                     "drop-frame answers: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF")
+        ->check(DropFrameStyles());
     calc->footer(std::string(kCalcFooter) + kReadingHelp + kCalcExamples);
     calc->callback([options, &status] { status = RunCalc(*options); });
 }

@@ -315,28 +315,25 @@ int RunAt(const ReadOptions& options) {
     if (!recording)
         return FailWith(recording.error());
     const LtcRecording& take = *recording;
-    const int status =
-        AnswerEach(options.queries, [&take](std::string_view query, std::string& output, Refusal& refusal) {
-            if (IsSampleCount(query)) {
-                const std::optional<std::int64_t> sample = SampleCount(query);
-                Result<Timecode> timecode =
-                    sample ? take.TimecodeAt(*sample)
-                           : Result<Timecode>(Error{ErrorCode::kNotInRecording,
-                                                    "no LTC at sample " + std::string(query), std::string(query)});
-                if (!timecode)
-                    return Refuse(timecode.error(), refusal);
-                output += timecode->ToString();
-                return true;
-            }
-            Result<Timecode> timecode = Timecode::Parse(query, take.Rate());
-            Result<std::int64_t> sample = timecode ? take.SampleOf(*timecode) : Result<std::int64_t>(timecode.error());
-            if (!sample)
-                return Refuse(sample.error(), refusal);
-            AppendNumber(output, *sample);
+    return AnswerEach(options.queries, [&take](std::string_view query, std::string& output, Refusal& refusal) {
+        if (IsSampleCount(query)) {
+            const std::optional<std::int64_t> sample = SampleCount(query);
+            Result<Timecode> timecode =
+                sample ? take.TimecodeAt(*sample)
+                       : Result<Timecode>(Error{ErrorCode::kNotInRecording, "no LTC at sample " + std::string(query),
+                                                std::string(query)});
+            if (!timecode)
+                return Refuse(timecode.error(), refusal);
+            output += timecode->ToString();
             return true;
-        });
-    // A query given as an argument that holds no answer is an input refused, as one on standard input.
-    return status == kExitUsage ? kExitNoAnswer : status;
+        }
+        Result<Timecode> timecode = Timecode::Parse(query, take.Rate());
+        Result<std::int64_t> sample = timecode ? take.SampleOf(*timecode) : Result<std::int64_t>(timecode.error());
+        if (!sample)
+            return Refuse(sample.error(), refusal);
+        AppendNumber(output, *sample);
+        return true;
+    });
 }
 
 void AddReadOptions(CLI::App* command, ReadOptions& options) {

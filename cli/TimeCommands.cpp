@@ -174,10 +174,12 @@ int RunConvert(const TimeOptions& options) {
             return UsageError("--anchor: " + Describe(anchor.error()));
         convert.anchor = *anchor;
     }
-    if (options.rounding)
-        convert.rounding = *options.rounding == "down" ? tc::Rounding::kDown
-                           : *options.rounding == "up" ? tc::Rounding::kUp
-                                                       : tc::Rounding::kNearest;
+    if (options.rounding) {
+        const tc::Result<tc::Rounding> rounding = tc::RoundingFromText(*options.rounding);
+        if (!rounding)
+            return UsageError("--rounding: " + Describe(rounding.error()));
+        convert.rounding = *rounding;
+    }
     return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
         const tc::Result<std::string> shown = tc::Convert(input, *from, *to, convert);
         if (!shown)
@@ -226,12 +228,18 @@ int RunFormats() {
 }
 
 constexpr char kFormatExamples[] = R"(
+A position shows the frame (or unit) that holds it, before zero too; the
+rules every surface shares are in docs/rules.md.
+
 Examples:
   tavro format 178710400 --format smpte            01:02:03:04
-  tavro format 2882880 --format smpte-drop         00;01;00;02
-  tavro format 2882880 --fps 29.97df               00;01;00;02
+  tavro format 2882880 --format smpte-drop         00:01:00;02
+  tavro format 2882880 --fps 29.97df --drop-frame-style all
+                                                   00;01;00;02
+  tavro format --fps 25 -- -1                      -00:00:00:01
   tavro format 172800000 --fps 23.976              00:59:56:09
   tavro format 12345 --format ms                   257.2
+  tavro format 172799828 --format ms --plain       3599996.4
   tavro format 168000 --format seconds --decimals 1
                                                    3.5
   tavro format 300345 --format bars-beats --tempo 120
@@ -246,6 +254,7 @@ Examples:
   tavro parse -- -00:00:01:00                      -48000
   tavro parse 00:00:00:30                          refused: frame 30 does not exist at 30 fps
   tavro parse 00:00:00:30 --lenient                48000
+  tavro parse 01:00:00.00 --lenient                2880000 (one minute: "." starts a fraction)
   tavro parse "2:1.50" --format bars-beats --tempo 120
                                                    108000
 )";
@@ -284,6 +293,18 @@ Examples:
 
 } // namespace
 
+CLI::IsMember DropFrameStyles() {
+    return CLI::IsMember(
+        std::vector<std::string>{std::string(tc::DropFrameStyleName(tc::DropFrameStyle::kSemicolonBeforeFrames)),
+                                 std::string(tc::DropFrameStyleName(tc::DropFrameStyle::kAllSemicolons))});
+}
+
+CLI::IsMember Roundings() {
+    return CLI::IsMember(std::vector<std::string>{std::string(tc::RoundingName(tc::Rounding::kNearest)),
+                                                  std::string(tc::RoundingName(tc::Rounding::kDown)),
+                                                  std::string(tc::RoundingName(tc::Rounding::kUp))});
+}
+
 const char kReadingHelp[] = R"(
 Reading is strict: only the display's standard forms are read, and a text
 with a frame, second or minute out of range, a drop-frame label that does
@@ -317,9 +338,11 @@ void AddTimeCommands(CLI::App& app, int& status) {
         command->add_option("--offset-ms", options->offsetMs, "where bar 1 begins, in milliseconds (default 0)");
         command->add_flag("--duration", options->duration, "bars-beats text is a length, counted from 0:0");
         command->add_option("--decimals", options->decimals, "decimals of the seconds format, 0 to 9 (default 3)");
-        command->add_option("--drop-frame-style", options->dropFrameStyle,
-                            "drop-frame text: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF as the "
-                            "host does; both are read");
+        command
+            ->add_option("--drop-frame-style", options->dropFrameStyle,
+                         "drop-frame text: frames writes HH:MM:SS;FF (default), all writes HH;MM;SS;FF as the "
+                         "host does; both are read")
+            ->check(DropFrameStyles());
         command->add_flag("--plain", options->plain,
                           "plain numbers: ms in full with no exponent (3599996.4, not 3.6e+06), decimal clock time "
                           "without its padding blanks");
@@ -335,7 +358,7 @@ void AddTimeCommands(CLI::App& app, int& status) {
     };
 
     constexpr char kTextsHelp[] = "display texts; none or \"-\" reads one per line from stdin";
-    constexpr char kLenientHelp[] = "read as a host's time display does, refusing nothing";
+    constexpr char kLenientHelp[] = "read as the host's time display does (see below)";
     addConversion("format", "Show sample positions as display text", "POSITION",
                   "sample positions; none or \"-\" reads one per line from stdin", kFormatExamples, RunFormat)
         ->add_option("--format,-f", options->format,
@@ -356,7 +379,7 @@ void AddTimeCommands(CLI::App& app, int& status) {
         ->add_option("--rounding", options->rounding,
                      "how a frame becomes a frame at --to-fps between frame displays: nearest (the default, halves "
                      "to the later frame), down or up")
-        ->check(CLI::IsMember({"nearest", "down", "up"}));
+        ->check(Roundings());
     convert
         ->add_option("--keep", options->keep,
                      "what a change of frame rate keeps: instant (the default) or frames (the same frames played at "

@@ -13,4 +13,9 @@ void AddCalcCommand(CLI::App& app, int& status);
 // What strict and lenient reading read, for the help of every subcommand that reads time.
 extern const char kReadingHelp[];
 
+// The values that --drop-frame-style and --rounding take: the interface's names, so that the help
+// and the completion list them.
+CLI::IsMember DropFrameStyles();
+CLI::IsMember Roundings();
+
 } // namespace tavro::cli

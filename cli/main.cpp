@@ -28,7 +28,9 @@ Exit status:
      that cannot be used (a rate, format, tempo or meter)
   3  reading standard input or writing standard output or a file failed
 
-Run "tavro SUBCOMMAND --help" for options and examples.)";
+Run "tavro SUBCOMMAND --help" for options and examples. The rules that
+every surface shares (negative positions, rate conversion, the drop-frame
+style, equality, lenient reading, errors) are in docs/rules.md.)";
 
 // What CLI11 writes for --help and --version, through the checked writer.
 int Show(const CLI::App& app, const CLI::Error& request) {

@@ -67,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    Require(format->Parse(text, Reading::kLenient).ok(), "lenient reading refuses nothing", text);
+    const Result<std::int64_t> lenient = format->Parse(text, Reading::kLenient);
+    Require(lenient.ok() || lenient.error().code == ErrorCode::kEmptyText,
+            "lenient reading refuses nothing but empty and blank text", text);
     const Result<std::int64_t> read = format->Parse(text);
     if (!read) {
         RequireGoodError(read.error(), text);
@@ -86,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RequireGoodError(timecode.error(), text);
     } else {
         const Result<Timecode> back = Timecode::Parse(timecode->ToString(), settings.frameRate);
-        Require(back.ok() && *back == *timecode, "a timecode's text reads back to it", text);
+        Require(back.ok() && back->Identical(*timecode), "a timecode's text reads back to it", text);
     }
     const Result<Timecode> sum = Evaluate(text, settings.frameRate);
     if (!sum)

@@ -229,17 +229,26 @@ std::uint64_t Timecode::Hash() const {
 
 std::ostream& operator<<(std::ostream& out, const Timecode& timecode) { return out << timecode.ToString(); }
 
-std::ostream& operator<<(std::ostream& out, Rounding rounding) {
+std::string_view RoundingName(Rounding rounding) {
     switch (rounding) {
     case Rounding::kDown:
-        return out << "down";
+        return "down";
     case Rounding::kUp:
-        return out << "up";
+        return "up";
     case Rounding::kNearest:
         break;
     }
-    return out << "nearest";
+    return "nearest";
 }
+
+Result<Rounding> RoundingFromText(std::string_view text) {
+    for (const Rounding rounding : {Rounding::kNearest, Rounding::kDown, Rounding::kUp})
+        if (text == RoundingName(rounding))
+            return rounding;
+    return MakeError(ErrorCode::kBadSettings, Quote(text) + " is not a rounding: nearest, down or up", text);
+}
+
+std::ostream& operator<<(std::ostream& out, Rounding rounding) { return out << RoundingName(rounding); }
 
 Result<std::int64_t> FramesBetween(const Timecode& from, const Timecode& to) {
     if (!(from.Rate() == to.Rate()))

@@ -18,20 +18,20 @@ namespace tavro::python {
 
 namespace {
 
-std::nullptr_t CallError(const char* function, const std::string& what) {
+Failed CallError(const char* function, const std::string& what) {
     PyErr_Format(PyExc_TypeError, "%s() %s", function, what.c_str());
-    return nullptr;
+    return {};
 }
 
 // The library's refusal of an integer beyond 64 bits: it reads the number's digits as it reads a
 // count given as text.
-std::nullptr_t OutOfRange(PyObject* integer, Count count, std::optional<std::size_t> item) {
+Failed OutOfRange(PyObject* integer, Count count, std::optional<std::size_t> item) {
     Ref digits(PyObject_Str(integer));
     if (!digits)
-        return nullptr;
+        return {};
     const std::optional<std::string_view> text = Utf8(digits.get());
     if (!text)
-        return nullptr;
+        return {};
     if (count == Count::kFrames) {
         if (timecode::Result<timecode::Timecode> read = timecode::Timecode::Parse(*text, timecode::FrameRate()); !read)
             return Raise(read.error(), item);
@@ -105,14 +105,14 @@ bool Signature::Unpack(PyObject* const* arguments, Py_ssize_t count, PyObject* k
     return true;
 }
 
-std::nullptr_t WrongType(Argument argument, const char* expected, PyObject* value) {
+Failed WrongType(Argument argument, const char* expected, PyObject* value) {
     if (argument.item)
         PyErr_Format(PyExc_TypeError, "%s() argument '%s' item %zu must be %s, not %s", argument.function,
                      argument.name, *argument.item, expected, Py_TYPE(value)->tp_name);
     else
         PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be %s, not %s", argument.function, argument.name,
                      expected, Py_TYPE(value)->tp_name);
-    return nullptr;
+    return {};
 }
 
 std::optional<std::string_view> Utf8(PyObject* text) {
@@ -125,7 +125,7 @@ std::optional<std::string_view> Utf8(PyObject* text) {
 
 std::optional<std::string_view> ToText(PyObject* value, Argument argument) {
     if (!PyUnicode_Check(value))
-        return WrongType(argument, "str", value), std::nullopt;
+        return WrongType(argument, "str", value);
     return Utf8(value);
 }
 
@@ -144,7 +144,7 @@ bool IsInteger(PyObject* value) { return PyLong_CheckExact(value) || (PyIndex_Ch
 
 std::optional<std::int64_t> ToInt64(PyObject* value, Argument argument, Count count) {
     if (!IsInteger(value))
-        return WrongType(argument, "int", value), std::nullopt;
+        return WrongType(argument, "int", value);
     int overflow = 0;
     const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
     if (overflow != 0) {
@@ -179,7 +179,7 @@ std::optional<int> ToInt(PyObject* value, Argument argument, timecode::ErrorCode
 
 std::optional<double> ToDouble(PyObject* value, Argument argument) {
     if (!PyFloat_Check(value) && !IsInteger(value))
-        return WrongType(argument, "a number", value), std::nullopt;
+        return WrongType(argument, "a number", value);
     const double number = PyFloat_AsDouble(value);
     if (number == -1.0 && PyErr_Occurred()) {
         // An int beyond a double's range is infinite as a setting, for the library to refuse in its words.

@@ -91,6 +91,6 @@ std::optional<double> ToDouble(PyObject* value, Argument argument);
 std::optional<bool> ToFlag(PyObject* value);
 
 // TypeError "<function>() argument '<name>' must be <expected>, not <type>".
-std::nullptr_t WrongType(Argument argument, const char* expected, PyObject* value);
+Failed WrongType(Argument argument, const char* expected, PyObject* value);
 
 } // namespace tavro::python

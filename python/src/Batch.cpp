@@ -55,16 +55,17 @@ class Positions {
 public:
     Positions(PyObject* source, const char* function) : mBuffer(source, PyBUF_STRIDES | PyBUF_FORMAT) {
         if (IsInt64Buffer(mBuffer)) {
+            mInPlace = true;
             mCount = mBuffer.Count();
             mUsable = true;
             return;
         }
-        // A tuple, not the list itself: an item's __index__ could change a list while it is read.
         if (PyUnicode_Check(source) || PyBytes_Check(source)) {
             PyErr_Format(PyExc_TypeError, "%s() needs an iterable of int or a 1-D int64 array, not %s", function,
                          Py_TYPE(source)->tp_name);
             return;
         }
+        // A tuple, not the list itself: an item's __index__ could change a list while it is read.
         Ref items(PySequence_Tuple(source));
         if (!items)
             return;
@@ -84,13 +85,14 @@ public:
     bool Usable() const { return mUsable; }
     std::size_t size() const { return mCount; }
     std::int64_t operator[](std::size_t index) const {
-        if (mCopied.empty())
+        if (mInPlace)
             return *reinterpret_cast<const std::int64_t*>(mBuffer.Item(index));
         return mCopied[index];
     }
 
 private:
     Buffer mBuffer;
+    bool mInPlace = false;
     std::vector<std::int64_t> mCopied;
     std::size_t mCount = 0;
     bool mUsable = false;

@@ -38,13 +38,18 @@ void NameThePackage(const char* caller) {
 
 } // namespace
 
-Ref NumpyArray(const char* function, std::size_t count, const std::string& dtype, const char* caller, void*& data) {
+PyObject* Numpy(const char* caller) {
     static PyObject* numpy = nullptr;
-    if (numpy == nullptr && (numpy = PyImport_ImportModule("numpy")) == nullptr) {
-        if (PyErr_ExceptionMatches(PyExc_ImportError))
-            NameThePackage(caller);
+    if (numpy == nullptr && (numpy = PyImport_ImportModule("numpy")) == nullptr &&
+        PyErr_ExceptionMatches(PyExc_ImportError))
+        NameThePackage(caller);
+    return numpy;
+}
+
+Ref NumpyArray(const char* function, std::size_t count, const std::string& dtype, const char* caller, void*& data) {
+    PyObject* numpy = Numpy(caller);
+    if (numpy == nullptr)
         return Ref();
-    }
     Ref array(PyObject_CallMethod(numpy, function, "ns", static_cast<Py_ssize_t>(count), dtype.c_str()));
     if (!array)
         return array;

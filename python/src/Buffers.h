@@ -39,8 +39,11 @@ private:
     bool mHeld = false;
 };
 
-// numpy.<function>(count, dtype) ("empty", "zeros"), with its writable memory in `data`. ImportError
+// The numpy module (a borrowed reference, held for the life of the process), or null with ImportError
 // naming the Debian package when numpy is missing, `caller` the function that needs it.
+PyObject* Numpy(const char* caller);
+
+// numpy.<function>(count, dtype) ("empty", "zeros"), with its writable memory in `data`.
 Ref NumpyArray(const char* function, std::size_t count, const std::string& dtype, const char* caller, void*& data);
 
 } // namespace tavro::python

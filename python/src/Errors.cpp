@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -29,10 +30,10 @@ constexpr const char* kErrorDoc =
     "...     print(error.code.name, error.text)\n"
     "FIELD_OUT_OF_RANGE 00:00:00:30\n";
 
-// The library's texts are UTF-8; a refused text that was cut inside a character must still reach
-// the user, not turn into a second error.
-Ref Decode(std::string_view text) {
-    return Ref(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
+// The library's messages are valid UTF-8 (it escapes what is not); a refused text as given may not be,
+// and keeps its bytes as surrogates, as os.fsdecode keeps a file name's.
+Ref Decode(std::string_view text, const char* errors = nullptr) {
+    return Ref(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), errors));
 }
 
 bool SetAttribute(PyObject* object, const char* name, Ref value) {
@@ -78,7 +79,28 @@ bool AddErrors(PyObject* module) {
            PyModule_AddObjectRef(module, "TimecodeError", error.get()) == 0;
 }
 
-std::nullptr_t Raise(const timecode::Error& error, std::optional<std::size_t> index) {
+namespace {
+
+// A system call's failure as open() reports it: the OSError subclass of its errno (FileNotFoundError,
+// PermissionError, FileExistsError, ...), with the file's name, and the library's message, which says
+// what was being done, as a note.
+Failed RaiseOSError(const timecode::Error& error) {
+    Ref name = Decode(error.text, "surrogateescape");
+    Ref note = name ? Decode(error.message) : Ref();
+    Ref exception(note ? PyObject_CallFunction(PyExc_OSError, "isO", error.errorNumber,
+                                               std::strerror(error.errorNumber), name.get())
+                       : nullptr);
+    Ref added(exception ? PyObject_CallMethod(exception.get(), "add_note", "O", note.get()) : nullptr);
+    if (added)
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.get())), exception.get());
+    return {};
+}
+
+} // namespace
+
+Failed Raise(const timecode::Error& error, std::optional<std::size_t> index) {
+    if (error.errorNumber != 0)
+        return RaiseOSError(error);
     std::string message = error.message;
     if (index)
         message = "item " + std::to_string(*index) + ": " + message;
@@ -87,14 +109,14 @@ std::nullptr_t Raise(const timecode::Error& error, std::optional<std::size_t> in
     if (!instance ||
         !SetAttribute(instance.get(), "code",
                       Ref(PyObject_CallFunction(gCodeEnum, "i", static_cast<int>(error.code)))) ||
-        !SetAttribute(instance.get(), "text", Decode(error.text)) ||
+        !SetAttribute(instance.get(), "text", Decode(error.text, "surrogateescape")) ||
         (index && !SetAttribute(instance.get(), "index", Ref(PyLong_FromSize_t(*index)))))
-        return nullptr;
+        return {};
     PyErr_SetObject(gErrorClass, instance.get());
-    return nullptr;
+    return {};
 }
 
-std::nullptr_t Raise(ErrorCode code, std::string message, std::string text) {
+Failed Raise(ErrorCode code, std::string message, std::string text) {
     return Raise(timecode::Error{code, std::move(message), std::move(text)});
 }
 

@@ -18,12 +18,12 @@ namespace tavro::python {
 // Adds tavro.ErrorCode and tavro.TimecodeError to the module.
 bool AddErrors(PyObject* module);
 
-// Sets the Python error of an Error and gives nullptr, for `return Raise(error);`. `index` names the
-// item of a batch that failed.
-std::nullptr_t Raise(const timecode::Error& error, std::optional<std::size_t> index = std::nullopt);
+// Sets the Python error of an Error: a TimecodeError, or for a failed system call the OSError subclass
+// of its errno. `index` names the item of a batch that failed.
+Failed Raise(const timecode::Error& error, std::optional<std::size_t> index = std::nullopt);
 
 // A refusal that the binding finds itself, of a Python value the library never sees (an int beyond the
 // 32 bits of a setting): the same TimecodeError, with the binding's message.
-std::nullptr_t Raise(timecode::ErrorCode code, std::string message, std::string text);
+Failed Raise(timecode::ErrorCode code, std::string message, std::string text);
 
 } // namespace tavro::python

@@ -50,34 +50,26 @@ SettingValues SettingsOf(PyObject* const* values) {
     return settings;
 }
 
-std::optional<DisplayFormat> MakeFormat(const char* function, const SettingValues& values) {
-    const std::optional<DisplaySettings> settings = ToSettings(function, values);
-    if (!settings)
-        return std::nullopt;
-    Result<DisplayFormat> format = DisplayFormat::Make(*settings);
-    if (!format)
-        return Raise(format.error()), std::nullopt;
-    return *format;
-}
-
 #define TAVRO_SETTINGS_SIGNATURE                                                                              \
     "format='smpte', rate=48000, fps=30, tempo=None, meter='4/4', ticks=100, offset_ms=0.0, duration=False, " \
-    "wrap_24h=False, decimals=3"
+    "wrap_24h=False, decimals=3, drop_frame_style='frames', plain=False"
 
-#define TAVRO_SETTINGS_DOC                                                                      \
-    "\n"                                                                                        \
-    "Keywords (all optional, as the tavro command's options):\n"                                \
-    "  format     display name or number, default \"smpte\" (see tavro.formats())\n"            \
-    "  rate       samples per second, default 48000\n"                                          \
-    "  fps        frame rate: a FrameRate, a text such as \"29.97df\", or an int; default 30\n" \
-    "  tempo      quarter notes per minute; required by \"beats\" and \"bars-beats\"\n"         \
-    "  meter      \"3/4\" or (3, 4); default \"4/4\"\n"                                         \
-    "  ticks      ticks per beat, or \"decimal\" for a decimal beat fraction; default 100\n"    \
-    "  offset_ms  where bar 1 beat 1 begins, in milliseconds; default 0\n"                      \
-    "  duration   bars-beats text is a length counted from 0:0; default False\n"                \
-    "  wrap_24h   timecode hours modulo 24; default False\n"                                    \
-    "  decimals   decimals of the \"seconds\" display, 0 to 9; default 3\n"                     \
-    "Unusable settings raise TimecodeError.\n"
+#define TAVRO_SETTINGS_DOC                                                                          \
+    "\n"                                                                                            \
+    "Keywords (all optional, as the tavro command's options):\n"                                    \
+    "  format     display name or number, default \"smpte\" (see tavro.formats())\n"                \
+    "  rate       samples per second, default 48000\n"                                              \
+    "  fps        frame rate: a FrameRate, a text such as \"29.97df\", or an int; default 30\n"     \
+    "  tempo      quarter notes per minute; required by \"beats\" and \"bars-beats\"\n"             \
+    "  meter      \"3/4\" or (3, 4); default \"4/4\"\n"                                             \
+    "  ticks      ticks per beat, or \"decimal\" for a decimal beat fraction; default 100\n"        \
+    "  offset_ms  where bar 1 beat 1 begins, in milliseconds; default 0\n"                          \
+    "  duration   bars-beats text is a length counted from 0:0; default False\n"                    \
+    "  wrap_24h   timecode hours modulo 24; default False\n"                                        \
+    "  decimals   decimals of the \"seconds\" display, 0 to 9; default 3\n"                         \
+    "  drop_frame_style  \"frames\" (default): drop-frame text HH:MM:SS;FF; \"all\": HH;MM;SS;FF\n" \
+    "  plain      plain numbers: ms in full, no exponent; clock time unpadded; default False\n"     \
+    "Unusable settings raise TimecodeError. The rules every display keeps: docs/rules.md.\n"
 
 // ---- the one-call functions
 
@@ -178,9 +170,9 @@ are, and a DisplayFormat pickles as its settings.
 
 >>> drop = tavro.DisplayFormat(format="smpte-drop", fps="29.97df")
 >>> drop.format(2882880)
-'00;01;00;02'
->>> drop.parse("00;01;00;02")
-2882880
+'00:01:00;02'
+>>> drop.parse("00:01:00;02"), drop.parse("00;01;00;02")
+(2882880, 2882880)
 )" TAVRO_SETTINGS_DOC;
 
 PyObject* ConstructDisplayFormat(PyObject*, PyObject* const* arguments, std::size_t count, PyObject* keywordNames) {
@@ -238,10 +230,11 @@ PyObject* SettingsTuple(const DisplaySettings& settings) {
     if (!fps || !ticks)
         return nullptr;
     const std::string name(DisplayName(settings.display));
-    return Py_BuildValue("(siOd(ii)OdOOi)", name.c_str(), settings.sampleRate, fps.get(), settings.meter.tempo,
+    const std::string style(DropFrameStyleName(settings.dropFrameStyle));
+    return Py_BuildValue("(siOd(ii)OdOOisO)", name.c_str(), settings.sampleRate, fps.get(), settings.meter.tempo,
                          settings.meter.beatsPerBar, settings.meter.beatUnit, ticks.get(), settings.meter.offsetMs,
                          settings.duration ? Py_True : Py_False, settings.wrap24Hours ? Py_True : Py_False,
-                         settings.decimals);
+                         settings.decimals, style.c_str(), settings.plainNumbers ? Py_True : Py_False);
 }
 
 PyObject* DisplayFormatReduce(PyObject* self, PyObject*) {
@@ -329,6 +322,8 @@ The text of a sample position in a display, as `tavro format` writes it.
 >>> tavro.format(178710400)
 '01:02:03:04'
 >>> tavro.format(2882880, format="smpte-drop", fps="29.97df", rate=48000)
+'00:01:00;02'
+>>> tavro.format(2882880, format="smpte-drop", drop_frame_style="all")
 '00;01;00;02'
 >>> tavro.format(48000, format="seconds", decimals=1)
 '1.0'
@@ -340,19 +335,24 @@ The text of a sample position in a display, as `tavro format` writes it.
 The sample position of a display text, as `tavro parse` reads it: strictly
 (a TimecodeError naming the text and the reason for anything that is not one
 of the display's forms), or with lenient=True as the host application's time
-display reads it.
+display reads it: every character that is not a digit separates fields; "."
+starts a fraction of the last field read, after which reading ends; fields
+fill frames, seconds, minutes, hours from the right, missing ones are 0, and
+a field beyond its range carries into the next ("01:00:00.00" is one minute,
+"1.2.3.4" is frame 1 and 0.2 of a frame). Empty or blank text is refused in
+both modes.
 
 >>> tavro.parse("00:00:01:00")
 48000
 >>> tavro.parse("00:00:00:30")
 Traceback (most recent call last):
     ...
-tavro.TimecodeError: frame 30 does not exist at 30 fps (frames run 0 to 29)
+tavro.TimecodeError: '00:00:00:30': frame 30 does not exist at 30 fps (frames run 0 to 29)
 >>> tavro.parse("-00:00:01:00", lenient=True)
 -48000
 )" TAVRO_SETTINGS_DOC},
     {"convert", FastCall<ConvertFunction>(), METH_FASTCALL | METH_KEYWORDS,
-     R"(convert($module, /, text, *, from_='smpte', to='decimal', lenient=False, rounding=None, from_rate=None, to_rate=None, from_fps=None, to_fps=None, rate=48000, fps=30, tempo=None, meter='4/4', ticks=100, offset_ms=0.0, duration=False, wrap_24h=False, decimals=3)
+     R"(convert($module, /, text, *, from_='smpte', to='decimal', lenient=False, rounding=None, from_rate=None, to_rate=None, from_fps=None, to_fps=None, rate=48000, fps=30, tempo=None, meter='4/4', ticks=100, offset_ms=0.0, duration=False, wrap_24h=False, decimals=3, drop_frame_style='frames', plain=False)
 --
 
 Text in one display to text in another, as `tavro convert` does. from_rate,
@@ -364,7 +364,7 @@ or "up"), a timecode moves to a frame at to_fps instead, exactly and with no
 sample rate in it, as Timecode.convert_to moves it.
 
 >>> tavro.convert("01:00:00:00", from_="smpte", to="smpte-drop")
-'01;00;00;00'
+'01:00:00;00'
 >>> tavro.convert("01:00:00:00", to="smpte", from_fps=24, to_fps=25)
 '01:00:00:00'
 >>> tavro.convert("48000", from_="samples", to="samples", to_rate=44100)

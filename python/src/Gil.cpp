@@ -29,7 +29,9 @@ bool WithGil::RunSignalHandlers() {
     return true;
 }
 
-WithoutGil::WithoutGil() : mMainThread(PyThread_get_thread_ident() == gMainThread) { Release(); }
+WithoutGil::WithoutGil(unsigned stride) : mMainThread(PyThread_get_thread_ident() == gMainThread), mStride(stride) {
+    Release();
+}
 
 void WithoutGil::Release() {
     mState = PyEval_SaveThread();

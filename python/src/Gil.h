@@ -43,7 +43,9 @@ private:
 // The GIL let go for the life of the object, or until Acquire.
 class WithoutGil {
 public:
-    WithoutGil();
+    // `stride`: how many calls of Continue make one look at the clock (1 where each call stands for much
+    // work, as a progress report of the library's does).
+    explicit WithoutGil(unsigned stride = 1024);
     ~WithoutGil() { Acquire(); }
     WithoutGil(const WithoutGil&) = delete;
     WithoutGil& operator=(const WithoutGil&) = delete;
@@ -57,7 +59,7 @@ public:
     // Whether to go on: false when a signal handler raised (Ctrl-C), with the GIL held again and the
     // Python error set. Cheap enough to call for every item of a batch.
     bool Continue() {
-        if (!mMainThread || ++mCalls % 1024 != 0)
+        if (!mMainThread || ++mCalls % mStride != 0)
             return true;
         return RunSignalHandlersWhenDue();
     }
@@ -67,6 +69,7 @@ private:
 
     PyThreadState* mState = nullptr;
     const bool mMainThread;
+    const unsigned mStride;
     unsigned mCalls = 0;
     std::chrono::steady_clock::time_point mDue;
 };

@@ -26,8 +26,6 @@ PyTypeObject* gLtcRecordingType = nullptr;
 
 namespace {
 
-PyObject* Flag(bool value) { return Py_NewRef(value ? Py_True : Py_False); }
-
 PyObject* DirectionName(LtcDirection direction) {
     return PyUnicode_FromString(direction == LtcDirection::kForward ? "forward" : "reverse");
 }
@@ -37,13 +35,13 @@ std::optional<Timecode> ToTimecode(PyObject* value, FrameRate rate, Argument arg
     if (const Timecode* timecode = Unwrap<Timecode>(value))
         return *timecode;
     if (!PyUnicode_Check(value))
-        return WrongType(argument, "a tavro.Timecode or a timecode text", value), std::nullopt;
+        return WrongType(argument, "a tavro.Timecode or a timecode text", value);
     const std::optional<std::string_view> text = Utf8(value);
     if (!text)
         return std::nullopt;
     Result<Timecode> read = Timecode::Parse(*text, rate);
     if (!read)
-        return Raise(read.error()), std::nullopt;
+        return Raise(read.error());
     return *read;
 }
 
@@ -51,11 +49,12 @@ std::optional<Timecode> ToTimecode(PyObject* value, FrameRate rate, Argument arg
 
 PyObject* FrameTimecode(PyObject* self, void*) { return Wrap(Self<LtcFrame>(self).timecode); }
 PyObject* FrameUserBits(PyObject* self, void*) { return PyLong_FromUnsignedLong(Self<LtcFrame>(self).userBits); }
-PyObject* FrameDropFrame(PyObject* self, void*) { return Flag(Self<LtcFrame>(self).dropFrameFlag); }
-PyObject* FrameColourFrame(PyObject* self, void*) { return Flag(Self<LtcFrame>(self).colourFrameFlag); }
+PyObject* FrameDropFrame(PyObject* self, void*) { return PyBool_FromLong(Self<LtcFrame>(self).dropFrameFlag); }
+PyObject* FrameColourFrame(PyObject* self, void*) { return PyBool_FromLong(Self<LtcFrame>(self).colourFrameFlag); }
 PyObject* FrameFirstSample(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcFrame>(self).firstSample); }
 PyObject* FrameLastSample(PyObject* self, void*) { return PyLong_FromLongLong(Self<LtcFrame>(self).lastSample); }
 PyObject* FrameDirection(PyObject* self, void*) { return DirectionName(Self<LtcFrame>(self).direction); }
+PyObject* FrameSuspect(PyObject* self, void*) { return PyBool_FromLong(Self<LtcFrame>(self).suspect); }
 
 PyObject* FrameRepr(PyObject* self) {
     const LtcFrame& frame = Self<LtcFrame>(self);
@@ -72,6 +71,10 @@ PyGetSetDef kFrameProperties[] = {
     {"first_sample", FrameFirstSample, nullptr, "The first sample it occupies.", nullptr},
     {"last_sample", FrameLastSample, nullptr, "The last sample it occupies.", nullptr},
     {"direction", FrameDirection, nullptr, "'forward' or 'reverse'.", nullptr},
+    {"suspect", FrameSuspect, nullptr,
+     "Whether the frame is a misread: it follows neither neighbour, or its flags or user bits are unlike "
+     "its run's (docs/ltc.md says what a reading trusts).",
+     nullptr},
     {},
 };
 
@@ -144,6 +147,19 @@ PyObject* RecordingSampleCount(PyObject* self, void*) {
 }
 PyObject* RecordingFrames(PyObject* self, void*) { return ListOf(Self<LtcRecording>(self).Frames()); }
 PyObject* RecordingRuns(PyObject* self, void*) { return ListOf(Self<LtcRecording>(self).Runs()); }
+PyObject* RecordingWarnings(PyObject* self, void*) {
+    const std::vector<LtcWarning>& warnings = Self<LtcRecording>(self).Warnings();
+    Ref list(PyList_New(static_cast<Py_ssize_t>(warnings.size())));
+    if (!list)
+        return nullptr;
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        PyObject* message = NewText(warnings[i].message);
+        if (message == nullptr)
+            return nullptr;
+        PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), message);
+    }
+    return list.release();
+}
 
 PyObject* TimecodeAt(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
     static const Signature signature("timecode_at", {"sample"}, 1);
@@ -183,6 +199,9 @@ PyGetSetDef kRecordingProperties[] = {
     {"sample_count", RecordingSampleCount, nullptr, "Samples read.", nullptr},
     {"frames", RecordingFrames, nullptr, "Every frame, in order of their samples.", nullptr},
     {"runs", RecordingRuns, nullptr, "The runs of continuous timecode, in order.", nullptr},
+    {"warnings", Guarded<RecordingWarnings>, nullptr,
+     "What the reading found doubtful (a truncated file, a rate unlike the signal's), as ltc_read also warns.",
+     nullptr},
     {},
 };
 
@@ -207,13 +226,57 @@ PyType_Slot kRecordingSlots[] = {
 
 // ---- ltc_write and ltc_read
 
+// The file system's bytes of a name, as open() takes it (str, bytes or os.PathLike): ValueError for a
+// NUL inside it.
+std::optional<std::string> PathOf(PyObject* source) {
+    PyObject* encoded = nullptr;
+    if (PyUnicode_FSConverter(source, &encoded) == 0)
+        return std::nullopt;
+    Ref name(encoded);
+    return std::string(PyBytes_AS_STRING(encoded), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded)));
+}
+
+// The library's long calls report their progress now and then, and Ctrl-C stops them there: the
+// call then fails with kCancelled, and gives the KeyboardInterrupt (or whatever the signal handler
+// raised) instead. Each report stands for thousands of samples: the clock is read at every one.
+LtcProgress Progress(WithoutGil& released) {
+    return [&released](std::int64_t, std::int64_t) { return released.Continue(); };
+}
+
+const Error kCancelled{ErrorCode::kCancelled, "cancelled", ""};
+
+PyObject* WriteFile(PyObject* target, PyObject* overwrite, const Timecode& start, std::int64_t frames,
+                    const LtcWriteSettings& settings) {
+    const std::optional<std::string> path = PathOf(target);
+    const std::optional<bool> replace = !path ? std::nullopt : overwrite != nullptr ? ToFlag(overwrite) : false;
+    if (!replace)
+        return nullptr;
+    LtcFileSettings file;
+    file.overwrite = *replace;
+    std::optional<Status> written;
+    {
+        WithoutGil released(1);
+        file.progress = Progress(released);
+        written = WriteLtcFile(*path, start, frames, settings, file);
+    }
+    if (*written)
+        Py_RETURN_NONE;
+    if (PyErr_Occurred())
+        return nullptr;
+    Error error = written->error();
+    if (error.errorNumber == EEXIST)
+        error.message += "; ltc_write(..., overwrite=True) replaces it";
+    return Raise(error);
+}
+
 PyObject* Write(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
-    static const Signature signature("ltc_write", {"start", "frames"}, 1,
-                                     {"duration", "fps", "rate", "level", "user_bits", "colour_frame"});
-    std::array<PyObject*, 8> values;
+    static const Signature signature(
+        "ltc_write", {"start", "frames"}, 1,
+        {"duration", "fps", "rate", "level", "user_bits", "colour_frame", "path", "overwrite"});
+    std::array<PyObject*, 10> values;
     if (!signature.Unpack(arguments, count, keywordNames, values.data()))
         return nullptr;
-    const auto [start, frames, duration, fps, rate, level, userBits, colourFrame] = values;
+    const auto [start, frames, duration, fps, rate, level, userBits, colourFrame, path, overwrite] = values;
     if ((frames == nullptr || frames == Py_None) == (duration == nullptr || duration == Py_None)) {
         PyErr_SetString(PyExc_TypeError, "ltc_write() takes the length as frames= or as duration=, one of them");
         return nullptr;
@@ -268,14 +331,24 @@ PyObject* Write(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObjec
         settings.colourFrame = *flag;
     }
 
-    std::optional<Result<std::vector<float>>> written;
+    if (path != nullptr && path != Py_None)
+        return WriteFile(path, overwrite, *first, *length, settings);
+    // The signal block by block, so that Ctrl-C stops a long one between blocks.
+    std::vector<float> samples;
+    std::optional<Status> written;
     {
-        WithoutGil released;
-        written = GenerateLtc(*first, *length, settings);
+        WithoutGil released(1);
+        written = GenerateLtc(*first, *length, settings, [&](std::span<const float> block) -> Status {
+            if (!released.Continue())
+                return kCancelled;
+            samples.insert(samples.end(), block.begin(), block.end());
+            return {};
+        });
     }
+    if (PyErr_Occurred())
+        return nullptr;
     if (!*written)
         return Raise(written->error());
-    const std::vector<float>& samples = written->value();
     void* data = nullptr;
     Ref array = NumpyArray("empty", samples.size(), "float32", "ltc_write", data);
     if (!array)
@@ -284,21 +357,27 @@ PyObject* Write(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObjec
     return array.release();
 }
 
+// The recording, with its warnings (a truncated file, a rate that does not fit the signal) given as
+// Python warnings.
 PyObject* Recording(Result<LtcRecording>&& recording) {
-    return recording ? Wrap(std::move(recording).value()) : Raise(recording.error());
+    if (PyErr_Occurred())
+        return nullptr;
+    if (!recording)
+        return Raise(recording.error());
+    for (const LtcWarning& warning : recording->Warnings())
+        if (PyErr_WarnEx(PyExc_UserWarning, warning.message.c_str(), 1) != 0)
+            return nullptr;
+    return Wrap(std::move(recording).value());
 }
 
 PyObject* ReadFile(PyObject* source, const LtcReadSettings& settings) {
-    // The file system's bytes of a name, as open() takes it: ValueError for a NUL inside it.
-    PyObject* encoded = nullptr;
-    if (PyUnicode_FSConverter(source, &encoded) == 0)
+    const std::optional<std::string> path = PathOf(source);
+    if (!path)
         return nullptr;
-    Ref name(encoded);
-    const std::string path(PyBytes_AS_STRING(encoded), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded)));
     std::optional<Result<LtcRecording>> recording;
     {
-        WithoutGil released;
-        recording = ReadLtcFile(path, settings);
+        WithoutGil released(1);
+        recording = ReadLtcFile(*path, settings, Progress(released));
     }
     return Recording(std::move(*recording));
 }
@@ -308,7 +387,7 @@ PyObject* ReadSamples(PyObject* source, const LtcReadSettings& settings) {
     Ref samples = Ref::Borrow(source);
     Buffer view(source, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT);
     if (!view.Held() || view.Format() != "f") {
-        static PyObject* numpy = PyImport_ImportModule("numpy");
+        PyObject* numpy = Numpy("ltc_read");
         if (numpy == nullptr)
             return nullptr;
         samples = Ref(PyObject_CallMethod(numpy, "ascontiguousarray", "Os", source, "float32"));
@@ -321,12 +400,21 @@ PyObject* ReadSamples(PyObject* source, const LtcReadSettings& settings) {
         return nullptr;
     }
     const std::span<const float> buffer(static_cast<const float*>(floats.View().buf), floats.Count());
-    std::optional<Result<LtcRecording>> recording;
+    Result<LtcReader> made = LtcReader::Make(settings);
+    if (!made)
+        return Raise(made.error());
+    LtcReader& reader = made.value();
     {
-        WithoutGil released;
-        recording = ReadLtc(buffer, settings);
+        // In pieces, which give exactly the answers of the whole, so that Ctrl-C stops a long one.
+        constexpr std::size_t kPiece = 1 << 16;
+        WithoutGil released(1);
+        for (std::size_t at = 0; at < buffer.size(); at += kPiece) {
+            if (!released.Continue())
+                return nullptr;
+            reader.Push(buffer.subspan(at, std::min(kPiece, buffer.size() - at)));
+        }
     }
-    return Recording(std::move(*recording));
+    return Recording(reader.Finish());
 }
 
 PyObject* Read(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
@@ -370,7 +458,7 @@ PyObject* Read(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject
 
 PyMethodDef kLtcFunctions[] = {
     {"ltc_write", FastCall<Write>(), METH_FASTCALL | METH_KEYWORDS,
-     R"(ltc_write($module, /, start, frames=None, *, duration=None, fps=None, rate=48000, level=-6.0, user_bits=0, colour_frame=False)
+     R"(ltc_write($module, /, start, frames=None, *, duration=None, fps=None, rate=48000, level=-6.0, user_bits=0, colour_frame=False, path=None, overwrite=False)
 --
 
 LTC samples (a numpy float32 array, peak at level dBFS) for a range of
@@ -378,6 +466,15 @@ timecodes: frames frames, or a duration as a timecode, from start (a
 tavro.Timecode, or a text read at fps, 30 unless given). LTC runs at 24, 25,
 29.97df, 29.97, 30 and 23.976 fps. Each frame begins at the first sample of
 its timecode, counted from the start's.
+
+With path (a str, bytes or os.PathLike), the samples go to that audio file
+instead (24-bit, the container from the name: .wav, .aif/.aiff, .flac, .caf,
+.w64) and the call gives None. The file is written as `tavro ltc write`
+writes it: into a temporary file beside it, renamed over the name only when
+complete, so that a failure or Ctrl-C leaves an existing file as it was. An
+existing file raises FileExistsError unless overwrite=True; other failures
+of the system are the OSError that open() would raise (FileNotFoundError,
+PermissionError, IsADirectoryError, ...); a NUL in the name is a ValueError.
 
 >>> samples = tavro.ltc_write('01:00:00:00', 25, fps=25)
 >>> samples.dtype, len(samples)
@@ -393,7 +490,10 @@ Every LTC frame of a recording, its runs of continuous timecode and the map
 between its samples and timecodes. source is a file name (WAV, AIFF, FLAC,
 ... at its own rate; channel= counted from 0) or a one-dimensional array of
 samples at rate (48000 unless given). Without fps the rate is found from the
-signal. A TimecodeError with code NO_LTC when there is none.
+signal. A TimecodeError with code NO_LTC when there is none; a file that
+cannot be opened raises the OSError that open() would, a NUL in its name a
+ValueError. What the reading finds doubtful (a truncated file, a rate unlike
+the signal's) is a UserWarning, and in .warnings. Ctrl-C stops the reading.
 
 >>> recording = tavro.ltc_read(tavro.ltc_write('10:00:00:00', 50, fps=25))
 >>> len(recording.frames), str(recording.fps)

@@ -31,9 +31,10 @@ PyObject* TextResult(Result<std::string>&& text) { return text ? NewText(*text) 
 
 // As `tavro calc`: the answer of an expression, or with diff the time from `expression` to `end`.
 PyObject* Calc(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
-    static const Signature signature("calc", {"expression", "end"}, 1,
-                                     {"diff", "fps", "frames", "wrap_24h", "no_negative", "lenient"});
-    std::array<PyObject*, 8> values;
+    static const Signature signature(
+        "calc", {"expression", "end"}, 1,
+        {"diff", "fps", "frames", "wrap_24h", "no_negative", "lenient", "drop_frame_style"});
+    std::array<PyObject*, 9> values;
     if (!signature.Unpack(arguments, count, keywordNames, values.data()))
         return nullptr;
     std::array<bool, 5> flags{}; // diff, frames, wrap_24h, no_negative, lenient
@@ -56,6 +57,15 @@ PyObject* Calc(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject
     const std::optional<std::string_view> expression = rate ? ToText(values[0], {"calc", "expression"}) : std::nullopt;
     if (!expression)
         return nullptr;
+    TextOptions text;
+    text.wrap24Hours = wrap;
+    if (values[8] != nullptr) {
+        const std::optional<DropFrameStyle> style = ToDropFrameStyle(values[8], {"calc", "drop_frame_style"});
+        if (!style)
+            return nullptr;
+        text.dropFrameStyle = *style;
+    }
+    const ArithmeticOptions arithmetic{wrap, !noNegative};
     const Reading reading = lenient ? Reading::kLenient : Reading::kStrict;
     Timecode answer;
     if (diff) {
@@ -68,17 +78,17 @@ PyObject* Calc(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject
         Result<Timecode> last = Timecode::Parse(*to, *rate, reading);
         if (!last)
             return Raise(last.error());
-        Result<std::int64_t> between = FramesBetween(*first, *last);
-        if (!between)
-            return Raise(between.error());
-        answer = Timecode(*between, *rate);
+        Result<Timecode> difference = last->Minus(*first, arithmetic);
+        if (!difference)
+            return Raise(difference.error());
+        answer = *difference;
     } else {
-        Result<Timecode> sum = Evaluate(*expression, *rate, {wrap, !noNegative}, reading);
+        Result<Timecode> sum = Evaluate(*expression, *rate, arithmetic, reading);
         if (!sum)
             return Raise(sum.error());
         answer = *sum;
     }
-    return NewText(frames ? std::to_string(answer.Frames()) : answer.ToString(wrap));
+    return NewText(frames ? std::to_string(answer.Frames()) : answer.ToString(text));
 }
 
 PyObject* NoteFunction(PyObject*, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
@@ -144,7 +154,7 @@ PyObject* Formats(PyObject*, PyObject*) {
 
 PyMethodDef kFunctions[] = {
     {"calc", FastCall<Calc>(), METH_FASTCALL | METH_KEYWORDS,
-     R"(calc($module, /, expression, end=None, *, diff=False, fps=30, frames=False, wrap_24h=False, no_negative=False, lenient=False)
+     R"(calc($module, /, expression, end=None, *, diff=False, fps=30, frames=False, wrap_24h=False, no_negative=False, lenient=False, drop_frame_style='frames')
 --
 
 The answer of a sum of timecodes and frame counts at one rate, as `tavro calc`;
@@ -152,7 +162,8 @@ with diff=True, the time from one timecode to another (end - expression).
 
 The answer is a timecode at fps, or its frame count with frames=True;
 wrap_24h brings answers into one day; no_negative refuses an answer before
-00:00:00:00; timecodes are read strictly unless lenient=True.
+00:00:00:00 (sums and differences alike); timecodes are read strictly unless
+lenient=True; drop_frame_style="all" writes drop-frame answers HH;MM;SS;FF.
 
 >>> tavro.calc("01:00:00:00 + 00:10:00:00 - 250", fps=25)
 '01:09:50:00'

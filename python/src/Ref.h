@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -43,6 +44,16 @@ public:
 
 private:
     PyObject* mObject = nullptr;
+};
+
+// What a function gives once it has set a Python error: null as a PyObject*, nullopt as an optional,
+// so that `return Raise(error);` fits either kind of function.
+struct Failed {
+    operator PyObject*() const { return nullptr; }
+    template <class T>
+    operator std::optional<T>() const {
+        return std::nullopt;
+    }
 };
 
 namespace detail {

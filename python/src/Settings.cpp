@@ -38,13 +38,13 @@ std::optional<Display> ToDisplay(PyObject* value, Argument argument) {
         if (number)
             text = *number;
     } else {
-        return WrongType(argument, "a display name such as 'smpte' or its number", value), std::nullopt;
+        return WrongType(argument, "a display name such as 'smpte' or its number", value);
     }
     if (!text)
         return std::nullopt;
     Result<Display> display = DisplayFromText(*text);
     if (!display)
-        return Raise(display.error()), std::nullopt;
+        return Raise(display.error());
     return *display;
 }
 
@@ -85,7 +85,7 @@ std::optional<FrameRate> ToFrameRate(PyObject* value, Argument argument) {
             return std::nullopt;
         Result<FrameRate> rate = FrameRate::Parse(*text);
         if (!rate)
-            return Raise(rate.error()), std::nullopt;
+            return Raise(rate.error());
         if (PyUnicode_CheckExact(value)) {
             Py_INCREF(value);
             Py_XSETREF(lastText, value);
@@ -105,27 +105,31 @@ std::optional<FrameRate> ToFrameRate(PyObject* value, Argument argument) {
             return std::nullopt;
         Result<FrameRate> rate = digits ? FrameRate::Parse(*digits) : FrameRate::Whole(static_cast<int>(whole));
         if (!rate)
-            return Raise(rate.error()), std::nullopt;
+            return Raise(rate.error());
         return *rate;
     }
     // A float would bring back the inexact rates this library exists to avoid.
-    return WrongType(argument, "a tavro.FrameRate, a frame rate text such as '29.97df' or a whole number", value),
-           std::nullopt;
+    return WrongType(argument, "a tavro.FrameRate, a frame rate text such as '29.97df' or a whole number", value);
+}
+
+std::optional<DropFrameStyle> ToDropFrameStyle(PyObject* value, Argument argument) {
+    const std::optional<std::string_view> name = ToText(value, argument);
+    if (!name)
+        return std::nullopt;
+    Result<DropFrameStyle> style = DropFrameStyleFromText(*name);
+    if (!style)
+        return Raise(style.error());
+    return *style;
 }
 
 std::optional<Rounding> ToRounding(PyObject* value, Argument argument) {
     const std::optional<std::string_view> name = ToText(value, argument);
     if (!name)
         return std::nullopt;
-    if (*name == "nearest")
-        return Rounding::kNearest;
-    if (*name == "down")
-        return Rounding::kDown;
-    if (*name == "up")
-        return Rounding::kUp;
-    PyErr_Format(PyExc_ValueError, "%s() argument '%s' must be 'nearest', 'down' or 'up', not %R", argument.function,
-                 argument.name, value);
-    return std::nullopt;
+    Result<Rounding> rounding = RoundingFromText(*name);
+    if (!rounding)
+        return Raise(rounding.error());
+    return *rounding;
 }
 
 std::optional<Reading> ToReading(PyObject* lenient) {
@@ -173,7 +177,7 @@ std::optional<DisplaySettings> ToSettings(const char* function, const SettingVal
         return std::nullopt;
     Result<Meter> read = ReadMeter(settings.display, tempo, *meterText, *ticksText);
     if (!read)
-        return Raise(read.error()), std::nullopt;
+        return Raise(read.error());
     settings.meter = *read;
     if (meter != nullptr && !PyUnicode_Check(meter) && !ReadMeterPair(function, meter, settings.meter))
         return std::nullopt;
@@ -189,7 +193,8 @@ std::optional<DisplaySettings> ToSettings(const char* function, const SettingVal
             return std::nullopt;
         settings.meter.offsetMs = *milliseconds;
     }
-    for (auto [setting, flag] : {std::pair{kDuration, &settings.duration}, std::pair{kWrap24h, &settings.wrap24Hours}})
+    for (auto [setting, flag] : {std::pair{kDuration, &settings.duration}, std::pair{kWrap24h, &settings.wrap24Hours},
+                                 std::pair{kPlain, &settings.plainNumbers}})
         if (PyObject* given = values[setting]) {
             const std::optional<bool> truth = ToFlag(given);
             if (!truth)
@@ -202,21 +207,34 @@ std::optional<DisplaySettings> ToSettings(const char* function, const SettingVal
             return std::nullopt;
         settings.decimals = *read;
     }
+    if (PyObject* style = values[kDropFrameStyle]) {
+        const std::optional<DropFrameStyle> read = ToDropFrameStyle(style, SettingArgument(function, kDropFrameStyle));
+        if (!read)
+            return std::nullopt;
+        settings.dropFrameStyle = *read;
+    }
     return settings;
 }
 
-std::optional<DisplayFormat> FormatCache::Find(const char* function, const SettingValues& values) {
-    if (mKept && values == mKey)
-        return mFormat;
+std::optional<DisplayFormat> MakeFormat(const char* function, const SettingValues& values) {
     const std::optional<DisplaySettings> settings = ToSettings(function, values);
     if (!settings)
         return std::nullopt;
     Result<DisplayFormat> format = DisplayFormat::Make(*settings);
     if (!format)
-        return Raise(format.error()), std::nullopt;
+        return Raise(format.error());
+    return *format;
+}
+
+std::optional<DisplayFormat> FormatCache::Find(const char* function, const SettingValues& values) {
+    if (mKept && values == mKey)
+        return mFormat;
+    std::optional<DisplayFormat> format = MakeFormat(function, values);
+    if (!format)
+        return std::nullopt;
     for (PyObject*& kept : mKey)
         Py_CLEAR(kept);
-    mFormat = *format;
+    mFormat = format;
     mKept = std::all_of(values.begin(), values.end(), IsImmutable);
     if (mKept)
         for (std::size_t i = 0; i < kSettingCount; ++i)

@@ -20,6 +20,9 @@ namespace tavro::python {
 // TypeError: 29.97 is not 30000/1001.
 std::optional<timecode::FrameRate> ToFrameRate(PyObject* value, Argument argument);
 
+// drop_frame_style=: "frames" or "all", as the library names the styles.
+std::optional<timecode::DropFrameStyle> ToDropFrameStyle(PyObject* value, Argument argument);
+
 // rounding=: "nearest", "down" or "up".
 std::optional<timecode::Rounding> ToRounding(PyObject* value, Argument argument);
 
@@ -38,10 +41,13 @@ enum Setting : std::size_t {
     kDuration,
     kWrap24h,
     kDecimals,
+    kDropFrameStyle,
+    kPlain,
     kSettingCount
 };
-#define TAVRO_PYTHON_SETTING_NAMES \
-    "format", "rate", "fps", "tempo", "meter", "ticks", "offset_ms", "duration", "wrap_24h", "decimals"
+#define TAVRO_PYTHON_SETTING_NAMES                                                                       \
+    "format", "rate", "fps", "tempo", "meter", "ticks", "offset_ms", "duration", "wrap_24h", "decimals", \
+        "drop_frame_style", "plain"
 
 // The values of those keywords, null where not given.
 using SettingValues = std::array<PyObject*, kSettingCount>;
@@ -50,6 +56,9 @@ using SettingValues = std::array<PyObject*, kSettingCount>;
 // TimecodeError for what it refuses, TypeError for a wrong type. Not yet checked together:
 // DisplayFormat::Make does that.
 std::optional<timecode::DisplaySettings> ToSettings(const char* function, const SettingValues& values);
+
+// The settings of `values`, checked together by DisplayFormat::Make.
+std::optional<timecode::DisplayFormat> MakeFormat(const char* function, const SettingValues& values);
 
 // The checked display of the settings of one call, for the one-call functions (format, parse): when a
 // call gives the same objects as the call before (a loop calling tavro.format with constant keywords),

@@ -21,12 +21,20 @@ PyTypeObject* gTimecodeType = nullptr;
 
 namespace {
 
-PyObject* Flag(bool value) { return Py_NewRef(value ? Py_True : Py_False); }
-
 PyObject* TimecodeResult(Result<Timecode>&& result) {
     if (!result)
         return Raise(result.error());
     return Wrap(*result);
+}
+
+// A sum or difference; the refusal of two rates names Python's way to convert one.
+PyObject* ArithmeticResult(Result<Timecode>&& result) {
+    if (!result && result.error().code == ErrorCode::kRateMismatch) {
+        Error error = result.error();
+        error.message += "; convert one with Timecode.convert_to";
+        return Raise(error);
+    }
+    return TimecodeResult(std::move(result));
 }
 
 // ---- FrameRate
@@ -53,7 +61,7 @@ True
 >>> tavro.FrameRate("25df")
 Traceback (most recent call last):
     ...
-tavro.TimecodeError: drop-frame exists only at multiples of 29.97 fps, not at 25
+tavro.TimecodeError: '25df': drop-frame exists only at multiples of 29.97 fps, not at 25
 )";
 
 PyObject* ConstructFrameRate(PyObject*, PyObject* const* arguments, std::size_t count, PyObject* keywordNames) {
@@ -97,8 +105,8 @@ PyObject* FrameRateDenominator(PyObject* self, void*) {
     return PyLong_FromLongLong(Self<FrameRate>(self).Denominator());
 }
 PyObject* FrameRateNominal(PyObject* self, void*) { return PyLong_FromLong(Self<FrameRate>(self).Nominal()); }
-PyObject* FrameRateFractional(PyObject* self, void*) { return Flag(Self<FrameRate>(self).IsFractional()); }
-PyObject* FrameRateDropFrame(PyObject* self, void*) { return Flag(Self<FrameRate>(self).IsDropFrame()); }
+PyObject* FrameRateFractional(PyObject* self, void*) { return PyBool_FromLong(Self<FrameRate>(self).IsFractional()); }
+PyObject* FrameRateDropFrame(PyObject* self, void*) { return PyBool_FromLong(Self<FrameRate>(self).IsDropFrame()); }
 
 PyObject* FrameRateStr(PyObject* self) { return NewText(Self<FrameRate>(self).ToString()); }
 
@@ -126,7 +134,7 @@ PyObject* FrameRateCompare(PyObject* self, PyObject* other, int operation) {
     const FrameRate* right = Unwrap<FrameRate>(other);
     if (right == nullptr || (operation != Py_EQ && operation != Py_NE))
         Py_RETURN_NOTIMPLEMENTED;
-    return Flag((Self<FrameRate>(self) == *right) == (operation == Py_EQ));
+    return PyBool_FromLong((Self<FrameRate>(self) == *right) == (operation == Py_EQ));
 }
 
 PyGetSetDef kFrameRateProperties[] = {
@@ -172,8 +180,10 @@ rate text or a whole number.
 Timecodes at one rate add and subtract (with each other and with int frame
 counts). Arithmetic is exact; a result beyond 64 bits raises TimecodeError.
 
-Timecodes are ordered by the instant they stand for, exactly, across rates;
-a.identical(b) asks whether both are the same frame at the same rate.
+Timecodes compare and hash by the instant they stand for, exactly, across
+rates: Timecode(25, 25) == Timecode(24, 24), neither is less than the other,
+and their hashes are equal. a.identical(b) asks whether both are the same
+frame at the same rate. The rules every surface keeps: docs/rules.md.
 
 >>> tc = tavro.Timecode("01:00:00;00", "29.97df")
 >>> tc.frames
@@ -245,12 +255,24 @@ PyObject* FirstSample(PyObject* self, PyObject* const* arguments, Py_ssize_t cou
 }
 
 PyObject* ToString(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
-    static const Signature signature("to_string", {}, 0, {"wrap_24h"});
-    PyObject* value;
-    if (!signature.Unpack(arguments, count, keywordNames, &value))
+    static const Signature signature("to_string", {}, 0, {"wrap_24h", "drop_frame_style"});
+    std::array<PyObject*, 2> values;
+    if (!signature.Unpack(arguments, count, keywordNames, values.data()))
         return nullptr;
-    const std::optional<bool> wrap = value != nullptr ? ToFlag(value) : false;
-    return wrap ? NewText(Self<Timecode>(self).ToString(*wrap)) : nullptr;
+    TextOptions options;
+    if (values[0] != nullptr) {
+        const std::optional<bool> wrap = ToFlag(values[0]);
+        if (!wrap)
+            return nullptr;
+        options.wrap24Hours = *wrap;
+    }
+    if (values[1] != nullptr) {
+        const std::optional<DropFrameStyle> style = ToDropFrameStyle(values[1], {"to_string", "drop_frame_style"});
+        if (!style)
+            return nullptr;
+        options.dropFrameStyle = *style;
+    }
+    return NewText(Self<Timecode>(self).ToString(options));
 }
 
 PyObject* FormatTimecode(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames) {
@@ -288,13 +310,13 @@ PyObject* ConvertTo(PyObject* self, PyObject* const* arguments, Py_ssize_t count
 PyObject* Combine(const Timecode& self, PyObject* other, bool add, const ArithmeticOptions& options,
                   const char* function) {
     if (const Timecode* right = Unwrap<Timecode>(other))
-        return TimecodeResult(add ? self.Plus(*right, options) : self.Minus(*right, options));
+        return ArithmeticResult(add ? self.Plus(*right, options) : self.Minus(*right, options));
     if (!IsInteger(other))
         return nullptr;
     const std::optional<std::int64_t> frames = ToInt64(other, {function, "other"}, Count::kFrames);
     if (!frames)
         return nullptr;
-    return TimecodeResult(add ? self.Plus(*frames, options) : self.Minus(*frames, options));
+    return ArithmeticResult(add ? self.Plus(*frames, options) : self.Minus(*frames, options));
 }
 
 PyObject* PlusOrMinus(PyObject* self, PyObject* const* arguments, Py_ssize_t count, PyObject* keywordNames,
@@ -331,7 +353,7 @@ PyObject* Identical(PyObject* self, PyObject* other) {
     const Timecode* right = Unwrap<Timecode>(other);
     if (right == nullptr)
         return WrongType({"Timecode.identical", "other"}, "a Timecode", other);
-    return Flag(Self<Timecode>(self) == *right);
+    return PyBool_FromLong(Self<Timecode>(self).Identical(*right));
 }
 
 PyObject* Add(PyObject* left, PyObject* right) {
@@ -365,25 +387,24 @@ PyObject* TimecodeCompare(PyObject* self, PyObject* other, int operation) {
     const Timecode& left = Self<Timecode>(self);
     switch (operation) {
     case Py_EQ:
-        return Flag(left == *right);
+        return PyBool_FromLong(left == *right);
     case Py_NE:
-        return Flag(!(left == *right));
+        return PyBool_FromLong(!(left == *right));
     case Py_LT:
-        return Flag(left < *right);
+        return PyBool_FromLong(left < *right);
     case Py_LE:
-        return Flag(left <= *right);
+        return PyBool_FromLong(left <= *right);
     case Py_GT:
-        return Flag(left > *right);
+        return PyBool_FromLong(left > *right);
     default:
-        return Flag(left >= *right);
+        return PyBool_FromLong(left >= *right);
     }
 }
 
 Py_hash_t TimecodeHash(PyObject* self) {
-    const Timecode& timecode = Self<Timecode>(self);
-    Ref parts(FrameRateParts(timecode.Rate()));
-    Ref key(parts ? Py_BuildValue("(LO)", static_cast<long long>(timecode.Frames()), parts.get()) : nullptr);
-    return key ? PyObject_Hash(key.get()) : -1;
+    // The library's hash of the instant, equal for equal timecodes; -1 is Python's mark of an error.
+    const auto hash = static_cast<Py_hash_t>(Self<Timecode>(self).Hash());
+    return hash == -1 ? -2 : hash;
 }
 
 PyObject* TimecodeStr(PyObject* self) { return NewText(Self<Timecode>(self).ToString()); }
@@ -429,23 +450,28 @@ The first sample of the frame at a sample rate: the earliest sample that shows i
 1602
 )"},
     {"to_string", FastCall<ToString>(), METH_FASTCALL | METH_KEYWORDS,
-     R"(to_string($self, /, *, wrap_24h=False)
+     R"(to_string($self, /, *, wrap_24h=False, drop_frame_style='frames')
 --
 
-The timecode text; with wrap_24h, hours modulo 24 and negative positions as
-the time before midnight.
+The timecode text, as str() writes it; with wrap_24h, hours modulo 24 and
+negative positions as the time before midnight; drop-frame text with ";"
+before the frames, or with drop_frame_style="all" between every field.
 
 >>> tavro.Timecode(-1, 30).to_string()
 '-00:00:00:01'
 >>> tavro.Timecode(-1, 30).to_string(wrap_24h=True)
 '23:59:59:29'
+>>> tavro.Timecode(107892, "29.97df").to_string(drop_frame_style="all")
+'01;00;00;00'
 )"},
     {"format", FastCall<FormatTimecode>(), METH_FASTCALL | METH_KEYWORDS,
-     R"(format($self, /, *, format='smpte', rate=48000, tempo=None, meter='4/4', ticks=100, offset_ms=0.0, duration=False, wrap_24h=False, decimals=3)
+     R"(format($self, /, *, format='smpte', rate=48000, tempo=None, meter='4/4', ticks=100, offset_ms=0.0, duration=False, wrap_24h=False, decimals=3, drop_frame_style='frames', plain=False)
 --
 
-The text of the timecode's first sample in any display, at this timecode's
-frame rate; the keywords are those of tavro.format without fps.
+The text of the timecode in any display, at this timecode's frame rate: a
+frame display (timecode, frame counts, feet+frames) shows the frame itself,
+every other display the frame's first sample at rate. The keywords are those
+of tavro.format without fps.
 
 >>> tavro.Timecode("00:00:01:00", 25).format(format="seconds", decimals=2)
 '1.00'
@@ -488,9 +514,10 @@ tavro.TimecodeError: ...
      R"(identical($self, other, /)
 --
 
-Whether other is the same frame at the same rate.
+Whether other is the same frame at the same rate (== asks whether it is the
+same instant).
 
->>> tavro.Timecode(25, 25).identical(tavro.Timecode("00:00:01:00", 25))
+>>> tavro.Timecode(25, 25) == tavro.Timecode(30, 30)
 True
 >>> tavro.Timecode(25, 25).identical(tavro.Timecode(30, 30))
 False

@@ -12,6 +12,7 @@ _Display = Union[str, int]
 _Meter = Union[str, tuple[int, int]]
 _Ticks = Union[int, Literal["decimal"]]
 _Rounding = Literal["nearest", "down", "up"]
+_DropFrameStyle = Literal["frames", "all"]
 _Positions = Union[Iterable[SupportsIndex], npt.NDArray[np.int64]]
 _Texts = Union[Iterable[str], npt.NDArray[np.bytes_]]
 
@@ -37,6 +38,7 @@ class ErrorCode(enum.IntEnum):
     AUDIO_FILE = 19
     NO_LTC = 20
     NOT_IN_RECORDING = 21
+    CANCELLED = 22
 
 class TimecodeError(ValueError):
     code: ErrorCode | None
@@ -73,7 +75,7 @@ class Timecode:
     @property
     def fps(self) -> FrameRate: ...
     def first_sample(self, rate: int = 48000) -> int: ...
-    def to_string(self, *, wrap_24h: bool = False) -> str: ...
+    def to_string(self, *, wrap_24h: bool = False, drop_frame_style: _DropFrameStyle = "frames") -> str: ...
     def format(
         self,
         *,
@@ -86,6 +88,8 @@ class Timecode:
         duration: bool = False,
         wrap_24h: bool = False,
         decimals: int = 3,
+        drop_frame_style: _DropFrameStyle = "frames",
+        plain: bool = False,
     ) -> str: ...
     def convert_to(self, fps: _Fps, rounding: _Rounding = "nearest") -> Timecode: ...
     def plus(
@@ -121,6 +125,8 @@ class DisplayFormat:
         duration: bool = False,
         wrap_24h: bool = False,
         decimals: int = 3,
+        drop_frame_style: _DropFrameStyle = "frames",
+        plain: bool = False,
     ) -> DisplayFormat: ...
     @property
     def format_name(self) -> str: ...
@@ -152,6 +158,8 @@ def format(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> str: ...
 def parse(
     text: str,
@@ -167,6 +175,8 @@ def parse(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> int: ...
 def convert(
     text: str,
@@ -188,6 +198,8 @@ def convert(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> str: ...
 def calc(
     expression: str,
@@ -199,6 +211,7 @@ def calc(
     wrap_24h: bool = False,
     no_negative: bool = False,
     lenient: bool = False,
+    drop_frame_style: _DropFrameStyle = "frames",
 ) -> str: ...
 def note(frequency: float, *, flats: bool = False, ascii: bool = False) -> str: ...
 def handler(name_or_guid: str) -> str: ...
@@ -219,6 +232,8 @@ def format_many(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> list[str]: ...
 @overload
 def format_many(
@@ -235,6 +250,8 @@ def format_many(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> npt.NDArray[np.bytes_]: ...
 def parse_many(
     texts: _Texts,
@@ -250,6 +267,8 @@ def parse_many(
     duration: bool = False,
     wrap_24h: bool = False,
     decimals: int = 3,
+    drop_frame_style: _DropFrameStyle = "frames",
+    plain: bool = False,
 ) -> npt.NDArray[np.int64]: ...
 
 @final
@@ -268,6 +287,8 @@ class LtcFrame:
     def last_sample(self) -> int: ...
     @property
     def direction(self) -> Literal["forward", "reverse"]: ...
+    @property
+    def suspect(self) -> bool: ...
 
 @final
 class LtcRun:
@@ -298,9 +319,12 @@ class LtcRecording:
     def frames(self) -> list[LtcFrame]: ...
     @property
     def runs(self) -> list[LtcRun]: ...
+    @property
+    def warnings(self) -> list[str]: ...
     def timecode_at(self, sample: int) -> Timecode: ...
     def sample_of(self, timecode: Union[Timecode, str]) -> int: ...
 
+@overload
 def ltc_write(
     start: Union[Timecode, str],
     frames: int | None = None,
@@ -311,9 +335,25 @@ def ltc_write(
     level: float = -6.0,
     user_bits: int = 0,
     colour_frame: bool = False,
+    path: None = None,
+    overwrite: bool = False,
 ) -> npt.NDArray[np.float32]: ...
+@overload
+def ltc_write(
+    start: Union[Timecode, str],
+    frames: int | None = None,
+    *,
+    duration: Union[Timecode, str, None] = None,
+    fps: _Fps | None = None,
+    rate: int = 48000,
+    level: float = -6.0,
+    user_bits: int = 0,
+    colour_frame: bool = False,
+    path: Union[str, bytes, os.PathLike[str], os.PathLike[bytes]],
+    overwrite: bool = False,
+) -> None: ...
 def ltc_read(
-    source: Union[str, os.PathLike[str], npt.ArrayLike],
+    source: Union[str, bytes, os.PathLike[str], os.PathLike[bytes], npt.ArrayLike],
     *,
     rate: int | None = None,
     fps: _Fps | None = None,

@@ -205,7 +205,7 @@ def test_signal_handlers_run_during_a_batch(batch):
     with SignalDuringBatch(lambda: change(items)):
         answers = work(items)
     answers = [a.decode() if isinstance(a, bytes) else a for a in list(answers[::BATCH // 100])]
-    before, after = (0, 2882880) if batch.startswith("parse_many") else ("00;00;00;00", "00;01;00;02")
+    before, after = (0, 2882880) if batch.startswith("parse_many") else ("00:00:00;00", "00:01:00;02")
     assert answers[0] == before and answers[-1] == after
 
 

@@ -12,8 +12,11 @@ HOUR = 3600 * 48000
     (178710400, {}, "01:02:03:04"),
     (178710400, {"format": 2}, "01:02:03:04"),
     (-48000, {}, "-00:00:01:00"),
-    (2882880, {"format": "smpte-drop"}, "00;01;00;02"),
-    (2882880, {"format": "smpte-drop", "fps": "29.97df"}, "00;01;00;02"),
+    (2882880, {"format": "smpte-drop"}, "00:01:00;02"),
+    (2882880, {"format": "smpte-drop", "fps": "29.97df"}, "00:01:00;02"),
+    (2882880, {"format": "smpte-drop", "drop_frame_style": "all"}, "00;01;00;02"),
+    (2882880, {"fps": "29.97df", "drop_frame_style": "all"}, "00;01;00;02"),
+    (HOUR, {"format": "ms", "plain": True}, "3600000"),
     (25 * HOUR, {"fps": 25}, "25:00:00:00"),
     (25 * HOUR, {"fps": 25, "wrap_24h": True}, "01:00:00:00"),
     (HOUR, {"format": "decimal"}, "1:00:00.000"),
@@ -96,6 +99,7 @@ def test_strict_rejections(text, options, code, reason):
     (lambda: tavro.format(0, format="beats", tempo=10**400), ErrorCode.BAD_METER),
     (lambda: tavro.format(0, format="bars-beats", tempo=120, meter=(2**40, 4)), ErrorCode.BAD_METER),
     (lambda: tavro.format(0, format="seconds", decimals=2**40), ErrorCode.BAD_SETTINGS),
+    (lambda: tavro.format(0, drop_frame_style="some"), ErrorCode.BAD_SETTINGS),
     (lambda: tavro.format(0, fps="abc"), ErrorCode.BAD_FRAME_RATE),
     (lambda: tavro.format(0, fps=0), ErrorCode.BAD_FRAME_RATE),
     (lambda: tavro.format(0, format="smpte-drop", fps=25), ErrorCode.NO_DROP_FRAME_AT_RATE),
@@ -136,8 +140,9 @@ def test_setting_errors(call, code):
     (lambda: tavro.note(46616.5), "46616.5 Hz has no note"),
     (lambda: tavro.format(0, format="beats", tempo=-2.5), "-2.5 is not a tempo"),
     (lambda: tavro.format(0, format="beats"), "the beats display needs a tempo"),
-    (lambda: tavro.format(0, format="bars-beats", tempo=120, meter="4-4"), "meter 4-4 is not a time signature"),
-    (lambda: tavro.format(0, format="bars-beats", tempo=120, ticks="lots"), "ticks lots is not"),
+    (lambda: tavro.format(0, format="bars-beats", tempo=120, meter="4-4"), "meter '4-4' is not a time signature"),
+    (lambda: tavro.format(0, format="bars-beats", tempo=120, ticks="lots"), "ticks 'lots' is not"),
+    (lambda: tavro.parse("01:00:00:0\u00e9"), "stray character '\u00e9' in '01:00:00:0\u00e9'"),
 ])
 def test_setting_messages(call, message):
     with pytest.raises(tavro.TimecodeError) as caught:
@@ -162,7 +167,7 @@ def test_setting_messages(call, message):
     (lambda: tavro.format(0, format="bars-beats", tempo=120, meter=[4, 4]), TypeError, "meter"),
     (lambda: tavro.format(0, fps=None), TypeError, "frame rate"),
     (lambda: tavro.format(0, fps=29.97), TypeError, "not float"),
-    (lambda: tavro.convert("00:00:00:00", to="smpte", rounding="sideways"), ValueError, "'nearest', 'down' or 'up'"),
+    (lambda: tavro.convert("00:00:00:00", to="smpte", rounding="sideways"), ValueError, "'sideways' is not a rounding: nearest, down or up"),
 ])
 def test_type_errors(call, error, words):
     with pytest.raises(error, match=words):
@@ -177,13 +182,15 @@ def test_keywords_built_at_run_time():
 
 
 @pytest.mark.parametrize("text, options, result", [
-    ("01:00:00:00", {"from_": "smpte", "to": "smpte-drop"}, "01;00;00;00"),
+    ("01:00:00:00", {"from_": "smpte", "to": "smpte-drop"}, "01:00:00;00"),
+    ("01:00:00:00", {"from_": "smpte", "to": "smpte-drop", "drop_frame_style": "all"}, "01;00;00;00"),
     ("01:00:00:00", {}, "1:00:00.000"),
     ("01:00:00:00", {"to": "smpte", "from_fps": 24, "to_fps": 25}, "01:00:00:00"),
     ("00:00:01:00", {"to": "samples", "from_rate": 48000, "to_rate": 44100}, "44100"),
     ("48000", {"from_": "samples", "to": "seconds"}, "1.000"),
-    # A frame's first sample, shown in the frame that holds it at the new rate.
-    ("00:00:00:23", {"to": "smpte", "from_fps": 24, "to_fps": 25}, "00:00:00:23"),
+    # A timecode to a timecode: the nearest frame boundary, with no sample rate in it.
+    ("00:00:00:23", {"to": "smpte", "from_fps": 24, "to_fps": 25}, "00:00:00:24"),
+    ("00:00:00:23", {"to": "smpte", "from_fps": 24, "to_fps": 25, "rounding": "down"}, "00:00:00:23"),
     ("1", {"from_": "samples", "to": "samples", "from_rate": 48000, "to_rate": 44100}, "1"),
     ("48001", {"from_": "samples", "to": "samples", "to_rate": 44100}, "44101"),
     # Any positive sample rate converts: 1/48000 s is 41.7 samples at 2 MHz.

@@ -1,6 +1,9 @@
 """LTC from Python: written as numpy arrays, read from arrays and files, the
 same answers as the library and the command give."""
 
+import os
+import signal
+
 import numpy as np
 import pytest
 
@@ -44,29 +47,116 @@ def test_reverse_and_speed_come_out_as_played():
     assert run.speed == pytest.approx(1.05, abs=0.002)
 
 
-def test_files(tmp_path):
-    path = tmp_path / "take.wav"
-    samples = tavro.ltc_write("10:00:00:00", 25, fps=25)
+def write_wave(path, samples, channels=2, channel=1):
     import wave
     with wave.open(str(path), "wb") as out:
-        out.setnchannels(2)
+        out.setnchannels(channels)
         out.setsampwidth(2)
         out.setframerate(48000)
-        stereo = np.zeros((len(samples), 2), dtype=np.int16)
-        stereo[:, 1] = np.round(samples * 32767).astype(np.int16)
-        out.writeframes(stereo.tobytes())
+        frames = np.zeros((len(samples), channels), dtype=np.int16)
+        frames[:, channel] = np.round(samples * 32767).astype(np.int16)
+        out.writeframes(frames.tobytes())
+
+
+def test_files(tmp_path):
+    path = tmp_path / "take.wav"
+    write_wave(path, tavro.ltc_write("10:00:00:00", 25, fps=25))
     recording = tavro.ltc_read(path, channel=1)
     assert (len(recording.frames), recording.sample_rate) == (25, 48000)
+    assert not any(frame.suspect for frame in recording.frames) and recording.warnings == []
     assert str(recording.timecode_at(48000 - 1)) == "10:00:00:24"
+    assert len(tavro.ltc_read(str(path).encode(), channel=1).frames) == 25
     with pytest.raises(tavro.TimecodeError) as silent:
         tavro.ltc_read(str(path), channel=0)
     assert silent.value.code == tavro.ErrorCode.NO_LTC
     with pytest.raises(tavro.TimecodeError) as missing:
         tavro.ltc_read(path, channel=2)
     assert missing.value.code == tavro.ErrorCode.BAD_SETTINGS
-    with pytest.raises(tavro.TimecodeError) as absent:
-        tavro.ltc_read(tmp_path / "absent.wav")
-    assert absent.value.code == tavro.ErrorCode.AUDIO_FILE
+
+
+def test_file_errors_are_the_errors_of_open(tmp_path):
+    good = tmp_path / "good.wav"
+    tavro.ltc_write("00:00:00:00", 5, fps=25, path=good)
+    # A NUL ends the name for the system: the name given is refused, not the part before it read.
+    for call in (lambda: tavro.ltc_read(f"{good}\x00junk"),
+                 lambda: tavro.ltc_write("00:00:00:00", 5, fps=25, path=f"{good}\x00junk", overwrite=True)):
+        with pytest.raises(ValueError, match="null"):
+            call()
+    (tmp_path / "folder.wav").mkdir()
+    for call, error, name in [
+        (lambda: tavro.ltc_read(tmp_path / "absent.wav"), FileNotFoundError, "absent.wav"),
+        (lambda: tavro.ltc_read(tmp_path / "folder.wav"), IsADirectoryError, "folder.wav"),
+        (lambda: tavro.ltc_write("00:00:00:00", 5, fps=25, path=tmp_path / "none" / "x.wav"), FileNotFoundError,
+         "none/x.wav"),
+        (lambda: tavro.ltc_write("00:00:00:00", 5, fps=25, path=tmp_path / "folder.wav", overwrite=True),
+         IsADirectoryError, "folder.wav"),
+        (lambda: tavro.ltc_write("00:00:00:00", 5, fps=25, path=good), FileExistsError, "good.wav"),
+    ]:
+        with pytest.raises(error) as raised:
+            call()
+        assert raised.value.filename == str(tmp_path / name)
+        # What the library was doing, in its words, after the system's reason.
+        assert str(tmp_path / name) in raised.value.__notes__[0]
+    with pytest.raises(FileExistsError) as exists:
+        tavro.ltc_write("00:00:00:00", 5, fps=25, path=good)
+    assert "overwrite=True" in exists.value.__notes__[0]
+
+
+@pytest.mark.skipif(os.geteuid() == 0, reason="root may write where nobody else may")
+def test_a_file_nobody_may_read_is_a_permission_error(tmp_path):
+    locked = tmp_path / "locked.wav"
+    tavro.ltc_write("00:00:00:00", 5, fps=25, path=locked)
+    locked.chmod(0)
+    with pytest.raises(PermissionError):
+        tavro.ltc_read(locked)
+
+
+def test_writing_a_file_replaces_it_only_when_asked(tmp_path):
+    path = tmp_path / "take.wav"
+    assert tavro.ltc_write("01:00:00:00", 50, fps=25, path=path) is None
+    written = tavro.ltc_read(path)
+    assert [frame.timecode for frame in written.frames] == [tavro.Timecode("01:00:00:00", 25) + k for k in range(50)]
+    before = path.read_bytes()
+    with pytest.raises(FileExistsError):
+        tavro.ltc_write("02:00:00:00", 10, fps=25, path=path)
+    assert path.read_bytes() == before
+    tavro.ltc_write("02:00:00:00", 10, fps=25, path=str(path), overwrite=True)
+    assert str(tavro.ltc_read(path).frames[0].timecode) == "02:00:00:00"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["take.wav"]
+
+
+def test_a_truncated_file_is_read_with_a_warning(tmp_path):
+    path = tmp_path / "cut.wav"
+    write_wave(path, tavro.ltc_write("00:00:00:00", 50, fps=25), channels=1, channel=0)
+    path.write_bytes(path.read_bytes()[:-48000])
+    with pytest.warns(UserWarning) as warned:
+        recording = tavro.ltc_read(path)
+    assert [str(w.message) for w in warned] == recording.warnings and len(recording.warnings) == 1
+    assert 0 < len(recording.frames) < 50
+
+
+def test_ctrl_c_stops_ltc_and_leaves_no_file(tmp_path):
+    def interrupt(*_):
+        raise KeyboardInterrupt
+
+    previous = signal.signal(signal.SIGALRM, interrupt)
+    old = tmp_path / "old.wav"
+    tavro.ltc_write("00:00:00:00", 25, fps=25, path=old)
+    kept = old.read_bytes()
+    minutes = tavro.ltc_write("00:00:00:00", 25 * 60 * 3, fps=25)
+    try:
+        # Each call takes far longer than the millisecond before the signal: it arrives inside.
+        for call in (lambda: tavro.ltc_write("00:00:00:00", 25 * 3600, fps=25, path=tmp_path / "new.wav"),
+                     lambda: tavro.ltc_write("00:00:00:00", 25 * 3600, fps=25, path=old, overwrite=True),
+                     lambda: tavro.ltc_write("00:00:00:00", 25 * 3600, fps=25),
+                     lambda: tavro.ltc_read(minutes)):
+            signal.setitimer(signal.ITIMER_REAL, 0.001)
+            with pytest.raises(KeyboardInterrupt):
+                call()
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["old.wav"] and old.read_bytes() == kept
 
 
 @pytest.mark.parametrize("call, error, code", [

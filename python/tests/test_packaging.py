@@ -53,7 +53,7 @@ def test_install_gives_a_working_package(build_dir, tmp_path):
     assert libraries and all("Library runpath: [$ORIGIN]" in dynamic for dynamic in runpaths.values()), runpaths
     module_file, text = fresh_interpreter(site, "import tavro; print(tavro.__file__); "
                                                 "print(tavro.format(2882880, format='smpte-drop'))")
-    assert module_file.startswith(str(site)) and text == "00;01;00;02"
+    assert module_file.startswith(str(site)) and text == "00:01:00;02"
 
 
 def test_install_writes_standard_metadata(build_dir, tmp_path):

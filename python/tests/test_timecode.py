@@ -70,6 +70,8 @@ def test_arithmetic_errors(expression, error):
     with pytest.raises(tavro.TimecodeError) as caught:
         expression()
     assert caught.value.code is error
+    if error is ErrorCode.RATE_MISMATCH:
+        assert str(caught.value).endswith("convert one with Timecode.convert_to")
 
 
 def test_arithmetic_type_errors():
@@ -85,14 +87,17 @@ def test_arithmetic_type_errors():
         Timecode(0, 25).minus(None)
 
 
-def test_comparison_is_by_instant_and_agrees_with_equality():
-    one_second = [Timecode(25, 25), Timecode(24, 24), Timecode(30, 30)]
+def test_comparison_is_by_the_instant_across_rates():
+    one_second = [Timecode(25, 25), Timecode(24, 24), Timecode(30, 30), Timecode(60, 60)]
     assert Timecode(24, 25) < Timecode(25, 25) <= Timecode(25, 25) < Timecode(26, 25)
     assert Timecode(1, 24) > Timecode(1, 25)
-    # Same instant, different rates: ordered, never equal.
-    assert len(set(one_second)) == 3
-    assert all(a != b for a in one_second for b in one_second if a is not b)
-    assert all((a < b) != (b < a) for a in one_second for b in one_second if a is not b)
+    # The same instant at other rates: equal, equal hashes, neither less; identical only to itself.
+    for a in one_second:
+        for b in one_second:
+            assert a == b and hash(a) == hash(b) and not a < b and a <= b and a >= b
+            assert a.identical(b) == (a is b)
+    assert len(set(one_second)) == 1 and Timecode(0, "29.97") == Timecode(0, "29.97df")
+    assert not Timecode(0, "29.97").identical(Timecode(0, "29.97df"))
     assert Timecode(0, 25) != "00:00:00:00"
     with pytest.raises(TypeError):
         Timecode(0, 25) < 0
@@ -157,7 +162,8 @@ def test_samples_and_displays():
     assert Timecode.from_samples(-1, rate=48000, fps=30).frames == -1
     assert Timecode(1, "29.97").first_sample(48000) == 1602
     tc = Timecode("01:00:00;00", "29.97df")
-    assert tc.format() == tavro.format(tc.first_sample(48000), fps=tc.fps) == "01;00;00;00"
+    assert tc.format() == tavro.format(tc.first_sample(48000), fps=tc.fps) == str(tc) == "01:00:00;00"
+    assert tc.format(drop_frame_style="all") == tc.to_string(drop_frame_style="all") == "01;00;00;00"
     assert tc.format(format="frames") == "107892"
     assert tc.format(format="samples", rate=48000) == str(tc.first_sample(48000))
     assert Timecode(-1, 30).to_string(wrap_24h=True) == "23:59:59:29"

@@ -1,4 +1,6 @@
-// Types of the interface that load() resolves to (the package's entries name them from here).
+// Types of the interface that load() resolves to (the package's entries name them from here). The
+// rules every surface shares (a sample's frame, rate changes, the drop-frame style, equality by the
+// instant, strict and lenient reading) are those of Tavro's general interface, in docs/rules.md.
 // Positions and frame counts are numbers holding whole numbers within
 // ±(2^53 - 1); anything else given is a TavroError (NOT_WHOLE_NUMBER, OUT_OF_RANGE) or a TypeError.
 // Every function refuses, with a TypeError naming it, an option it does not have.
@@ -54,6 +56,9 @@ export class FrameRate {
 
 export type Rounding = 'nearest' | 'down' | 'up';
 
+/** How a drop-frame timecode is written: 'frames' "01:00:00;00" (the default), 'all' "01;00;00;00". */
+export type DropFrameStyle = 'frames' | 'all';
+
 export interface ArithmeticOptions {
   /** Bring results into one day of labels, [00:00:00:00, 24:00:00:00). */
   wrap24h?: boolean;
@@ -88,6 +93,10 @@ export interface DisplayOptions {
   wrap24h?: boolean;
   /** Decimals of the seconds display, 0 to 9; default 3. */
   decimals?: number;
+  /** Drop-frame texts: 'frames' (default) writes ';' before the frames only, '01:00:00;00'; 'all' between every field, the host's '01;00;00;00'. Both are read. */
+  dropFrameStyle?: DropFrameStyle;
+  /** Plain numbers: ms with its tenths in full and no exponent ('3599996.4' for '3.6e+06'), clock time without its padding blanks. */
+  plain?: boolean;
 }
 
 export interface ReadOptions {
@@ -97,7 +106,7 @@ export interface ReadOptions {
    * character separates them, the last field being the frames, the one before it the seconds, then
    * minutes and hours; a '.' makes the digits after it a fraction of the field before it, and reading
    * ends there. A fraction of a frame is a position within the frame for parse, dropped by
-   * Timecode.parse.
+   * Timecode.parse. Empty or blank text is refused (EMPTY_TEXT) in either reading.
    * @example parse('00:00:00:30', { lenient: true }) === 48000 // frame 30 at 30 fps is one second
    * parse('1.2.3.4', { lenient: true }) === 1920 // frame 1.2 at 30 fps, 48 kHz
    * Timecode.parse('01:00:00.00', 30, { lenient: true }).frames === 1800 // one minute: '.00' is a fraction
@@ -148,15 +157,16 @@ export class Timecode {
   static evaluateMany(expressions: ArrayLike<string>, fps?: FrameRateLike, options?: ReadOptions): FramesAnswer;
   static convertMany(frames: ArrayLike<number>, fps: FrameRateLike, toFps: FrameRateLike,
     options?: { rounding?: Rounding }): FramesAnswer;
-  static toStringMany(frames: ArrayLike<number>, fps?: FrameRateLike, options?: { wrap24h?: boolean }): TextsAnswer;
+  static toStringMany(frames: ArrayLike<number>, fps?: FrameRateLike,
+    options?: { wrap24h?: boolean; dropFrameStyle?: DropFrameStyle }): TextsAnswer;
   /** The texts that new Timecode(frame, fps).format(options) gives. */
   static formatMany(frames: ArrayLike<number>, fps?: FrameRateLike, options?: Omit<DisplayOptions, 'fps'>): TextsAnswer;
   readonly frames: number;
   readonly fps: FrameRate;
   /** The earliest sample that shows this frame (48000 a second unless given). @example new Timecode(1, '29.97').firstSample(48000) === 1602 */
   firstSample(rate?: number): number;
-  /** '01:00:00:00'; '01:00:00;00' at drop-frame rates; '-00:00:00:01' before zero. */
-  toString(options?: { wrap24h?: boolean }): string;
+  /** '01:00:00:00'; '01:00:00;00' at drop-frame rates ('01;00;00;00' with dropFrameStyle 'all'); '-00:00:00:01' before zero. */
+  toString(options?: { wrap24h?: boolean; dropFrameStyle?: DropFrameStyle }): string;
   toJSON(): string;
   /** The text in any display at a sample rate, at the timecode's own frame rate. */
   format(options?: Omit<DisplayOptions, 'fps'>): string;
@@ -208,7 +218,7 @@ export interface ConvertOptions extends Omit<DisplayOptions, 'format'>, ReadOpti
 }
 /**
  * A text read in one display and written in another.
- * @example convert('01:00:00:00', { to: 'smpte-drop' }) === '01;00;00;00'; convert('01:00:00:00') === '1:00:00.000'
+ * @example convert('01:00:00:00', { to: 'smpte-drop' }) === '01:00:00;00'; convert('01:00:00:00') === '1:00:00.000'
  */
 export function convert(text: string, options?: ConvertOptions): string;
 
@@ -223,6 +233,8 @@ export interface CalcOptions extends ReadOptions {
   wrap24h?: boolean;
   /** Refuse an answer before 00:00:00:00 (NEGATIVE_RESULT). */
   noNegative?: boolean;
+  /** How a drop-frame answer is written. */
+  dropFrameStyle?: DropFrameStyle;
 }
 /**
  * The answer of `tavro calc`: a sum of timecodes and frame counts at one rate.
@@ -239,7 +251,7 @@ export function handler(nameOrGuid: string): string;
 /** The 19 native media handlers in the host's index order. */
 export function handlers(): { index: number; guid: string; name: string }[];
 /** Every display in number order, as `tavro formats` lists them. */
-export function formats(): { number: number; name: string; description: string }[];
+export function formats(): { number: number; name: string; title: string; description: string }[];
 
 /** The texts of many positions in one call. A failure throws for the first item that fails, with its index. */
 export function formatMany(samples: ArrayLike<number>, options?: DisplayOptions): string[];

@@ -3,7 +3,7 @@
 import type { Tavro } from './api.cjs';
 
 export type {
-  Tavro, ErrorCode, TavroError, FrameRateLike, FrameRate, Rounding, ArithmeticOptions, DisplayName, DisplayOptions,
+  Tavro, ErrorCode, TavroError, FrameRateLike, FrameRate, Rounding, DropFrameStyle, ArithmeticOptions, DisplayName, DisplayOptions,
   ReadOptions, Timecode, ConvertOptions, CalcOptions, FramesAnswer, TextsAnswer,
 } from './api.cjs';
 

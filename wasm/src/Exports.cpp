@@ -89,7 +89,7 @@ std::int64_t FromNumber(double value) {
 double ToNumber(std::int64_t value, std::string_view input = {}) {
     if (value < -kLargestExactNumber || value > kLargestExactNumber) {
         const std::string digits = std::to_string(value);
-        const std::string what = input.empty() ? digits : std::string(input) + " is " + digits + ", which";
+        const std::string what = input.empty() ? digits : Quoted(input) + " is " + digits + ", which";
         return FailNumber({ErrorCode::kOutOfRange,
                            what + " is beyond the integers a JavaScript number holds exactly (2^53 - 1 either way)",
                            input.empty() ? digits : std::string(input)});
@@ -121,11 +121,18 @@ int Answer(const Result<std::string>& text) { return text ? AnswerText(*text) : 
 
 const DisplayFormat& FormatOf(const void* handle) { return *static_cast<const DisplayFormat*>(handle); }
 
+// A drop-frame style's number, as tavro_drop_frame_style gives it; any other is the default.
+DropFrameStyle StyleOf(int style) {
+    return style == static_cast<int>(DropFrameStyle::kAllSemicolons) ? DropFrameStyle::kAllSemicolons
+                                                                     : DropFrameStyle::kSemicolonBeforeFrames;
+}
+
+// A rounding's number, as tavro_rounding gives it; any other is the default.
 Rounding RoundingOf(int rounding) {
     switch (rounding) {
-    case 1:
+    case static_cast<int>(Rounding::kDown):
         return Rounding::kDown;
-    case 2:
+    case static_cast<int>(Rounding::kUp):
         return Rounding::kUp;
     default:
         return Rounding::kNearest;
@@ -220,12 +227,13 @@ EMSCRIPTEN_KEEPALIVE int tavro_display_from_text(std::uint32_t length) {
     return 0;
 }
 
-// One "number\tname\tdescription" line for each display.
+// One "number\tname\ttitle\tdescription" line for each display.
 EMSCRIPTEN_KEEPALIVE int tavro_displays() {
     gOutput.clear();
     for (const DisplayInfo& info : AllDisplays()) {
         gOutput += std::to_string(static_cast<int>(info.display));
         (gOutput += '\t') += info.name;
+        (gOutput += '\t') += info.title;
         (gOutput += '\t') += info.description;
         gOutput += '\n';
     }
@@ -250,9 +258,22 @@ EMSCRIPTEN_KEEPALIVE int tavro_read_meter(int display, int tempoGiven, double te
 }
 
 // A checked DisplayFormat, on the heap until tavro_display_free; null on failure.
+// A rounding by its name ("nearest", "down", "up"): its number, or the error code negated.
+EMSCRIPTEN_KEEPALIVE int tavro_rounding(std::uint32_t length) {
+    const Result<Rounding> rounding = RoundingFromText(InputText(length));
+    return rounding ? static_cast<int>(*rounding) : Fail(rounding.error());
+}
+
+// A drop-frame style by its name ("frames", "all"): its number, or the error code negated.
+EMSCRIPTEN_KEEPALIVE int tavro_drop_frame_style(std::uint32_t length) {
+    const Result<DropFrameStyle> style = DropFrameStyleFromText(InputText(length));
+    return style ? static_cast<int>(*style) : Fail(style.error());
+}
+
 EMSCRIPTEN_KEEPALIVE DisplayFormat* tavro_display_make(int display, int sampleRate, int frameRate, double tempo,
                                                        int beatsPerBar, int beatUnit, int ticksPerBeat, double offsetMs,
-                                                       int duration, int wrap24Hours, int decimals) {
+                                                       int duration, int wrap24Hours, int decimals, int dropFrameStyle,
+                                                       int plainNumbers) {
     const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate) {
         Fail(rate.error());
@@ -266,6 +287,8 @@ EMSCRIPTEN_KEEPALIVE DisplayFormat* tavro_display_make(int display, int sampleRa
     settings.duration = duration != 0;
     settings.wrap24Hours = wrap24Hours != 0;
     settings.decimals = decimals;
+    settings.dropFrameStyle = StyleOf(dropFrameStyle);
+    settings.plainNumbers = plainNumbers != 0;
     Result<DisplayFormat> format = DisplayFormat::Make(settings);
     if (!format) {
         Fail(format.error());
@@ -375,11 +398,11 @@ EMSCRIPTEN_KEEPALIVE double tavro_timecode_first_sample(double frames, int frame
     return ToNumber(Timecode(FromNumber(frames), *rate).FirstSample(sampleRate));
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_timecode_to_string(double frames, int frameRate, int wrap24Hours) {
+EMSCRIPTEN_KEEPALIVE int tavro_timecode_to_string(double frames, int frameRate, int wrap24Hours, int dropFrameStyle) {
     const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
         return Fail(rate.error());
-    return AnswerText(Timecode(FromNumber(frames), *rate).ToString(wrap24Hours != 0));
+    return AnswerText(Timecode(FromNumber(frames), *rate).ToString({wrap24Hours != 0, StyleOf(dropFrameStyle)}));
 }
 
 EMSCRIPTEN_KEEPALIVE int tavro_timecode_format(double frames, int frameRate, const void* format) {
@@ -419,7 +442,7 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecode_compare(double frames, int frameRate, do
     const Result<FrameRate> otherRate = MakeRate(otherFrameRate);
     if (!rate || !otherRate)
         return Fail((rate ? otherRate : rate).error());
-    const std::weak_ordering order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
+    const auto order = Timecode(FromNumber(frames), *rate) <=> Timecode(FromNumber(other), *otherRate);
     return order < 0 ? 0 : order > 0 ? 2 : 1;
 }
 
@@ -486,12 +509,14 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecodes_convert(std::uint32_t count, int frameR
     return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_timecodes_to_string(std::uint32_t count, int frameRate, int wrap24Hours) {
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_to_string(std::uint32_t count, int frameRate, int wrap24Hours,
+                                                   int dropFrameStyle) {
     const Result<FrameRate> rate = MakeRate(frameRate);
     if (!rate)
         return Fail(rate.error());
+    const TextOptions options{wrap24Hours != 0, StyleOf(dropFrameStyle)};
     return WriteTimecodes(count, *rate, [&](const Timecode& timecode) {
-        gOutput += timecode.ToString(wrap24Hours != 0);
+        gOutput += timecode.ToString(options);
         return true;
     });
 }

@@ -84,6 +84,15 @@ Module['tavro'] = (() => {
     return result;
   }
 
+  // A number answer of a call on two timecodes: where their rates differ, the message says which
+  // JavaScript call converts one.
+  function checkSameRate(result) {
+    if (result === result) return result;
+    const error = failure();
+    if (error.code !== 'RATE_MISMATCH') throw error;
+    throw new TavroError(error.code, `${error.message}; timecode.convertTo(fps) converts one`, error.text);
+  }
+
   // Room for input in the module, kept between calls: it moves only when a longer input grows it.
   let inputAt = 0;
   let inputRoom = 0;
@@ -125,6 +134,7 @@ Module['tavro'] = (() => {
     let room = Math.max(inputRoom, count * 16);
     let start = inputRoomFor(room);
     let bytes = HEAPU8;
+    let ends = HEAPU32;
     let at = 0;
     for (let t = 0; t < count; ++t) {
       const line = texts[t];
@@ -138,6 +148,7 @@ Module['tavro'] = (() => {
         room = 2 * (at + length * 3);
         start = inputRoomFor(room);
         bytes = HEAPU8;
+        ends = HEAPU32;
       }
       const first = start + at;
       let i = 0;
@@ -149,7 +160,7 @@ Module['tavro'] = (() => {
         }
       }
       at += i === length ? i : encoder.encodeInto(line, bytes.subarray(first, first + length * 3)).written;
-      HEAPU32[endsAt + t] = at;
+      ends[endsAt + t] = at;
     }
     return count;
   }
@@ -279,15 +290,16 @@ Module['tavro'] = (() => {
     get [Symbol.toStringTag]() { return 'FrameRate'; }
   }
 
-  const roundings = { nearest: 0, down: 1, up: 2 };
+  // Roundings by name, as the C interface numbers them.
+  const roundingNumbers = new Map();
 
-  // A rounding's number for the C interface.
-  function roundingOf(rounding) {
-    if (!Object.hasOwn(roundings, rounding)) {
-      throw new TavroError('BAD_SETTINGS', `rounding ${describe(rounding)} is not one of nearest, down, up`,
-        String(rounding));
+  function roundingOf(name) {
+    let known = roundingNumbers.get(name);
+    if (known === undefined) {
+      known = check(_tavro_rounding(input(text(name, 'rounding'))));
+      roundingNumbers.set(name, known);
     }
-    return roundings[rounding];
+    return known;
   }
 
   // A frame position at a frame rate; immutable: its fields are private, read through getters.
@@ -343,7 +355,7 @@ Module['tavro'] = (() => {
     static framesBetween(from, to) {
       Timecode.#check(from, 'from');
       Timecode.#check(to, 'to');
-      return checkNumber(_tavro_frames_between(from.#frames, from.#fps[rateCode], to.#frames, to.#fps[rateCode]));
+      return checkSameRate(_tavro_frames_between(from.#frames, from.#fps[rateCode], to.#frames, to.#fps[rateCode]));
     }
 
     // Batches at one rate that go on past a refused item: { frames, errors } or { texts, errors },
@@ -371,10 +383,12 @@ Module['tavro'] = (() => {
     }
 
     static toStringMany(frames, fps = 30, options = undefined) {
-      const { wrap24h = false } = optionsOf(options, allowedOptions.toString, 'Timecode.toStringMany');
+      const { wrap24h = false, dropFrameStyle: style } =
+        optionsOf(options, allowedOptions.toString, 'Timecode.toStringMany');
       const frameRate = FrameRate.from(fps);
       const count = inputNumbers(frames, 'frames', 'Timecode.toStringMany');
-      return textsAnswer(count, _tavro_timecodes_to_string(count, frameRate[rateCode], flag(wrap24h, 'wrap24h')));
+      return textsAnswer(count, _tavro_timecodes_to_string(count, frameRate[rateCode], flag(wrap24h, 'wrap24h'),
+        dropFrameStyle(style)));
     }
 
     // The texts new Timecode(frame, fps).format(options) gives.
@@ -393,9 +407,10 @@ Module['tavro'] = (() => {
     }
 
     toString(options = undefined) {
-      const wrap24h = options === undefined ? false
-        : flag(optionsOf(options, allowedOptions.toString, 'Timecode.toString').wrap24h, 'wrap24h');
-      return output(_tavro_timecode_to_string(this.#frames, this.#fps[rateCode], wrap24h));
+      if (options === undefined) return output(_tavro_timecode_to_string(this.#frames, this.#fps[rateCode], false, -1));
+      const { wrap24h, dropFrameStyle: style } = optionsOf(options, allowedOptions.toString, 'Timecode.toString');
+      return output(_tavro_timecode_to_string(this.#frames, this.#fps[rateCode], flag(wrap24h, 'wrap24h'),
+        dropFrameStyle(style)));
     }
 
     toJSON() { return this.toString(); }
@@ -425,7 +440,7 @@ Module['tavro'] = (() => {
       const isFrames = typeof other !== 'object' || other === null || !(#frames in other);
       const frames = isFrames ? position(other, 'frames') : other.#frames;
       const otherRate = isFrames ? this.#fps : other.#fps;
-      return new Timecode(checkNumber(_tavro_timecode_add(this.#frames, this.#fps[rateCode], frames,
+      return new Timecode(checkSameRate(_tavro_timecode_add(this.#frames, this.#fps[rateCode], frames,
         otherRate[rateCode], isFrames, subtract, flag(wrap24h, 'wrap24h'), flag(allowNegative, 'allowNegative'))),
       this.#fps);
     }
@@ -489,6 +504,20 @@ Module['tavro'] = (() => {
     return known;
   }
 
+  // Drop-frame styles by name, as the C interface numbers them; -1 where none is given (the
+  // interface's default).
+  const styleNumbers = new Map();
+
+  function dropFrameStyle(name) {
+    if (name === undefined) return -1;
+    let known = styleNumbers.get(name);
+    if (known === undefined) {
+      known = check(_tavro_drop_frame_style(input(text(name, 'dropFrameStyle'))));
+      styleNumbers.set(name, known);
+    }
+    return known;
+  }
+
   // Beats per bar, beat unit and ticks per beat of a meter and ticks text, read by the C interface
   // with its rule for a display's tempo; kept by what they were read from, for reuse.
   const meters = new Map();
@@ -531,12 +560,14 @@ Module['tavro'] = (() => {
     const duration = flag(options.duration, 'duration');
     const wrap24h = flag(options.wrap24h, 'wrap24h');
     const decimals = int32(options.decimals ?? 3, 'BAD_SETTINGS', 'decimals');
+    const style = dropFrameStyle(options.dropFrameStyle);
+    const plain = flag(options.plain, 'plain');
     const settings = [display, rate, frameRate, tempo, beatsPerBar, beatUnit, ticks, offsetMs, duration, wrap24h,
-      decimals];
+      decimals, style, plain];
     const kept = displayFormats.find((entry) => entry.settings.every((value, i) => value === settings[i]));
     if (kept !== undefined) return kept.handle;
     const handle = _tavro_display_make(display, rate, frameRate[rateCode], tempo, beatsPerBar, beatUnit, ticks,
-      offsetMs, duration, wrap24h, decimals);
+      offsetMs, duration, wrap24h, decimals, style, plain);
     if (handle === 0) throw failure();
     if (displayFormats.length === displayFormatsKept) _tavro_display_free(displayFormats.pop().handle);
     displayFormats.unshift({ settings, handle });
@@ -545,19 +576,20 @@ Module['tavro'] = (() => {
 
   // The options each function takes: any other is refused, as the command refuses an unknown option,
   // so that a misspelt one is not silently left out.
-  const displayKeys = ['format', 'rate', 'fps', 'tempo', 'meter', 'ticks', 'offsetMs', 'duration', 'wrap24h', 'decimals'];
+  const displayKeys = ['format', 'rate', 'fps', 'tempo', 'meter', 'ticks', 'offsetMs', 'duration', 'wrap24h', 'decimals',
+    'dropFrameStyle', 'plain'];
   const allowedOptions = {
     format: new Set(displayKeys),
     parse: new Set([...displayKeys, 'lenient']),
     convert: new Set([...displayKeys.filter((key) => key !== 'format'), 'from', 'to', 'fromFps', 'toFps', 'fromRate',
       'toRate', 'lenient', 'rounding']),
-    calc: new Set(['fps', 'diff', 'frames', 'wrap24h', 'noNegative', 'lenient']),
+    calc: new Set(['fps', 'diff', 'frames', 'wrap24h', 'noNegative', 'lenient', 'dropFrameStyle']),
     note: new Set(['flats', 'ascii']),
     frameRate: new Set(['dropFrame']),
     timecodeParse: new Set(['lenient']),
     fromSamples: new Set(['rate', 'fps']),
     evaluate: new Set(['wrap24h', 'allowNegative', 'lenient']),
-    toString: new Set(['wrap24h']),
+    toString: new Set(['wrap24h', 'dropFrameStyle']),
     timecodeFormat: new Set(displayKeys.filter((key) => key !== 'fps')),
     convertTo: new Set(['rounding']),
     arithmetic: new Set(['wrap24h', 'allowNegative']),
@@ -613,17 +645,18 @@ Module['tavro'] = (() => {
   function calc(expression, end, options) {
     if (options === undefined && typeof end === 'object' && end !== null) [end, options] = [undefined, end];
     options = optionsOf(options, allowedOptions.calc, 'calc');
-    const { fps = 30, frames = false, wrap24h = false, noNegative = false, lenient = false } = options;
+    const { fps = 30, frames = false, wrap24h = false, noNegative = false, lenient = false, dropFrameStyle: style } =
+      options;
     const diffing = flag(options.diff, 'diff');
     if (diffing !== (end !== undefined)) {
       throw new TypeError(diffing ? 'calc with diff takes two timecodes, from and to' : 'calc takes an end only with diff');
     }
     const rate = FrameRate.from(fps);
+    const arithmetic = { wrap24h, allowNegative: !flag(noNegative, 'noNegative') };
     const answer = diffing
-      ? new Timecode(Timecode.framesBetween(Timecode.parse(expression, rate, { lenient }),
-        Timecode.parse(text(end, 'end'), rate, { lenient })), rate)
-      : Timecode.evaluate(expression, rate, { wrap24h, allowNegative: !flag(noNegative, 'noNegative'), lenient });
-    return flag(frames, 'frames') ? String(answer.frames) : answer.toString({ wrap24h });
+      ? Timecode.parse(text(end, 'end'), rate, { lenient }).minus(Timecode.parse(expression, rate, { lenient }), arithmetic)
+      : Timecode.evaluate(expression, rate, { ...arithmetic, lenient });
+    return flag(frames, 'frames') ? String(answer.frames) : answer.toString({ wrap24h, dropFrameStyle: style });
   }
 
   // The nearest note of a frequency.  note(466.16) === 'A♯/Bb4'; note(466.16, { flats: true }) === 'Bb4'
@@ -648,8 +681,8 @@ Module['tavro'] = (() => {
   // Every display, as `tavro formats` lists them.
   function formats() {
     return output(_tavro_displays()).split('\n').slice(0, -1).map((line) => {
-      const [display, name, description] = line.split('\t');
-      return { number: Number(display), name, description };
+      const [display, name, title, description] = line.split('\t');
+      return { number: Number(display), name, title, description };
     });
   }
 
@@ -693,13 +726,11 @@ Module['tavro'] = (() => {
     const display = formatOf(options);
     const lenient = flag(options.lenient, 'lenient');
     const count = inputTexts(texts, 'parseMany');
-    const samples = new Float64Array(count);
-    if (count === 0) return samples;
+    if (count === 0) return new Float64Array(0);
     const code = _tavro_parse_many(display, count, lenient);
     if (code < 0) throw failure(ints()[0]);
     const start = _tavro_numbers() >> 3;
-    samples.set(HEAPF64.subarray(start, start + count));
-    return samples;
+    return HEAPF64.slice(start, start + count);
   }
 
   return {

@@ -48,6 +48,14 @@ describe('programs in Node', () => {
     });
   }
 
+  it('names its licence, author and keywords, and ships the licence', () => {
+    const { license, author, keywords } = JSON.parse(readFileSync(path.join(packageDir, 'package.json'), 'utf8'));
+    assert.equal(license, 'MIT');
+    assert.match(author, /\S/);
+    assert.ok(keywords.includes('timecode'));
+    assert.match(readFileSync(path.join(packageDir, 'LICENSE'), 'utf8'), /^MIT License/);
+  });
+
   it('keeps an uncaught error\'s report short, the module\'s .wasm off its lines', () => {
     const { status, stderr } = node(path.join(folder, 'uncaught.mjs'));
     assert.equal(status, 1);

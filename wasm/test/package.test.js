@@ -67,9 +67,11 @@ describe('format and parse', () => {
     // samples, options, text
     [178710400, {}, '01:02:03:04'],
     [178710400, { format: 'smpte' }, '01:02:03:04'],
-    [2882880, { fps: '29.97df' }, '00;01;00;02'],
-    [2882880, { format: 'smpte-drop' }, '00;01;00;02'],
-    [2882880, { format: 4 }, '00;01;00;02'],
+    [2882880, { fps: '29.97df' }, '00:01:00;02'],
+    [2882880, { format: 'smpte-drop' }, '00:01:00;02'],
+    [2882880, { format: 4 }, '00:01:00;02'],
+    [2882880, { format: 'smpte-drop', dropFrameStyle: 'all' }, '00;01;00;02'],
+    [172800000, { format: 'ms', plain: true }, '3600000'],
     [178710400, { format: 'samples' }, '178710400'],
     [12345, { format: 'ms' }, '257.2'],
     [172800000, { format: 'ms' }, '3.6e+06'],
@@ -134,7 +136,7 @@ describe('errors', () => {
     // call, code, text, message
     [() => parse('00:00:00:30'), 'FIELD_OUT_OF_RANGE', '00:00:00:30', /frame 30 does not exist at 30 fps/],
     [() => parse('00:01:00;00', { fps: '29.97df' }), 'NO_SUCH_DROP_FRAME_LABEL', '00:01:00;00',
-      /minute 1 starts at 00:01:00;02/],
+      /minute 1 starts at '00:01:00;02'/],
     [() => parse('00:00:01;00', { fps: 25 }), 'WRONG_SEPARATOR', '00:00:01;00'],
     [() => parse('01:00:00'), 'WRONG_FIELD_COUNT', '01:00:00'],
     [() => parse('01:00:00:0x'), 'STRAY_CHARACTER', '01:00:00:0x'],
@@ -148,8 +150,10 @@ describe('errors', () => {
     [() => format(1, { format: 'nonsense' }), 'BAD_SETTINGS', 'nonsense'],
     [() => format(1, { format: 'beats' }), 'BAD_METER', 'beats', /needs a tempo/],
     [() => format(1, { format: 'beats', tempo: 120, meter: 'four' }), 'BAD_METER', 'four'],
-    [() => format(1, { meter: '4-4' }), 'BAD_METER', '4-4', /^meter 4-4 is not a time signature/],
-    [() => format(1, { format: 'bars-beats', tempo: 120, ticks: 'lots' }), 'BAD_METER', 'lots', /^ticks lots is not/],
+    [() => format(1, { meter: '4-4' }), 'BAD_METER', '4-4', /^meter '4-4' is not a time signature/],
+    [() => format(1, { format: 'bars-beats', tempo: 120, ticks: 'lots' }), 'BAD_METER', 'lots', /^ticks 'lots' is not/],
+    [() => format(1, { dropFrameStyle: 'some' }), 'BAD_SETTINGS', 'some'],
+    [() => new Timecode(0, 25).plus(new Timecode(0, 30)), 'RATE_MISMATCH', undefined, /convertTo/],
     [() => format(1, { format: 'beats', tempo: -2.5 }), 'BAD_METER', '-2.5', /^-2.5 is not a tempo/],
     [() => convert('1', { from: 'samples', toRate: 0 }), 'BAD_SAMPLE_RATE', undefined],
     [() => convert(String(2 ** 52), { from: 'samples', to: 'samples', toRate: 2147483647 }), 'OUT_OF_RANGE',
@@ -219,6 +223,7 @@ describe('Timecode', () => {
       assert.ok(timecode.fps.equals(FrameRate.from(rate)));
     }
     assert.equal(new Timecode(-1, 30).toString({ wrap24h: true }), '23:59:59:29');
+    assert.equal(new Timecode(107892, '29.97df').toString({ dropFrameStyle: 'all' }), '01;00;00;00');
     throwsTavro(() => Timecode.parse('00:00:00:25', 25), 'FIELD_OUT_OF_RANGE', '00:00:00:25');
     assert.equal(Timecode.parse('00:00:00:25', 25, { lenient: true }).frames, 25);
   });
@@ -240,7 +245,7 @@ describe('Timecode', () => {
     // The order across rates is the table's (conformance.test.js); here equals and identical keep to it.
     const at25 = new Timecode(25, 25);
     const at30 = new Timecode(30, 30);
-    assert.equal(at25.compare(at30), -at30.compare(at25));
+    assert.equal(at25.compare(at30) + at30.compare(at25), 0);
     assert.equal(at25.compare(new Timecode(31, 30)), -1);
     assert.equal(at25.equals(at30), at25.compare(at30) === 0);
     assert.deepEqual([at25.identical(new Timecode(25, '25')), at25.identical(at30), at25.identical(25),
@@ -277,7 +282,8 @@ describe('Timecode', () => {
 
 describe('convert, calc, note, handler', () => {
   it('converts between displays and rates', () => {
-    assert.equal(convert('01:00:00:00', { to: 'smpte-drop' }), '01;00;00;00');
+    assert.equal(convert('01:00:00:00', { to: 'smpte-drop' }), '01:00:00;00');
+    assert.equal(convert('01:00:00:00', { to: 'smpte-drop', dropFrameStyle: 'all' }), '01;00;00;00');
     assert.equal(convert('01:00:00;00', { from: 'smpte-drop', to: 'decimal' }), '   59:59.996');
     assert.equal(convert('01:00:00:00'), '1:00:00.000');
     assert.equal(convert('01:00:00:00', { fromFps: 25, toFps: 30, to: 'smpte' }), '01:00:00:00');
@@ -293,6 +299,10 @@ describe('convert, calc, note, handler', () => {
       '00:00:00:00 - 00:00:01:00');
     assert.equal(calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df', frames: true }), '1798');
     assert.equal(calc('00:59:00;02', '01:00:00;00', { diff: true, fps: '29.97df' }), '00:00:59;28');
+    // A difference takes the arithmetic options as a sum does.
+    assert.equal(calc('00:00:02:00', '00:00:01:00', { diff: true, fps: 25, wrap24h: true, frames: true }), '2159975');
+    assert.throws(() => calc('00:00:02:00', '00:00:01:00', { diff: true, fps: 25, noNegative: true }),
+      (error) => error.code === 'NEGATIVE_RESULT');
     throwsTavro(() => calc('00:59:00;00', '01:00:00;00', { diff: true, fps: '29.97df' }), 'NO_SUCH_DROP_FRAME_LABEL',
       '00:59:00;00');
     assert.throws(() => calc('00:00:00:00', '00:00:01:00'), TypeError);
@@ -331,7 +341,7 @@ describe('formatMany and parseMany', () => {
   }
 
   it('reads leniently when asked, texts that hold a line break, long ones and others than ASCII', () => {
-    for (const texts of [['1.2.3.4', '01:00:00\n:00', '', '5'],
+    for (const texts of [['1.2.3.4', '01:00:00\n:00', ' 5', '5'],
       ['00:00:01:00', '00:0é:01:00', `${'0'.repeat(80)}1:00:00:00`, 'ü', '00:00:02:00']]) {
       assert.deepEqual(Array.from(parseMany(texts, { lenient: true })),
         texts.map((text) => parse(text, { lenient: true })));

@@ -147,12 +147,12 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     const shown = await lines();
     assert.equal(shown.length, 3);
     assert.equal(shown[0].answer, 'frame 107892');
-    assert.equal(shown[0].displays.smpte, '01;00;00;00');
+    assert.equal(shown[0].displays.smpte, '01:00:00;00');
     assert.equal(shown[0].displays.frames, '107892');
     assert.equal(shown[0].displays.decimal.trim(), '59:59.996');
-    assert.equal(shown[1].displays.smpte, '00;59;59;29');
+    assert.equal(shown[1].displays.smpte, '00:59:59;29');
     assert.equal(shown[2].line, '3');
-    assert.match(shown[2].error, /00:01:00;00 does not exist at 29\.97 drop-frame: minute 1 starts at 00:01:00;02/);
+    assert.match(shown[2].error, /'00:01:00;00' does not exist at 29\.97 drop-frame: minute 1 starts at '00:01:00;02'/);
     assert.equal(await textOf('#summary'), '3 lines, 1 error, 2 displays not shown');
     assert.match(await textOf('#version'), /Tavro \d+\.\d+\.\d+/);
   });
@@ -215,7 +215,8 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.match(await textOf('#musical-problem'), /^Tempo is empty/);
     assert.equal(await page.$eval('#tempo', (node) => node.getAttribute('aria-invalid')), 'true');
     const notes = await page.$$eval('#notes li', (items) => items.map((item) => item.textContent));
-    assert.deepEqual(notes.map((note) => note.match(/\b(beats|bars-beats)\b/)?.[0]), ['beats', 'bars-beats']);
+    assert.deepEqual(notes.map((note) => note.match(/\b(bars, beats and ticks|beats)\b/)?.[0]),
+      ['beats', 'bars, beats and ticks']);
     assert.ok(notes.every((note) => note.includes('Tempo is empty')), notes.join('\n'));
     assert.equal((await lines())[0].displays.smpte, '01:00:00:00', 'the other displays stay');
     await page.type('#tempo', '0');
@@ -311,7 +312,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.ok(counts.drawn > 0 && counts.drawn < 500, `${counts.drawn} lines drawn in full`);
     // Far lines are in the page's text, for find-in-page and screen readers.
     const text = await page.$eval('#results', (node) => node.textContent);
-    assert.ok(text.includes('line 2901  00:00:00:25  ⚠ frame 25 does not exist at 25 fps'), 'a far error');
+    assert.ok(text.includes("line 2901  00:00:00:25  ⚠ '00:00:00:25': frame 25 does not exist at 25 fps"), 'a far error');
     assert.ok(text.includes('line 3000  74975  → 00:49:59:00 at 25'), 'the last line');
     // A keystroke in the first line redraws that line alone.
     await page.evaluate(() => document.querySelector('#results .line[data-line="2"]').classList.add('marked'));
@@ -336,7 +337,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     await enter('01:00:00:00\n\n00:00:00:99\n00:00:00:01');
     await page.click('#copy');
     await page.waitForFunction(() => document.getElementById('summary').textContent.startsWith('Copied'));
-    const expected = '01:00:00:00\n\nerror: frame 99 does not exist at 30 fps (frames run 0 to 29)\n00:00:00:01';
+    const expected = "01:00:00:00\n\nerror: '00:00:00:99': frame 99 does not exist at 30 fps (frames run 0 to 29)\n00:00:00:01";
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), expected);
     assert.equal(await textOf('#summary'), 'Copied the answers of 3 lines as text.');
 
@@ -487,7 +488,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     });
     await local.goto(pathToFileURL(path.join(pageDir, 'index.html')).href);
     await local.waitForSelector('body[data-ready="true"]', { timeout: 10000 });
-    assert.equal(await local.$eval('#results [data-display="smpte"] dd', (node) => node.textContent), '01;00;00;00');
+    assert.equal(await local.$eval('#results [data-display="smpte"] dd', (node) => node.textContent), '01:00:00;00');
     assert.equal(await local.$('link[rel=manifest]'), null);
     assert.equal(await local.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
     assert.deepEqual(errors, []);

@@ -26,7 +26,8 @@ const same: boolean = later.equals(sum) || later.identical(sum);
 const batch: number = Timecode.parseMany(['00:00:01:00'], 25).frames[0] + Timecode.convertMany([1], 24, 25).errors.length;
 const batchTexts: string[] = Timecode.formatMany([1], 25, { format: 'ms' }).texts;
 const names: string[] = [note(440, { flats: true }), handler('CodecWav'), version, later.format({ format: 'ms' })];
-const texts: string[] = formatMany([0, 48000], { format: 'smpte-drop' });
+const texts: string[] = formatMany([0, 48000], { format: 'smpte-drop', dropFrameStyle: 'all', plain: true });
+const styled: string = later.toString({ dropFrameStyle: 'frames' }) + formats()[0].title;
 const positions: Float64Array = parseMany(texts, { format: 'smpte-drop' });
 const listed: number = handlers()[0].index + formats()[0].number + later.fps.nominal;
 
@@ -42,6 +43,8 @@ try {
 
 // @ts-expect-error a position is a number
 format('48000');
+// @ts-expect-error a drop-frame style is frames or all
+format(0, { dropFrameStyle: 'semicolons' });
 // @ts-expect-error rounding is nearest, down or up
 later.convertTo(25, { rounding: 'sideways' });
 // @ts-expect-error the code is one of the listed ones
@@ -53,4 +56,4 @@ calc('00:00:00:00', '00:00:01:00', { fps: 25 });
 // @ts-expect-error the package's entry exports load() only: the classes are members of what it resolves to
 import('tavro').then(({ Timecode: notExported }) => notExported);
 
-console.log(tavro.version, batch, batchTexts, same, sameInstant, dropFrame, samples, converted, answers, frames, order, names, positions, listed, wrong);
+console.log(tavro.version, styled, batch, batchTexts, same, sameInstant, dropFrame, samples, converted, answers, frames, order, names, positions, listed, wrong);
