@@ -5,6 +5,7 @@
 
 #include "Timecode/Display.h"
 #include "Timecode/Footage.h"
+#include "Timecode/Timecode.h"
 
 using namespace tavro::timecode;
 
@@ -99,6 +100,37 @@ TEST(Footage, RefusesFramesBeyondTheirFoot) {
     EXPECT_EQ(GaugeFromText("16mm").value(), FilmGauge::k16mm);
     EXPECT_EQ(GaugeFromText("35mm").error().message,
               "gauge '35mm' is not a film gauge: 35mm-4perf, 35mm-3perf, 35mm-2perf, 16mm");
+}
+
+// With a gauge, Evaluate reads FEET+FF terms (no blank around their "+"); without one, "1+2" is a sum.
+TEST(Footage, SumsTakeFeetAndFramesTerms) {
+    const FrameRate film = *FrameRate::Parse("24");
+    static const struct {
+        const char* expression;
+        FilmGauge gauge;
+        std::int64_t frames; // -1: refused with `code`
+        ErrorCode code;
+    } cases[] = {
+        {"90+08 + 00:00:01:00", FilmGauge::k35mm4Perf, 1472, {}},
+        {"1+2", FilmGauge::k16mm, 42, {}},
+        {"1 + 2", FilmGauge::k16mm, 3, {}},
+        {"2+21 - 1", FilmGauge::k35mm3Perf, 62, {}},
+        {"-1+00", FilmGauge::k35mm4Perf, -16, {}},
+        {"1+21", FilmGauge::k35mm3Perf, -1, ErrorCode::kFieldOutOfRange},
+        {"99999999999999999999+00", FilmGauge::k35mm4Perf, -1, ErrorCode::kOutOfRange},
+    };
+    for (const auto& c : cases) {
+        const Result<Timecode> sum = Evaluate(c.expression, film, {}, Reading::kStrict, c.gauge);
+        if (c.frames == -1) {
+            ASSERT_FALSE(sum) << c.expression;
+            EXPECT_EQ(sum.error().code, c.code) << sum.error().message;
+        } else {
+            ASSERT_TRUE(sum) << c.expression << ": " << sum.error().message;
+            EXPECT_EQ(sum->Frames(), c.frames) << c.expression;
+        }
+    }
+    EXPECT_EQ(Evaluate("1+2", film)->Frames(), 3);
+    EXPECT_EQ(ToString(FootageOf(-17, FilmGauge::k35mm4Perf)), "-1+01");
 }
 
 // The feet+frames display of each gauge writes a frame's footage and reads it

@@ -63,4 +63,54 @@ TEST_F(FrameCommands, AnswerEachTimecode) {
         Check(c);
 }
 
+// convert keeps the frames, calc counts feet, and the feet+frames display takes a gauge.
+TEST_F(FrameCommands, KeepFramesAndCountFeet) {
+    const cli_test::Case cases[] = {
+        {{"convert", "01:00:01:00", "00:59:59:23", "--from-fps", "24", "--to-fps", "25", "--to", "smpte", "--keep",
+          "frames", "--anchor", "01:00:00:00"},
+         "",
+         "01:00:00:24\n00:59:59:24\n",
+         "",
+         0},
+        {{"convert", "13:47:11:23", "--from-fps", "23.976", "--to-fps", "24", "--to", "smpte", "--keep", "frames"},
+         "",
+         "13:47:11:23\n",
+         "",
+         0},
+        {{"convert", "00:00:00:00", "--from-fps", "30", "--to-fps", "25", "--to", "smpte", "--keep", "frames",
+          "--anchor", "00:00:00:29"},
+         "",
+         "\n",
+         "'00:00:00:29' at 30 fps has no label at 25 fps",
+         1},
+        {{"convert", "1", "--from", "samples", "--to", "smpte", "--keep", "frames"},
+         "",
+         "",
+         "has no frames to keep",
+         2},
+        {{"convert", "0", "--to", "smpte", "--keep", "frames", "--rounding", "down"}, "", "", "rounds nothing", 2},
+        {{"convert", "0", "--to", "smpte", "--anchor", "00:00:00:00"}, "", "", "keeping the instant counts none", 2},
+        {{"format", "3024000", "--format", "feet-frames", "--fps", "24", "--gauge", "35mm-3perf"},
+         "",
+         "70+19\n",
+         "",
+         0},
+        {{"parse", "1+21", "--format", "feet-frames", "--fps", "24", "--gauge", "35mm-3perf"},
+         "",
+         "\n",
+         "frame 21 does not exist in foot 1 of 3-perf 35 mm film",
+         1},
+        {{"format", "0", "--format", "feet-frames", "--gauge", "70mm"}, "", "", "gauge '70mm' is not a film gauge", 2},
+        {{"calc", "90+08 + 00:00:01:00", "--fps", "24", "--feet"}, "", "92+00\n", "", 0},
+        {{"calc", "1+2", "1 + 2", "--gauge", "16mm", "--frames"}, "", "42\n3\n", "", 0},
+        {{"calc", "--diff", "1+00", "2+00", "--fps", "24", "--feet", "--gauge", "35mm-3perf"}, "", "1+00\n", "", 0},
+        {{"calc", "0 - 1", "--fps", "24", "--feet", "--gauge", "35mm-3perf"}, "", "-0+01\n", "", 0},
+        {{"calc", "00:00:01:00", "--fps", "25", "--samples", "--rate", "44100"}, "", "44100\n", "", 0},
+        {{"calc", "01:00:00;00", "--fps", "29.97df", "--seconds"}, "", "8999991/2500\n", "", 0},
+        {{"calc", "1", "--frames", "--feet"}, "", "", "--frames excludes --feet", 2},
+    };
+    for (const cli_test::Case& c : cases)
+        Check(c);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Timecode/Convert.h"
 #include "Timecode/SpeedChange.h"
 
 using namespace tavro::timecode;
@@ -130,6 +131,29 @@ TEST(SpeedChange, SamplesMoveWithTheirFrames) {
     EXPECT_EQ(SpeedChange::Make(Rate("25"), Rate("24"))->ApplyToSamples(INT64_MAX, 48000).error().code,
               ErrorCode::kOutOfRange);
     EXPECT_EQ(pal.ApplyToSamples(0, 0).error().code, ErrorCode::kBadSampleRate);
+}
+
+// Convert between frame displays keeps the frames when asked, and only there.
+TEST(SpeedChange, ConvertKeepsTheFramesWhenAsked) {
+    DisplaySettings settings;
+    settings.frameRate = Rate("24");
+    const DisplayFormat film = *DisplayFormat::Make(settings);
+    settings.frameRate = Rate("25");
+    const DisplayFormat pal = *DisplayFormat::Make(settings);
+    settings.display = Display::kSamples;
+    const DisplayFormat samples = *DisplayFormat::Make(settings);
+    ConvertOptions frames;
+    frames.keep = Keep::kFrames;
+    EXPECT_EQ(Convert("01:00:01:00", film, pal, frames).value(), "00:57:36:24");
+    frames.anchor = At("01:00:00:00", "24");
+    EXPECT_EQ(Convert("01:00:01:00", film, pal, frames).value(), "01:00:00:24");
+    EXPECT_EQ(Convert("01:00:01:00", film, pal).value(), "01:00:01:00") << "the instant, by default";
+    EXPECT_EQ(Convert("1", samples, pal, frames).error().code, ErrorCode::kBadSettings);
+    frames.rounding = Rounding::kDown;
+    EXPECT_EQ(Convert("0", film, pal, frames).error().code, ErrorCode::kBadSettings);
+    ConvertOptions instant;
+    instant.anchor = At("00:00:00:00", "24");
+    EXPECT_EQ(Convert("0", film, pal, instant).error().code, ErrorCode::kBadSettings);
 }
 
 TEST(SpeedChange, OneCallFormsAnchorAtZeroAndAtARangesStart) {

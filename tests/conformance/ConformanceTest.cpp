@@ -5,7 +5,6 @@
 #include "Cases.h"
 #include "Timecode/Convert.h"
 #include "Timecode/Display.h"
-#include "Timecode/Fields.h"
 #include "Timecode/MediaHandlers.h"
 #include "Timecode/Notes.h"
 #include "Timecode/Timecode.h"
@@ -56,13 +55,9 @@ tc::Result<tc::DisplayFormat> DisplayOf(const Case& c, const std::string& format
     const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(c.Value("drop-frame-style", "frames"));
     if (!style)
         return style.error();
-    const tc::Result<tc::FilmGauge> gauge = tc::GaugeFromText(c.Value("gauge", "35mm-4perf"));
-    if (!gauge)
-        return gauge.error();
     tc::DisplaySettings settings;
     settings.display = *display;
     settings.dropFrameStyle = *style;
-    settings.gauge = *gauge;
     settings.plainNumbers = c.Has("plain");
     settings.sampleRate = static_cast<int>(Whole(c.Value(side + "rate", c.Value("rate", "48000"))));
     settings.frameRate = *rate;
@@ -93,48 +88,20 @@ Answer Calc(const Case& c) {
     if (Failed(style, answer))
         return answer;
     const tc::ArithmeticOptions options{c.Has("wrap-24h"), !c.Has("no-negative")};
-    // Feet+frames terms with a gauge, or where the answer is feet+frames.
-    std::optional<tc::FilmGauge> gauge;
-    if (c.Has("gauge") || c.Has("feet")) {
-        const tc::Result<tc::FilmGauge> named = tc::GaugeFromText(c.Value("gauge", "35mm-4perf"));
-        if (Failed(named, answer))
-            return answer;
-        gauge = *named;
-    }
-    const auto evaluate = [&](std::string_view text, const tc::ArithmeticOptions& with) {
-        return gauge ? tc::Evaluate(text, *rate, with, ReadingOf(c), *gauge)
-                     : tc::Evaluate(text, *rate, with, ReadingOf(c));
-    };
     tc::Result<tc::Timecode> result = tc::Timecode();
     if (c.op == "calc") {
-        result = evaluate(c.input, options);
+        result = tc::Evaluate(c.input, *rate, options, ReadingOf(c));
     } else {
         const std::size_t space = c.input.find(' ');
-        const auto term = [&](std::string_view word) {
-            return gauge ? evaluate(word, {}) : tc::Timecode::Parse(word, *rate, ReadingOf(c));
-        };
-        const tc::Result<tc::Timecode> from = term(c.input.substr(0, space));
-        const tc::Result<tc::Timecode> to = term(c.input.substr(space + 1));
+        const tc::Result<tc::Timecode> from = tc::Timecode::Parse(c.input.substr(0, space), *rate, ReadingOf(c));
+        const tc::Result<tc::Timecode> to = tc::Timecode::Parse(c.input.substr(space + 1), *rate, ReadingOf(c));
         if (Failed(from, answer) || Failed(to, answer))
             return answer;
         result = to->Minus(*from, options);
     }
     if (Failed(result, answer))
         return answer;
-    if (c.Has("samples")) {
-        const tc::Result<std::int64_t> first = result->FirstSample(static_cast<int>(Whole(c.Value("rate", "48000"))));
-        if (!Failed(first, answer))
-            answer.text = std::to_string(*first);
-    } else if (c.Has("seconds")) {
-        const tc::Result<tc::Ratio> exact = tc::ExactSeconds(*result);
-        if (!Failed(exact, answer))
-            answer.text = tc::ToString(*exact);
-    } else if (c.Has("feet")) {
-        answer.text = tc::ToString(tc::FootageOf(result->Frames(), *gauge));
-    } else {
-        answer.text =
-            c.Has("frames") ? std::to_string(result->Frames()) : result->ToString({c.Has("wrap-24h"), *style});
-    }
+    answer.text = c.Has("frames") ? std::to_string(result->Frames()) : result->ToString({c.Has("wrap-24h"), *style});
     return answer;
 }
 
@@ -191,14 +158,6 @@ Answer AnswerOf(const Case& c) {
             if (Failed(rounding, answer))
                 return answer;
             options.rounding = *rounding;
-        }
-        if (c.Value("keep", "instant") == "frames")
-            options.keep = tc::Keep::kFrames;
-        if (c.Has("anchor")) {
-            const tc::Result<tc::Timecode> anchor = tc::Timecode::Parse(c.Value("anchor", ""), from->CountingRate());
-            if (Failed(anchor, answer))
-                return answer;
-            options.anchor = *anchor;
         }
         const tc::Result<std::string> text = tc::Convert(c.input, *from, *to, options);
         if (!Failed(text, answer))
