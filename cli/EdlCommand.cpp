@@ -70,6 +70,18 @@ Result<Edl> ReadList(const EdlOptions& options, const FrameRate& rate) {
 // Where messages say a list came from.
 std::string Where(const EdlOptions& options) { return options.path == "-" ? "standard input" : options.path; }
 
+// The list of FILE at --fps into `list`: kExitOk, or the status of the message written.
+int Load(const EdlOptions& options, std::optional<Edl>& list) {
+    const Result<FrameRate> rate = RateOption("--fps", options.fps);
+    if (!rate)
+        return FailWith(rate.error(), "");
+    Result<Edl> read = ReadList(options, *rate);
+    if (!read)
+        return FailWith(read.error(), Where(options));
+    list.emplace(std::move(read).value());
+    return kExitOk;
+}
+
 int Finish(const std::string& output, int status) {
     const int written = WriteOut(output);
     return written != kExitOk ? written : status;
@@ -245,12 +257,9 @@ std::string ListText(const Edl& list, const std::string& format) {
 }
 
 int RunCheck(const EdlOptions& options) {
-    const Result<FrameRate> rate = RateOption("--fps", options.fps);
-    if (!rate)
-        return FailWith(rate.error(), "");
-    const Result<Edl> list = ReadList(options, *rate);
-    if (!list)
-        return FailWith(list.error(), Where(options));
+    std::optional<Edl> list;
+    if (const int loaded = Load(options, list); loaded != kExitOk)
+        return loaded;
     std::string out;
     const std::vector<EdlFinding> findings = CheckEdl(*list);
     for (const EdlFinding& finding : findings)
@@ -266,12 +275,9 @@ int RunCheck(const EdlOptions& options) {
 int RunList(const EdlOptions& options) {
     if (options.format != "text" && options.format != "tsv" && options.format != "json")
         return UsageError("--format: " + Quoted(options.format) + " is none of text, tsv and json");
-    const Result<FrameRate> rate = RateOption("--fps", options.fps);
-    if (!rate)
-        return FailWith(rate.error(), "");
-    const Result<Edl> list = ReadList(options, *rate);
-    if (!list)
-        return FailWith(list.error(), Where(options));
+    std::optional<Edl> list;
+    if (const int loaded = Load(options, list); loaded != kExitOk)
+        return loaded;
     return Finish(ListText(*list, options.format), kExitOk);
 }
 
@@ -293,9 +299,6 @@ std::string ReportText(const Edl& before, const EdlConformed& conformed) {
 }
 
 int RunConvert(const EdlOptions& options) {
-    const Result<FrameRate> from = RateOption("--fps", options.fps);
-    if (!from)
-        return FailWith(from.error(), "");
     const Result<FrameRate> to = RateOption("--to-fps", options.toFps);
     if (!to)
         return FailWith(to.error(), "");
@@ -323,9 +326,9 @@ int RunConvert(const EdlOptions& options) {
     if (!options.report && options.output.empty() && options.force)
         return UsageError("--force: there is no output file to replace");
 
-    const Result<Edl> list = ReadList(options, *from);
-    if (!list)
-        return FailWith(list.error(), Where(options));
+    std::optional<Edl> list;
+    if (const int loaded = Load(options, list); loaded != kExitOk)
+        return loaded;
     if (options.anchor) {
         const Result<Timecode> anchor = Timecode::Parse(*options.anchor, list->rate);
         if (!anchor)

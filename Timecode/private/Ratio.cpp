@@ -7,6 +7,8 @@
 
 #include "Timecode/private/Ratio.h"
 
+#include "TimeMath/TextWriter.h"
+
 namespace tavro::timecode {
 
 namespace {
@@ -37,19 +39,6 @@ Unsigned128 GreatestCommonDivisor(Unsigned128 a, Unsigned128 b) {
         v -= u;
     } while (v != 0);
     return Unsigned128{u} << shift;
-}
-
-void AppendDigits(std::string& out, Unsigned128 value, int width) {
-    char digits[48];
-    int length = 0;
-    do {
-        digits[length++] = static_cast<char>('0' + static_cast<int>(value % 10));
-        value /= 10;
-    } while (value != 0);
-    for (int pad = length; pad < width; ++pad)
-        out += '0';
-    while (length > 0)
-        out += digits[--length];
 }
 
 } // namespace
@@ -92,15 +81,17 @@ std::string ToDecimal(const Ratio& ratio, int decimals) {
         unit *= 10;
     const Unsigned128 denominator = Magnitude(ratio.denominator);
     const Unsigned128 scaled = (Magnitude(ratio.numerator) * unit * 2 + denominator) / (denominator * 2);
-    std::string text;
+    timemath::TextBuffer<char> text;
     if (scaled != 0 && (ratio.numerator < 0) != (ratio.denominator < 0))
-        text += '-';
-    AppendDigits(text, scaled / unit, 1);
+        timemath::WriteChar(text, '-');
+    timemath::WriteWideZeroPadded(text, scaled / unit);
     if (decimals > 0) {
-        text += '.';
-        AppendDigits(text, scaled % unit, decimals);
+        timemath::WriteChar(text, '.');
+        timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(scaled % unit), decimals);
     }
-    return text;
+    std::string out;
+    timemath::AssignTo(out, text);
+    return out;
 }
 
 } // namespace tavro::timecode
