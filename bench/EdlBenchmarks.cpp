@@ -4,11 +4,13 @@
 // checking and conforming, each alone and all three in a row, and writing the
 // list back unchanged and conformed. Beside them a floor that only finds the
 // list's lines and the blank-separated fields of each, which any reader must.
-// Each counter "events" is events per second.
+// Each counter "events" is events per second. TAVRO_BENCH_EDL_EVENTS sets another
+// number of events (the smoke test's few, which only prove that each runs).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,13 @@ namespace {
 
 using namespace tavro::timecode;
 
-constexpr int kEvents = 100'000;
+int Events() {
+    static const int events = [] {
+        const char* given = std::getenv("TAVRO_BENCH_EDL_EVENTS");
+        return given != nullptr && std::atoi(given) > 0 ? std::atoi(given) : 100'000;
+    }();
+    return events;
+}
 
 FrameRate Pal() { return *FrameRate::Parse("25"); }
 
@@ -35,7 +43,7 @@ const std::string& List() {
         std::string text = "TITLE: BENCHMARK\nFCM: NON-DROP FRAME\n";
         std::int64_t record = 90000; // 01:00:00:00
         char line[160];
-        for (int i = 0; i < kEvents; ++i) {
+        for (int i = 0; i < Events(); ++i) {
             const std::int64_t length = 25 + i % 50;
             const std::int64_t source = (i * 7919LL) % 900000;
             const bool dissolve = i % 10 == 9;
@@ -66,7 +74,7 @@ EdlConformSettings ToDropFrame() {
 }
 
 void Report(benchmark::State& state) {
-    state.counters["events"] = benchmark::Counter(kEvents, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["events"] = benchmark::Counter(Events(), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void EdlFloor(benchmark::State& state) {
@@ -93,7 +101,7 @@ void EdlFloor(benchmark::State& state) {
 void EdlRead(benchmark::State& state) {
     for (auto _ : state) {
         Result<Edl> list = ReadEdl(List(), {Pal()});
-        if (!list || list->events.size() != kEvents)
+        if (!list || list->events.size() != static_cast<std::size_t>(Events()))
             state.SkipWithError("events lost");
         benchmark::DoNotOptimize(list);
     }
