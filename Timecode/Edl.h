@@ -148,8 +148,8 @@ struct EdlReadSettings {
 // decimals, a byte order mark, and lines it does not know (kept as notes). A label that drop-frame skips
 // is read as the first frame of its minute, as a host reads it, and CheckEdl reports it.
 // Every refusal names the line and the reason, in the message of an Error whose text is the line:
-//   "line 7: source out 00:00:05:30 of event 002: frame 30 does not exist at 25 fps (frames run 0 to 24)"
-// with the code of the timecode's error, or kBadEdl for the rest ("line 3: event number 12 is not
+//   "line 7: source out of event 002: '00:00:05:30': frame 30 does not exist at 25 fps (frames run 0 to 24)"
+// with the code of the timecode's error, or kBadEdl for the rest ("line 3: event number '12' is not
 // three digits"). A drop-frame FCM at a rate without drop-frame is kNoDropFrameAtRate.
 TAVRO_TIMECODE_API Result<Edl> ReadEdl(std::string_view bytes, const EdlReadSettings& settings);
 
@@ -205,6 +205,8 @@ struct EdlConformSettings {
     // label is kept (the earliest record in of the list when none is given); each event's source keeps
     // its source in's label and its length in frames (a source's own start is not in the list), and a
     // speed line's entry its distance from the source in.
+    // A source label past midnight at the new rate (the last minutes of a day at 29.97 are beyond 24
+    // hours) is the next day's label, as the source's own timecode would show it.
     // Either way a transition's length is the same time (kInstant, to the nearest frame) or the same
     // frames (kFrames), and a speed line's speed stays the same multiple of the nominal rate, rounded to
     // three decimals where it has no such decimal (EdlEventMove::speedRounded says so).
@@ -234,8 +236,8 @@ struct EdlConformed {
 };
 
 // The list at another rate, and how far each event moved. Refused: an anchor label that does not exist
-// at the new rate and a source in whose label does not (kFrames: "line 9: event 004: source in
-// 00:00:00:29 at 30 fps has no label at 25 fps: ..."), an event that holds frames and would hold none
+// at the new rate and a source in whose label does not (kFrames: "line 9: event 004: its source in
+// '00:00:00:29' at 30 fps has no label at 25 fps: ..."), an event that holds frames and would hold none
 // (kInstant: kEmptyRange), a bad sample rate, and positions beyond 64 bits.
 //   24 → 25 keeping the frames: record 01:00:00:00-01:00:01:00 → 01:00:00:00-01:00:00:24, moved
 //   0 and -1 frame (-1920 samples at 48 kHz) at the out

@@ -46,8 +46,8 @@ TAVRO_TIMECODE_API Footage FootageOf(std::int64_t frames, FilmGauge gauge);
 // "62+08", "-1+01": feet, "+", and the frames in two digits.
 TAVRO_TIMECODE_API std::string ToString(const Footage& footage);
 
-// The frame count of a footage. A frame number beyond its foot is kFieldOutOfRange ("frame 21 does not
-// exist in foot 1 of 3-perf 35 mm film (frames run 0 to 20)"); a count beyond 64 bits kOutOfRange.
+// The frame count of a footage. A frame number beyond its foot is kFieldOutOfRange ("'1+21': frame 21
+// does not exist in foot 1 of 3-perf 35 mm film (frames run 0 to 20)"); a count beyond 64 bits kOutOfRange.
 TAVRO_TIMECODE_API Result<std::int64_t> FramesOfFootage(const Footage& footage, FilmGauge gauge);
 
 struct GaugeInfo {

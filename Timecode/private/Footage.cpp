@@ -115,13 +115,17 @@ Result<std::int64_t> FramesOfFootage(const Footage& footage, FilmGauge gauge) {
     const std::string text =
         std::string(footage.negative ? "-" : "") + std::to_string(footage.feet) + "+" + std::to_string(footage.frames);
     if (footage.feet < 0 || footage.frames < 0)
-        return detail::MakeError(ErrorCode::kFieldOutOfRange,
-                                 text + ": feet and frames are counted from 0 (a footage before 0 is marked negative)",
-                                 text);
+        return detail::MakeError(
+            ErrorCode::kFieldOutOfRange,
+            detail::Quote(text) + ": feet and frames are counted from 0 (a footage before 0 is marked negative)", text);
     const Result<std::uint64_t> magnitude = detail::JoinFootage(
         static_cast<std::uint64_t>(footage.feet), static_cast<std::uint64_t>(footage.frames), gauge, text);
-    if (!magnitude)
-        return magnitude.error();
+    if (!magnitude) {
+        Error error = magnitude.error();
+        if (error.code == ErrorCode::kFieldOutOfRange)
+            error.message = detail::Quote(text) + ": " + error.message;
+        return error;
+    }
     if (footage.negative)
         return static_cast<std::int64_t>(0 - *magnitude);
     if (*magnitude > static_cast<std::uint64_t>(INT64_MAX))
