@@ -3,13 +3,13 @@
 // file chooses the files and writes what it answers as text, TSV or JSON.
 #include "EdlCommand.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Inputs.h"
-#include "LineIO.h"
 #include "Quoting.h"
 #include "Timecode/Edl.h"
 
