@@ -12,6 +12,7 @@
 #include "Timecode/private/Footage.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
+#include "Timecode/private/Writers.h"
 
 namespace tavro::timecode {
 
@@ -151,7 +152,7 @@ Result<DisplayFormat> DisplayFormat::Make(const DisplaySettings& settings) {
     default:
         break;
     }
-    return DisplayFormat(checked, counting);
+    return DisplayFormat(checked, counting, detail::AppenderOf(checked));
 }
 
 Result<std::string> DisplayFormat::Format(std::int64_t samples) const {
