@@ -9,6 +9,8 @@
 
 #include "Timecode/Display.h"
 #include "Timecode/Export.h"
+#include "Timecode/FrameRate.h"
+#include "Timecode/Range.h"
 #include "Timecode/Result.h"
 #include "Timecode/SpeedChange.h"
 #include "Timecode/Timecode.h"
@@ -48,5 +50,19 @@ struct ConvertOptions {
 // target display's.
 TAVRO_TIMECODE_API Result<std::string> Convert(std::string_view text, const DisplayFormat& from,
                                                const DisplayFormat& to, const ConvertOptions& options = {});
+
+// A timecode at another rate, as the text form moves a frame display's frame (`reading` is unused):
+// keeping the instant, Timecode::ConvertTo with the rounding; keeping the frames, SpeedChange from
+// the anchor (00:00:00:00 when none is given), which must be at the timecode's rate. The same
+// refusals of the options as the text form: a rounding with keeping the frames, an anchor with
+// keeping the instant (kBadSettings).
+//   Convert(Parse("01:00:01:00", 24), 25) → 01:00:01:00 (the instant)
+//   Convert(Parse("01:00:01:00", 24), 25, {.keep = kFrames}) → 00:57:36:24 (frame 86424 at 25)
+TAVRO_TIMECODE_API Result<Timecode> Convert(const Timecode& timecode, FrameRate to, const ConvertOptions& options = {});
+// A range at another rate: TimeRange::ConvertTo with the rounding, or keeping the frames from the
+// anchor, which is the range's start when none is given (so that its start keeps its label and
+// its length in frames stays).
+//   Convert([01:00:00:00, 01:00:01:00) at 24, 25, {.keep = kFrames}) → [01:00:00:00, 01:00:00:24)
+TAVRO_TIMECODE_API Result<TimeRange> Convert(const TimeRange& range, FrameRate to, const ConvertOptions& options = {});
 
 } // namespace tavro::timecode

@@ -7,6 +7,7 @@
 // instant instead is Timecode::ConvertTo.
 
 #include <cstdint>
+#include <string_view>
 
 #include "Timecode/Export.h"
 #include "Timecode/FrameRate.h"
@@ -20,6 +21,10 @@ namespace tavro::timecode {
 // What a change of rate keeps: the instant (Timecode::ConvertTo, the rounding applies) or the
 // frames (SpeedChange: every frame stays a frame, the speed changes).
 enum class Keep { kInstant, kFrames };
+
+// "instant" and "frames", the names every surface reads them by; any other text is kBadSettings.
+TAVRO_TIMECODE_API std::string_view KeepName(Keep keep);
+TAVRO_TIMECODE_API Result<Keep> KeepFromText(std::string_view text);
 
 class TAVRO_TIMECODE_API SpeedChange {
 public:

@@ -166,8 +166,7 @@ int RunConvert(const TimeOptions& options) {
         return UsageError(*problem);
     tc::ConvertOptions convert;
     convert.reading = ReadingOf(options);
-    if (options.keep == "frames")
-        convert.keep = tc::Keep::kFrames;
+    convert.keep = tc::KeepFromText(options.keep).value(); // --keep lets no other name through
     if (options.anchor) {
         const tc::Result<tc::Timecode> anchor = tc::Timecode::Parse(*options.anchor, from->CountingRate());
         if (!anchor)
@@ -384,7 +383,8 @@ void AddTimeCommands(CLI::App& app, int& status) {
         ->add_option("--keep", options->keep,
                      "what a change of frame rate keeps: instant (the default) or frames (the same frames played at "
                      "--to-fps: a speed change)")
-        ->check(CLI::IsMember({"instant", "frames"}));
+        ->check(CLI::IsMember(std::vector<std::string>{std::string(tc::KeepName(tc::Keep::kInstant)),
+                                                       std::string(tc::KeepName(tc::Keep::kFrames))}));
     convert->add_option("--anchor", options->anchor,
                         "with --keep frames: the timecode at --from-fps that keeps its label (default 00:00:00:00)");
     convert->add_flag("--lenient", options->lenient, kLenientHelp);

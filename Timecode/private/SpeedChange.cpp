@@ -130,6 +130,16 @@ Result<Ratio> SpeedChange::PlayedSampleRate(int sampleRate) const {
     return *detail::ReducedRatio(Int128{sampleRate} * mFactor.numerator, mFactor.denominator);
 }
 
+std::string_view KeepName(Keep keep) { return keep == Keep::kFrames ? "frames" : "instant"; }
+
+Result<Keep> KeepFromText(std::string_view text) {
+    for (const Keep keep : {Keep::kInstant, Keep::kFrames})
+        if (text == KeepName(keep))
+            return keep;
+    return MakeError(ErrorCode::kBadSettings,
+                     detail::Quote(text) + " is not what a change of rate keeps: instant or frames", text);
+}
+
 Result<Timecode> KeepFrames(const Timecode& timecode, FrameRate to) {
     const Result<SpeedChange> change = SpeedChange::Make(timecode.Rate(), to);
     if (!change)

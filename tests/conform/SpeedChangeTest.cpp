@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Timecode/Convert.h"
 #include "Timecode/SpeedChange.h"
@@ -154,6 +155,48 @@ TEST(SpeedChange, ConvertKeepsTheFramesWhenAsked) {
     ConvertOptions instant;
     instant.anchor = At("00:00:00:00", "24");
     EXPECT_EQ(Convert("0", film, pal, instant).error().code, ErrorCode::kBadSettings);
+}
+
+// A timecode and a range take the options of convert and answer as a frame display's text does.
+TEST(SpeedChange, ConvertOfTimecodesAndRangesKeepsWhatItIsAsked) {
+    ConvertOptions frames;
+    frames.keep = Keep::kFrames;
+    ConvertOptions anchored = frames;
+    anchored.anchor = At("01:00:00:00", "24");
+    ConvertOptions down;
+    down.rounding = Rounding::kDown;
+    const Timecode second = At("01:00:01:00", "24");
+    EXPECT_EQ(Convert(second, Rate("25"))->ToString(), "01:00:01:00");
+    EXPECT_EQ(Convert(At("00:00:00:01", "30"), Rate("25"), down)->ToString(), "00:00:00:00");
+    EXPECT_EQ(Convert(second, Rate("25"), frames)->ToString(), "00:57:36:24");
+    EXPECT_EQ(Convert(second, Rate("25"), anchored)->ToString(), "01:00:00:24");
+
+    const TimeRange range = *TimeRange::Make(second, 24);
+    EXPECT_EQ(Convert(range, Rate("25"), frames)->ToString(), "[01:00:01:00, 01:00:01:24)") << "from its start";
+    EXPECT_EQ(Convert(range, Rate("25"), anchored)->ToString(), "[01:00:00:24, 01:00:01:23)");
+    EXPECT_EQ(Convert(range, Rate("30"))->ToString(), "[01:00:01:00, 01:00:02:00)");
+
+    ConvertOptions roundedFrames = frames;
+    roundedFrames.rounding = Rounding::kUp;
+    ConvertOptions anchoredInstant;
+    anchoredInstant.anchor = At("01:00:00:00", "24");
+    ConvertOptions otherRate = frames;
+    otherRate.anchor = At("01:00:00:00", "25");
+    for (const auto& [options, code] : {std::pair{roundedFrames, ErrorCode::kBadSettings},
+                                        {anchoredInstant, ErrorCode::kBadSettings},
+                                        {otherRate, ErrorCode::kRateMismatch}}) {
+        EXPECT_EQ(Convert(second, Rate("25"), options).error().code, code);
+        EXPECT_EQ(Convert(range, Rate("25"), options).error().code, code);
+    }
+}
+
+TEST(SpeedChange, KeptQuantitiesAreReadByTheirNames) {
+    for (const Keep keep : {Keep::kInstant, Keep::kFrames})
+        EXPECT_EQ(KeepFromText(KeepName(keep)).value(), keep);
+    const Result<Keep> unknown = KeepFromText("labels");
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error().code, ErrorCode::kBadSettings);
+    EXPECT_EQ(unknown.error().message, "'labels' is not what a change of rate keeps: instant or frames");
 }
 
 TEST(SpeedChange, OneCallFormsAnchorAtZeroAndAtARangesStart) {
