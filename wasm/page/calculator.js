@@ -315,10 +315,14 @@
       if (kept.key !== key) {
         kept = { key, answers: new Map(), prepared: mode.prepare?.(options) ?? { unavailable: [] } };
       }
+      // A line where the last drawing had the same text has its answer at hand; only the others are
+      // looked up, and those not found are worked out.
+      const drawn = rows.length > 0 && rows[0].key === key ? rows : [];
+      const found = entered.map(({ text }, i) => (drawn[i]?.text === text ? drawn[i].answer : kept.answers.get(text)));
       const fresh = new Set();
-      for (const { text } of entered) {
-        if (!kept.answers.has(text)) fresh.add(text);
-      }
+      found.forEach((answer, i) => {
+        if (answer === undefined) fresh.add(entered[i].text);
+      });
       if (fresh.size > 0) {
         const texts = [...fresh];
         let answers;
@@ -329,8 +333,10 @@
           answers = texts.map(() => ({ error }));
         }
         texts.forEach((text, i) => kept.answers.set(text, answers[i]));
+        found.forEach((answer, i) => {
+          if (answer === undefined) found[i] = kept.answers.get(entered[i].text);
+        });
       }
-      const found = entered.map((line) => kept.answers.get(line.text));
       // A day of typing leaves the answers of every text once typed; past a bound only the lines
       // there now keep theirs.
       if (kept.answers.size > 2 * entered.length + 10_000) {
@@ -515,7 +521,12 @@
       if (behind.size > 0 && !catchingUp) catchingUp = setTimeout(catchUp, 0);
     }
 
+    // What is drawn outside the results is written again only when it changed: a write above the
+    // results has the browser lay out and paint everything below it again.
+    let drawnNotes = null;
     function drawNotes(unavailable) {
+      if (unavailable === drawnNotes) return;
+      drawnNotes = unavailable;
       notesView.replaceChildren(...unavailable.map(({ display, error }) => {
         const item = element('li', '', `${display.label}`);
         if (display.label !== display.id) item.append(' ', element('code', 'id', display.id));
@@ -529,13 +540,14 @@
       byId('meter').setAttribute('aria-invalid', String(Boolean(musical)));
     }
 
+    let drawnClosing = '';
     function drawClosing(options) {
       const end = modes[options.mode].end?.(rows);
+      const parts = end ? [end.label, end.answer, end.detail] : [];
+      if (parts.join('\n') === drawnClosing) return;
+      drawnClosing = parts.join('\n');
       closing.hidden = !end;
-      if (end) {
-        closing.replaceChildren(element('span', 'number', end.label), element('span', 'answer', end.answer),
-          element('span', 'detail', end.detail));
-      }
+      closing.replaceChildren(...parts.map((text, i) => element('span', ['number', 'answer', 'detail'][i], text)));
     }
 
     let lastSummary = '';
@@ -569,9 +581,12 @@
     let current = { options: settings(), all: [] };
     function render() {
       const options = settings();
-      byId('convert-settings').hidden = options.mode !== 'convert';
-      byId('musical-settings').hidden = options.mode !== 'displays';
-      const all = linesField.value.split(/\r?\n/);
+      for (const [id, mode] of [['convert-settings', 'convert'], ['musical-settings', 'displays']]) {
+        const panel = byId(id);
+        if (panel.hidden !== (options.mode !== mode)) panel.hidden = options.mode !== mode;
+      }
+      // A text area's value ends its lines with "\n" alone, whatever was typed or pasted.
+      const all = linesField.value.split('\n');
       const entered = enteredLines(all);
       const answers = answersFor(entered, options);
       rows = rowsFor(entered, answers, options);
