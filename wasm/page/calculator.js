@@ -5,10 +5,11 @@
 //
 // Work follows what changed. Answers are kept by line text for the current settings, so a keystroke
 // computes one line, and a paste computes only the lines not seen before, in batch calls. Running
-// values (Sum's totals, Differences' neighbours) are reused up to the first line that changed.
-// Results are drawn in chunks of lines: the chunks near the viewport as full markup, the others as
-// one element of plain text each (laid out only when on screen), so that find-in-page and screen
-// readers reach every answer while the page holds a few thousand elements at most.
+// values (Sum's totals, Differences' neighbours) are reused up to the first line that changed, and
+// past it once they come out the same again. Results are drawn in chunks of lines: the chunks near
+// the viewport as full markup, the others as one element of plain text each (laid out only when on
+// screen, and written after the frame when they change), so that find-in-page and screen readers
+// reach every answer while the page holds a few thousand elements at most.
 (() => {
   const frameRates = ['23.976', '24', '25', '29.97', '29.97df', '30', '47.952', '48', '50', '59.94', '59.94df',
     '60', '95.904', '96', '100', '119.88', '119.88df', '120'];

@@ -257,6 +257,19 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.match(shown[2].error, /stray character 'n'/);
     assert.equal(shown[3].answer, '-00:00:00;01 (-1 frame) from line 2', 'a refused line is passed over');
     assert.equal(await textOf('#closing'), 'first to last+00:00:59;271797 frames, line 1 to line 4');
+    // A keystroke in the first line: the difference after it and the span follow, the rest stays.
+    await page.focus('#lines');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Home');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('4');
+    await settle();
+    const edited = await lines();
+    assert.equal(edited[1].answer, '+00:00:59;26 (1796 frames) from line 1');
+    assert.equal(edited[3].answer, '-00:00:00;01 (-1 frame) from line 2');
+    assert.equal(await textOf('#closing'), 'first to last+00:00:59;251795 frames, line 1 to line 4');
   });
 
   it('has one polite live region, with a short summary, and no alerts', async () => {
