@@ -496,7 +496,8 @@
       for (let c = 0; c < wanted; ++c) {
         const part = rows.slice(c * linesPerChunk, (c + 1) * linesPerChunk);
         let chunk = chunks[c];
-        if (!chunk) {
+        const isNew = !chunk;
+        if (isNew) {
           const node = element('div', 'chunk');
           node.dataset.chunk = String(c);
           resultsView.append(node);
@@ -508,7 +509,9 @@
         }
         if (chunk.mode !== mode) chunk.drawnRows = null;
         Object.assign(chunk, { rows: part, mode });
-        if (chunk.near || added.at(-1) === chunk) drawChunk(chunk);
+        // A new chunk is written at once, so that the page has its length; one away from the screen
+        // whose rows changed, after the frame.
+        if (isNew || chunk.near) drawChunk(chunk);
         else behind.add(chunk);
       }
       // The observer tells of chunks that move into view only after the next frame; the new ones

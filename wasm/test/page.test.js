@@ -1,8 +1,8 @@
 // The calculator page in a real browser: Debian's chromium, headless, driven by puppeteer-core,
 // loads the page from a static server on 127.0.0.1 (and from the disk), types timecodes and reads
 // the answers and errors from the page, copies them through the clipboard, downloads them, reloads
-// it and goes offline. Screenshots of every mode at a desktop and a phone size go to the build
-// folder, and their paths to the test log.
+// it and goes offline. Every mode at a desktop and a phone size, light and dark, is checked by
+// axe-core and its screenshot goes to the build folder, the paths to the test log.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -102,6 +102,14 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
       field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
     }, text);
     await settle();
+  }
+
+  // The caret to the start ('Home') or the end ('End') of the timecodes.
+  async function caretTo(where) {
+    await page.focus('#lines');
+    await page.keyboard.down('Control');
+    await page.keyboard.press(where);
+    await page.keyboard.up('Control');
   }
 
   async function mode(value) {
@@ -258,10 +266,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.equal(shown[3].answer, '-00:00:00;01 (-1 frame) from line 2', 'a refused line is passed over');
     assert.equal(await textOf('#closing'), 'first to last+00:00:59;271797 frames, line 1 to line 4');
     // A keystroke in the first line: the difference after it and the span follow, the rest stays.
-    await page.focus('#lines');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('Home');
-    await page.keyboard.up('Control');
+    await caretTo('Home');
     await page.keyboard.press('End');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('4');
@@ -285,10 +290,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
       new MutationObserver(() => window.announced.push(document.getElementById('summary').textContent))
         .observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
     });
-    await page.focus('#lines');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('End');
-    await page.keyboard.up('Control');
+    await caretTo('End');
     for (const key of ['0', 'Backspace', 'Enter']) {
       await page.keyboard.press(key);
       await settle();
@@ -316,10 +318,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.ok(text.includes('line 3000  74975  → 00:49:59:00 at 25'), 'the last line');
     // A keystroke in the first line redraws that line alone.
     await page.evaluate(() => document.querySelector('#results .line[data-line="2"]').classList.add('marked'));
-    await page.focus('#lines');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('Home');
-    await page.keyboard.up('Control');
+    await caretTo('Home');
     await page.keyboard.type('1');
     await settle();
     assert.equal((await lines())[0].answer, '→ 00:00:00:10 at 25');
@@ -327,10 +326,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     // In Sum a keystroke at the top moves every total below it: the far lines' text follows.
     await mode('sum');
     const before = await textOf('#closing .answer');
-    await page.focus('#lines');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('Home');
-    await page.keyboard.up('Control');
+    await caretTo('Home');
     await page.keyboard.type('1');
     await settle();
     const total = await textOf('#closing .answer');
