@@ -218,12 +218,16 @@ public:
     Result<std::int64_t> Parse(std::string_view text, Reading reading = Reading::kStrict) const;
 
 private:
-    DisplayFormat(const DisplaySettings& settings, FrameRate countingRate)
-            : mSettings(settings), mCountingRate(countingRate) {}
+    using Appender = Status (*)(std::string& out, std::int64_t samples, const DisplaySettings& settings);
+    DisplayFormat(const DisplaySettings& settings, FrameRate countingRate, Appender append)
+            : mSettings(settings), mCountingRate(countingRate), mAppend(append) {}
     DisplaySettings mSettings;
     // The rate the display counts frames at: the settings' rate, or for the
     // displays at N × 1000/1001 that rate (drop-frame for smpte-drop).
     FrameRate mCountingRate;
+    // The writer of the display's text, chosen once for the settings, so
+    // that AppendTo calls it straight away.
+    Appender mAppend;
 };
 
 // One-call forms of the above, checking the settings at every call.

@@ -117,7 +117,9 @@ private:
 // Success, or the Error of a call that has no value to give.
 class [[nodiscard]] Status {
 public:
-    Status() = default;
+    // Provided, not defaulted, so that a success is one flag stored, not
+    // the whole of an Error's storage zeroed.
+    Status() noexcept {}
     Status(Error error) : mError(std::move(error)) {}
 
     bool ok() const { return !mError.has_value(); }

@@ -11,6 +11,7 @@
 #include "Timecode/private/Exact.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
+#include "Timecode/private/Writers.h"
 
 namespace tavro::timecode {
 
@@ -147,7 +148,7 @@ Result<DisplayFormat> DisplayFormat::Make(const DisplaySettings& settings) {
     default:
         break;
     }
-    return DisplayFormat(checked, counting);
+    return DisplayFormat(checked, counting, detail::AppenderOf(checked));
 }
 
 Result<std::string> DisplayFormat::Format(std::int64_t samples) const {

@@ -173,84 +173,109 @@ void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int fram
                                     static_cast<std::uint64_t>(units), frameRate, FramesWidth(frameRate), Style);
 }
 
-// The display's text of a position, replacing out's content; settings are
-// checked. False, with out as it was, only where the display has no text
-// for the position (beats and bars-beats far out).
-template <class String>
-bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
-    using namespace timemath;
-    const FrameRate rate = settings.frameRate;
+// A timecode display's text, its layout a constant so that the writer is
+// specialised for it. The frame rate counts as the layout says (N, or
+// N × 1000/1001 with the fractional and drop-frame layouts); the timecodes
+// wrap at 24 hours on request (Wraps), the frame counts never.
+template <const timemath::TimecodeStyle& Style, bool Wraps>
+Status AppendTimecode(std::string& out, std::int64_t samples, const DisplaySettings& settings) {
+    AppendingText tail(out);
     const int sampleRate = settings.sampleRate;
-    const int nominal = rate.Nominal();
-    // The timecode displays count at N or N × 1000/1001 frames a second;
-    // they wrap at 24 hours on request.
-    const auto timecode = [&](auto write, bool fractional, bool dropFrame) {
-        write(out, settings.wrap24Hours ? IntoFirstDay(samples, sampleRate, nominal, fractional, dropFrame) : samples,
-              sampleRate, nominal);
-        return true;
-    };
-    const auto dropFrameText = [&] {
-        return settings.dropFrameStyle == DropFrameStyle::kAllSemicolons
-                   ? timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true)
-                   : timecode(WriteTimecodeIn<kDropFrameColonsStyle, String>, true, true);
-    };
+    const int nominal = settings.frameRate.Nominal();
+    if (Wraps && settings.wrap24Hours)
+        samples =
+            IntoFirstDay(samples, sampleRate, nominal, Style.dropFrame || Style.fractionalNonDrop, Style.dropFrame);
+    WriteTimecodeIn<Style>(tail, samples, sampleRate, nominal);
+    return {};
+}
+
+// Apart from the writers, so that the strings of its message are no part of
+// a call that succeeds.
+[[gnu::noinline]] Error NoTextFor(std::int64_t samples, const DisplaySettings& settings) {
+    const std::string position = std::to_string(samples);
+    if (settings.display == Display::kBeats)
+        return MakeError(ErrorCode::kOutOfRange,
+                         "sample " + position + " lies 2^63 beats or more from 0 at tempo " +
+                             ShortestText(settings.meter.tempo) + ": beats cannot show it",
+                         position);
+    return MakeError(ErrorCode::kOutOfRange,
+                     "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it", position);
+}
+
+// The text of every display that is not a timecode or a frame count.
+Status AppendOther(std::string& out, std::int64_t samples, const DisplaySettings& settings) {
+    AppendingText tail(out);
+    const int sampleRate = settings.sampleRate;
+    bool written = true;
     switch (settings.display) {
     case Display::kDecimal:
-        WriteClock(out, samples, sampleRate, settings.plainNumbers);
-        return true;
+        WriteClock(tail, samples, sampleRate, settings.plainNumbers);
+        break;
     case Display::kSamples:
-        WriteSampleCount(out, samples);
-        return true;
-    // Each layout is passed as a constant, so that the writer is specialised for it.
+        timemath::WriteSampleCount(tail, samples);
+        break;
+    case Display::kBeats:
+        written = WriteBeatsOf(tail, samples, sampleRate, settings.meter.tempo);
+        break;
+    case Display::kBarsAndBeats:
+        written = timemath::WriteBarsAndBeats(tail, static_cast<double>(samples), static_cast<double>(sampleRate),
+                                              CoreMeter(settings.meter), settings.duration, 2);
+        break;
+    case Display::kMilliseconds:
+        detail::WriteMilliseconds(tail, samples, sampleRate, settings.plainNumbers);
+        break;
+    case Display::kFeetAndFrames:
+        WriteFeetAndFrames(tail, samples, sampleRate, settings.frameRate);
+        break;
+    case Display::kSeconds:
+        WriteSeconds(tail, samples, sampleRate, settings.decimals);
+        break;
+    default:
+        tail.clear();
+        break;
+    }
+    if (written)
+        return {};
+    return NoTextFor(samples, settings);
+}
+
+} // namespace
+
+Appender AppenderOf(const DisplaySettings& settings) {
+    using namespace timemath;
+    const FrameRate rate = settings.frameRate;
+    const Appender dropFrame = settings.dropFrameStyle == DropFrameStyle::kAllSemicolons
+                                   ? AppendTimecode<kDropFrameStyle, true>
+                                   : AppendTimecode<kDropFrameColonsStyle, true>;
+    switch (settings.display) {
     case Display::kSmpte:
         if (rate.IsDropFrame())
-            return dropFrameText();
+            return dropFrame;
         if (rate.IsFractional())
-            return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
-        return timecode(WriteTimecodeIn<kSmpteStyle, String>, false, false);
+            return AppendTimecode<kFractionalNonDropStyle, true>;
+        return AppendTimecode<kSmpteStyle, true>;
     case Display::kSmpteFractional:
-        return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
+        return AppendTimecode<kFractionalNonDropStyle, true>;
     case Display::kSmpteDropFrame:
-        return dropFrameText();
+        return dropFrame;
     case Display::kSmpteCompact:
         if (rate.IsFractional())
-            return timecode(WriteTimecodeIn<kFractionalCompactStyle, String>, true, false);
-        return timecode(WriteTimecodeIn<kCompactSubframesStyle, String>, false, false);
+            return AppendTimecode<kFractionalCompactStyle, true>;
+        return AppendTimecode<kCompactSubframesStyle, true>;
     case Display::kFrames:
         // A frame count has no labels to drop: at a drop-frame rate it counts
         // the frames at N × 1000/1001, exactly.
         if (rate.IsFractional())
-            WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
-        else
-            WriteTimecodeIn<kFramesStyle>(out, samples, sampleRate, nominal);
-        return true;
+            return AppendTimecode<kFractionalFramesStyle, false>;
+        return AppendTimecode<kFramesStyle, false>;
     case Display::kFramesDropFrame:
         // The exact count of frames at N × 1000/1001, which drop-frame
         // numbering leaves as it is.
-        WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
-        return true;
-    case Display::kBeats:
-        return WriteBeatsOf(out, samples, sampleRate, settings.meter.tempo);
-    case Display::kBarsAndBeats:
-        return WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
-                                 CoreMeter(settings.meter), settings.duration, 2);
-    case Display::kMilliseconds:
-        detail::WriteMilliseconds(out, samples, sampleRate, settings.plainNumbers);
-        return true;
-    case Display::kFeetAndFrames:
-        WriteFeetAndFrames(out, samples, sampleRate, rate);
-        return true;
-    case Display::kSeconds:
-        WriteSeconds(out, samples, sampleRate, settings.decimals);
-        return true;
-    case Display::kReserved:
+        return AppendTimecode<kFractionalFramesStyle, false>;
     default:
-        out.clear();
-        return true;
+        return AppendOther;
     }
 }
-
-} // namespace
 
 void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames) { WriteFeetAndFramesOf(out, frames); }
 
@@ -373,20 +398,8 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
 
 namespace tavro::timecode {
 
-// Here, beside the writers, so that the one that is asked for is called directly.
 Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
-    detail::AppendingText tail(out);
-    if (detail::WriteText(tail, samples, mSettings))
-        return {};
-    const std::string position = std::to_string(samples);
-    if (mSettings.display == Display::kBeats)
-        return detail::MakeError(ErrorCode::kOutOfRange,
-                                 "sample " + position + " lies 2^63 beats or more from 0 at tempo " +
-                                     detail::ShortestText(mSettings.meter.tempo) + ": beats cannot show it",
-                                 position);
-    return detail::MakeError(ErrorCode::kOutOfRange,
-                             "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
-                             position);
+    return mAppend(out, samples, mSettings);
 }
 
 } // namespace tavro::timecode

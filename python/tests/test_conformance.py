@@ -63,7 +63,13 @@ def answer(op, given, options):
         return tavro.calc(start, end, diff=True, **options)
     if op == "rate":
         return str(tavro.FrameRate(given))
+    if op == "note":
+        return tavro.note(float(given), **options)
+    if op == "handler":
+        return tavro.handler(given)
     left, right = (timecode(value) for value in given.split(" "))
+    if op == "plus":
+        return str(left + right)
     if op == "identical":
         return "yes" if left.identical(right) else "no"
     assert op == "compare", f"an op this runner does not know: {op}"

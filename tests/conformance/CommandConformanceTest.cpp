@@ -36,7 +36,7 @@ TEST_F(CommandConformance, TheCommandAnswersEveryCase) {
     const std::vector<Case> cases = conformance::ReadCases();
     EXPECT_FALSE(cases.empty());
     for (const Case& c : cases) {
-        if (c.op != "format" && c.op != "parse" && c.op != "convert" && c.op != "calc" && c.op != "diff")
+        if (c.op == "compare" || c.op == "identical" || c.op == "plus" || c.op == "rate")
             continue;
         const cli_test::Result result = Run(Arguments(c), c.input + "\n");
         const std::string where = conformance::Describe(c) + "\nstderr: " + result.err;

@@ -5,6 +5,8 @@
 #include "Cases.h"
 #include "Timecode/Convert.h"
 #include "Timecode/Display.h"
+#include "Timecode/MediaHandlers.h"
+#include "Timecode/Notes.h"
 #include "Timecode/Timecode.h"
 
 namespace {
@@ -114,6 +116,12 @@ Answer Compare(const Case& c) {
         answer.text = a->Identical(*b) ? "yes" : "no";
         return answer;
     }
+    if (c.op == "plus") {
+        const tc::Result<tc::Timecode> sum = a->Plus(*b);
+        if (!Failed(sum, answer))
+            answer.text = sum->ToString();
+        return answer;
+    }
     answer.text = *a < *b ? "<" : *a == *b ? "=" : ">";
     // Order and equality agree, and equal values hash alike.
     EXPECT_EQ(*a == *b, !(*a < *b) && !(*b < *a)) << conformance::Describe(c);
@@ -156,8 +164,16 @@ Answer AnswerOf(const Case& c) {
             answer.text = *text;
     } else if (c.op == "calc" || c.op == "diff") {
         return Calc(c);
-    } else if (c.op == "compare" || c.op == "identical") {
+    } else if (c.op == "compare" || c.op == "identical" || c.op == "plus") {
         return Compare(c);
+    } else if (c.op == "note") {
+        const tc::Result<std::string> name = tc::NoteName(std::stod(c.input), {c.Has("flats"), c.Has("ascii")});
+        if (!Failed(name, answer))
+            answer.text = *name;
+    } else if (c.op == "handler") {
+        const tc::Result<std::string> translated = tc::TranslateMediaHandler(c.input);
+        if (!Failed(translated, answer))
+            answer.text = *translated;
     } else if (c.op == "rate") {
         const tc::Result<tc::FrameRate> rate = tc::FrameRate::Parse(c.input);
         if (!Failed(rate, answer))

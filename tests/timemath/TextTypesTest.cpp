@@ -85,8 +85,9 @@ TEST(DisplayOutcome, SaysWhyNothingWasWritten) {
               DisplayOutcome::kNoBeatsPerBar);
     EXPECT_EQ(WriteDisplay(text, 0, 48000, HostFormat::kBarsAndBeats, 30, &noTicks, false),
               DisplayOutcome::kMeterRefused);
-    EXPECT_EQ(WriteTimecodeDisplay(text, 0, 48000, 30, TimecodeStyle{true, true, false, false, false, false, false, false}),
-              DisplayOutcome::kBothFractionalFlags);
+    EXPECT_EQ(
+        WriteTimecodeDisplay(text, 0, 48000, 30, TimecodeStyle{true, true, false, false, false, false, false, false}),
+        DisplayOutcome::kBothFractionalFlags);
     EXPECT_EQ(text, "previous");
 }
 

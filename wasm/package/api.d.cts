@@ -1,4 +1,6 @@
-// Types of the interface that load() resolves to (the package's entries name them from here).
+// Types of the interface that load() resolves to (the package's entries name them from here). The
+// rules every surface shares (a sample's frame, rate changes, the drop-frame style, equality by the
+// instant, strict and lenient reading) are those of Tavro's general interface, in docs/rules.md.
 // Positions and frame counts are numbers holding whole numbers within
 // ±(2^53 - 1); anything else given is a TavroError (NOT_WHOLE_NUMBER, OUT_OF_RANGE) or a TypeError.
 // Every function refuses, with a TypeError naming it, an option it does not have.

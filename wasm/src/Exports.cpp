@@ -127,11 +127,12 @@ DropFrameStyle StyleOf(int style) {
                                                                      : DropFrameStyle::kSemicolonBeforeFrames;
 }
 
+// A rounding's number, as tavro_rounding gives it; any other is the default.
 Rounding RoundingOf(int rounding) {
     switch (rounding) {
-    case 1:
+    case static_cast<int>(Rounding::kDown):
         return Rounding::kDown;
-    case 2:
+    case static_cast<int>(Rounding::kUp):
         return Rounding::kUp;
     default:
         return Rounding::kNearest;
@@ -198,9 +199,6 @@ EMSCRIPTEN_KEEPALIVE int tavro_error_text() { return AnswerText(gError.text); }
 
 EMSCRIPTEN_KEEPALIVE int tavro_version() { return AnswerText(Version()); }
 
-// The input quoted as every message quotes a refused text, for the wrapper's own messages.
-EMSCRIPTEN_KEEPALIVE int tavro_quoted(std::uint32_t length) { return AnswerText(Quoted(InputText(length))); }
-
 // Frame rates: nominal, fractional, drop-frame, numerator and denominator go to tavro_ints, the
 // rate's own text to the output.
 EMSCRIPTEN_KEEPALIVE int tavro_rate_parse(std::uint32_t length) {
@@ -260,6 +258,12 @@ EMSCRIPTEN_KEEPALIVE int tavro_read_meter(int display, int tempoGiven, double te
 }
 
 // A checked DisplayFormat, on the heap until tavro_display_free; null on failure.
+// A rounding by its name ("nearest", "down", "up"): its number, or the error code negated.
+EMSCRIPTEN_KEEPALIVE int tavro_rounding(std::uint32_t length) {
+    const Result<Rounding> rounding = RoundingFromText(InputText(length));
+    return rounding ? static_cast<int>(*rounding) : Fail(rounding.error());
+}
+
 // A drop-frame style by its name ("frames", "all"): its number, or the error code negated.
 EMSCRIPTEN_KEEPALIVE int tavro_drop_frame_style(std::uint32_t length) {
     const Result<DropFrameStyle> style = DropFrameStyleFromText(InputText(length));

@@ -171,11 +171,6 @@ Module['tavro'] = (() => {
     return HEAP32.subarray(intsAt, intsAt + 5);
   }
 
-  // A text quoted as the general interface quotes a refused text in its messages.
-  function quoted(text) {
-    return output(_tavro_quoted(input(text)));
-  }
-
   function describe(value) {
     return typeof value === 'string' ? JSON.stringify(value) : String(value);
   }
@@ -295,15 +290,16 @@ Module['tavro'] = (() => {
     get [Symbol.toStringTag]() { return 'FrameRate'; }
   }
 
-  const roundings = { nearest: 0, down: 1, up: 2 };
+  // Roundings by name, as the C interface numbers them.
+  const roundingNumbers = new Map();
 
-  // A rounding's number for the C interface.
-  function roundingOf(rounding) {
-    if (!Object.hasOwn(roundings, rounding)) {
-      throw new TavroError('BAD_SETTINGS', `rounding ${quoted(String(rounding))} is not one of nearest, down, up`,
-        String(rounding));
+  function roundingOf(name) {
+    let known = roundingNumbers.get(name);
+    if (known === undefined) {
+      known = check(_tavro_rounding(input(text(name, 'rounding'))));
+      roundingNumbers.set(name, known);
     }
-    return roundings[rounding];
+    return known;
   }
 
   // A frame position at a frame rate; immutable: its fields are private, read through getters.

@@ -9,7 +9,7 @@ import { it } from 'node:test';
 
 import { tavro } from './tavro.js';
 
-const { FrameRate, Timecode, TavroError, format, parse, convert, calc } = tavro;
+const { FrameRate, Timecode, TavroError, format, parse, convert, calc, note, handler } = tavro;
 
 const table = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/conformance/cases.tsv');
 
@@ -62,6 +62,12 @@ const ops = {
     const [a, b] = input.split(' ').map(read);
     return a.identical(b) ? 'yes' : 'no';
   },
+  plus: (input) => {
+    const [a, b] = input.split(' ').map(read);
+    return a.plus(b).toString();
+  },
+  note: (input, options) => note(Number(input), options),
+  handler: (input) => handler(input),
   rate: (input) => new FrameRate(input).toString(),
 };
 
