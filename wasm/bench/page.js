@@ -5,11 +5,12 @@
 // measured alone as well: a text area by itself holding the same text. The most elements the page
 // held is counted after each answer and at each step of a scroll through the results. Prints the
 // medians of the rounds, interleaved by mode, each against its goal (1 s for the paste, 100 ms for
-// a keystroke, 20,000 elements; below 1 meets it) and a keystroke against the text area alone.
+// a keystroke, 20,000 elements; below 1 meets it) and a keystroke against the text area alone;
+// where TAVRO_BENCH_ROWS names a file, appends them to make bench's table there.
 // make bench runs it on two cores (taskset): the page's script and the browser's painting each get
 // one, as on the smallest machine that runs it.
 //   node wasm/bench/page.js [rounds]
-import { mkdtempSync, rmSync } from 'node:fs';
+import { appendFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -139,6 +140,34 @@ try {
       ...key('keyAtStart'), ...elements];
     console.log(cells.map((cell, i) => (i === 0 ? cell.padEnd(16) : String(cell).padStart(i % 4 === 3 ? 12 : 7)))
       .join(' '));
+  }
+  if (process.env.TAVRO_BENCH_ROWS) {
+    // make bench's table: each mode's figures against their goals, and the text area alone's
+    // keystrokes for what the browser itself takes.
+    const rows = [];
+    const ms = (value) => `${value.toFixed(0)} ms`;
+    const shown = { displays: 'every display', convert: 'converted', sum: 'sum', difference: 'differences' };
+    for (const mode of modes) {
+      const keys = [['keyAtEnd', 'a key at the end'], ['keyAtStart', 'a key at the start']];
+      if (mode === alone) {
+        for (const [name, what] of keys) {
+          rows.push({ case: `${what}, the text area alone`, ratio: m(alone, name) / goals[name], reads: 'x 100 ms',
+            detail: `${ms(m(alone, name))} from the key press, ${ms(m(alone, `${name}FromInput`))} from its input event` });
+        }
+        continue;
+      }
+      rows.push({ case: `${shown[mode]}: ${lineCount.toLocaleString('en')} lines pasted`, ratio: m(mode, 'paste') / goals.paste, reads: 'x 1 s',
+        goal: '<=1', detail: ms(m(mode, 'paste')) });
+      for (const [name, what] of keys) {
+        rows.push({ case: `${shown[mode]}: ${what}`, ratio: m(mode, name) / goals[name], reads: 'x 100 ms', goal: '<=1',
+          detail: `${ms(m(mode, name))} from the key press (${(m(mode, name) / m(alone, name)).toFixed(2)}x the text `
+            + `area alone), ${ms(m(mode, `${name}FromInput`))} from its input event` });
+      }
+      rows.push({ case: `${shown[mode]}: the most elements`, ratio: m(mode, 'elements') / goals.elements,
+        reads: 'x 20,000 elements', goal: '<=1', detail: `${m(mode, 'elements')} elements` });
+    }
+    appendFileSync(process.env.TAVRO_BENCH_ROWS,
+      rows.map((row) => `${JSON.stringify({ section: 'Calculator page', ...row })}\n`).join(''));
   }
 } finally {
   await browser.close();
