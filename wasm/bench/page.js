@@ -152,12 +152,13 @@ try {
       if (mode === alone) {
         for (const [name, what] of keys) {
           rows.push({ case: `${what}, the text area alone`, ratio: m(alone, name) / goals[name], reads: 'x 100 ms',
-            detail: `${ms(m(alone, name))} from the key press, ${ms(m(alone, `${name}FromInput`))} from its input event` });
+            detail: `${ms(m(alone, name))} from the key press, ${ms(m(alone, `${name}FromInput`))} from its input `
+              + 'event' });
         }
         continue;
       }
-      rows.push({ case: `${shown[mode]}: ${lineCount.toLocaleString('en')} lines pasted`, ratio: m(mode, 'paste') / goals.paste, reads: 'x 1 s',
-        goal: '<=1', detail: ms(m(mode, 'paste')) });
+      rows.push({ case: `${shown[mode]}: ${lineCount.toLocaleString('en')} lines pasted`,
+        ratio: m(mode, 'paste') / goals.paste, reads: 'x 1 s', goal: '<=1', detail: ms(m(mode, 'paste')) });
       for (const [name, what] of keys) {
         rows.push({ case: `${shown[mode]}: ${what}`, ratio: m(mode, name) / goals[name], reads: 'x 100 ms', goal: '<=1',
           detail: `${ms(m(mode, name))} from the key press (${(m(mode, name) / m(alone, name)).toFixed(2)}x the text `
