@@ -10,6 +10,7 @@
 #include "Timecode/Display.h"
 #include "Timecode/Export.h"
 #include "Timecode/Result.h"
+#include "Timecode/SpeedChange.h"
 #include "Timecode/Timecode.h"
 
 namespace tavro::timecode {
@@ -20,6 +21,14 @@ struct ConvertOptions {
     // display to frame display, it is kBadSettings: there is no frame to choose.
     std::optional<Rounding> rounding;
     Reading reading = Reading::kStrict;
+    // What a change of frame rate keeps: the instant (the default), or the frames (a speed change,
+    // SpeedChange.h): each frame keeps its count from `anchor`, a timecode at from's counting rate whose
+    // label is kept (00:00:00:00 when none is given). Keeping the frames needs a frame display on both
+    // sides and rounds nothing: a rounding with it is kBadSettings, as an anchor without it is.
+    //   Convert("01:00:01:00", smpte at 24, smpte at 25, {.keep = kFrames, .anchor = 01:00:00:00 at 24})
+    //     → "01:00:00:24"
+    Keep keep = Keep::kInstant;
+    std::optional<Timecode> anchor;
 };
 
 // The text read in `from` and shown in `to`.

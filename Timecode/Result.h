@@ -46,6 +46,11 @@ enum class ErrorCode : int {
     kNotInRecording, // a sample or timecode outside every run of an LTC recording
     // Long calls
     kCancelled, // stopped by its progress callback
+    // Ranges and edit decision lists
+    kEmptyRange,     // a range operation that would leave no frame: a conversion, a clamp into an empty range
+    kDisjointRanges, // the intersection or union of ranges that do not meet
+    kBadEdl,         // a line of an edit decision list that is not one, or a list that cannot be written
+    kFile,           // a file (not an audio file) that cannot be opened, read or written
 };
 
 // The text as every message quotes it: in single quotes, cut after 64 characters with "..." and its

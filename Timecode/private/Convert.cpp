@@ -22,7 +22,7 @@ Result<Timecode> ReadFrame(std::string_view text, const DisplayFormat& format, R
         if (format.Settings().display != Display::kFeetAndFrames)
             return Timecode(LenientFrameCount(text, rate), rate);
         const bool negative = text.size() > 1 && text.front() == '-';
-        const std::int64_t count = LenientFeetAndFrames(negative ? text.substr(1) : text);
+        const std::int64_t count = LenientFeetAndFrames(negative ? text.substr(1) : text, format.Settings().gauge);
         return Timecode(negative ? -count : count, rate);
     }
     const Result<SignedCount> count = ReadFrameCountStrictly(text, format.Settings(), rate);
@@ -40,7 +40,7 @@ std::string FrameText(const Timecode& frame, const DisplaySettings& settings) {
         text = std::to_string(frame.Frames());
         break;
     case Display::kFeetAndFrames:
-        WriteFeetAndFramesOfFrames(text, frame.Frames());
+        WriteFeetAndFramesOfFrames(text, frame.Frames(), settings.gauge);
         break;
     default:
         TextOptions options;
@@ -58,12 +58,34 @@ Result<std::string> Convert(std::string_view text, const DisplayFormat& from, co
                             const ConvertOptions& options) {
     const Display fromDisplay = from.Settings().display;
     const Display toDisplay = to.Settings().display;
-    if (detail::IsFrameDisplay(fromDisplay) && detail::IsFrameDisplay(toDisplay)) {
+    const bool frames = detail::IsFrameDisplay(fromDisplay) && detail::IsFrameDisplay(toDisplay);
+    if (options.keep == Keep::kFrames && (!frames || options.rounding))
+        return detail::MakeError(
+            ErrorCode::kBadSettings,
+            options.rounding ? std::string("keeping the frames rounds nothing: every frame stays a "
+                                           "frame, so a rounding has nothing to choose")
+                             : std::string(DisplayName(fromDisplay)) + " to " + std::string(DisplayName(toDisplay)) +
+                                   " has no frames to keep: keeping the frames needs a frame "
+                                   "display on both sides",
+            DisplayName(fromDisplay));
+    if (options.keep == Keep::kInstant && options.anchor)
+        return detail::MakeError(ErrorCode::kBadSettings,
+                                 "an anchor is where the frames are counted from, and keeping the instant counts none",
+                                 options.anchor->ToString());
+    if (frames) {
         const Result<Timecode> read = detail::ReadFrame(text, from, options.reading);
         if (!read)
             return read.error();
-        const Result<Timecode> moved =
-            read->ConvertTo(to.CountingRate(), options.rounding.value_or(Rounding::kNearest));
+        Result<Timecode> moved = Timecode();
+        if (options.keep == Keep::kFrames) {
+            const Result<SpeedChange> change = SpeedChange::Make(
+                from.CountingRate(), to.CountingRate(), options.anchor.value_or(Timecode(0, from.CountingRate())));
+            if (!change)
+                return change.error();
+            moved = change->Apply(*read);
+        } else {
+            moved = read->ConvertTo(to.CountingRate(), options.rounding.value_or(Rounding::kNearest));
+        }
         if (!moved)
             return moved.error();
         return detail::FrameText(*moved, to.Settings());

@@ -20,6 +20,7 @@
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
 
@@ -121,20 +122,21 @@ bool WriteBeatsOf(String& out, std::int64_t samples, int sampleRate, double temp
 }
 
 template <class String>
-void WriteFeetAndFramesOf(String& out, Int128 frames) {
-    const auto magnitude = static_cast<unsigned __int128>(frames < 0 ? -frames : frames);
+void WriteFeetAndFramesOf(String& out, Int128 frames, FilmGauge gauge) {
+    const FootageSplit footage = SplitFootage(frames < 0 ? -frames : frames, gauge);
     timemath::TextBuffer<char> text;
     if (frames < 0)
         timemath::WriteChar(text, '-');
-    timemath::WriteWideZeroPadded(text, magnitude / 16);
+    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(footage.feet));
     timemath::WriteChar(text, '+');
-    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(magnitude % 16), 2);
+    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(footage.frames), 2);
     timemath::AssignTo(out, text);
 }
 
 template <class String>
-void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
-    WriteFeetAndFramesOf(out, FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator()));
+void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate, FilmGauge gauge) {
+    WriteFeetAndFramesOf(out, FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator()),
+                         gauge);
 }
 
 template <class String>
@@ -225,7 +227,7 @@ Status AppendOther(std::string& out, std::int64_t samples, const DisplaySettings
         detail::WriteMilliseconds(tail, samples, sampleRate, settings.plainNumbers);
         break;
     case Display::kFeetAndFrames:
-        WriteFeetAndFrames(tail, samples, sampleRate, settings.frameRate);
+        WriteFeetAndFrames(tail, samples, sampleRate, settings.frameRate, settings.gauge);
         break;
     case Display::kSeconds:
         WriteSeconds(tail, samples, sampleRate, settings.decimals);
@@ -277,7 +279,9 @@ Appender AppenderOf(const DisplaySettings& settings) {
     }
 }
 
-void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames) { WriteFeetAndFramesOf(out, frames); }
+void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames, FilmGauge gauge) {
+    WriteFeetAndFramesOf(out, frames, gauge);
+}
 
 bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::string_view text) {
     StackText shown;

@@ -24,9 +24,9 @@ Appender AppenderOf(const DisplaySettings& settings);
 // ticksPerBeat -1) into the first sample that the display shows it at.
 Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const DisplaySettings& settings);
 
-// Feet+frames of a frame count, 16 frames a foot, replacing out's text:
+// Feet+frames of a frame count at the gauge, replacing out's text:
 // "62+08", "-0+01".
-void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames);
+void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames, FilmGauge gauge);
 
 // Whether the beats display shows the position as the text.
 bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::string_view text);
