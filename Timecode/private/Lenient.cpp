@@ -86,8 +86,10 @@ Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& s
 }
 
 std::int64_t LenientFeetAndFrames(std::string_view text) {
-    const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(text);
-    return timemath::SaturateTo64(Int128{fields.seconds} * 16 + fields.frames);
+    const bool negative = !text.empty() && text.front() == '-';
+    const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(negative ? text.substr(1) : text);
+    const std::int64_t count = timemath::SaturateTo64(Int128{fields.seconds} * 16 + fields.frames);
+    return negative ? Negated(count) : count;
 }
 
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate) {

@@ -18,7 +18,7 @@ namespace tavro::timecode::detail {
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate);
 
 // The frame count of feet+frames text: its last two numbers are feet and
-// frames, saturated to 64 bits.
+// frames, a leading "-" negates, saturated to 64 bits.
 std::int64_t LenientFeetAndFrames(std::string_view text);
 
 } // namespace tavro::timecode::detail
