@@ -75,11 +75,11 @@ python-uninstall:
 # rows to the file that TAVRO_BENCH_ROWS names (bench/benchrows.py says how)
 # and bench/table prints them. A part that fails fails make bench, after the
 # table of the others. Single-threaded timings run on CPU BENCH_CPU.
-BENCH_PARTS := bench-cpp bench-ltc bench-python bench-wasm
+BENCH_PARTS := bench-cpp bench-ltc bench-edl bench-python bench-wasm
 BENCH_ROWS := build/bench/rows.jsonl
 BENCH_CPU ?= $(shell echo $$(( $$(nproc) - 1 )))
 
-.PHONY: bench-release bench-package-flags bench-cpp bench-ltc bench-python
+.PHONY: bench-release bench-package-flags bench-cpp bench-ltc bench-edl bench-python
 
 bench: bench-deps
 	rm -f $(BENCH_ROWS) && mkdir -p $(dir $(BENCH_ROWS))
@@ -103,6 +103,10 @@ bench-package-flags: bench-deps
 bench-cpp: bench-release bench-package-flags
 	$(PYTHON) bench/compare --pin $(BENCH_CPU) --build "C++, package flags (-O2, hardening)=build/package-flags" \
 	    --build "C++, -O3 (release preset)=build/release"
+
+bench-edl: bench-release bench-package-flags
+	$(PYTHON) bench/edl-compare --pin $(BENCH_CPU) --build "EDL, package flags=build/package-flags" \
+	    --build "EDL, -O3=build/release"
 
 bench-ltc: bench-release bench-package-flags
 	$(PYTHON) bench/ltc-compare --pin $(BENCH_CPU) --build "LTC, package flags=build/package-flags" \
@@ -155,7 +159,7 @@ package: package-deps
 
 FUZZ_SECONDS ?= 60
 FUZZERS := fuzz_string_to_number fuzz_guid fuzz_timecode_format fuzz_timecode_parse \
-           fuzz_bars_and_beats fuzz_notes fuzz_handlers fuzz_strict_reader fuzz_frame_rate fuzz_ltc
+           fuzz_bars_and_beats fuzz_notes fuzz_handlers fuzz_strict_reader fuzz_frame_rate fuzz_ltc fuzz_edl
 
 fuzz-build: test-deps
 	cmake --preset fuzz

@@ -10,7 +10,6 @@
 // takes its value from a double estimate.
 #include "TimeMath/Smpte.h"
 
-#include <cstdlib>
 #include <limits>
 
 #include "TimeMath/Saturate.h"
@@ -18,31 +17,6 @@
 namespace tavro::timemath {
 
 namespace {
-
-// invariant: with |fps| <= this and fields below 2^31, every partial sum of
-// the frame count stays below 2^31 × 2^19 × 3665 < 2^62.
-constexpr std::int64_t kLargestNarrowFrameRate = std::int64_t{1} << 19;
-
-template <class Number>
-Number CountFrames(const TimecodeFields& p, std::int64_t fps, bool dropFrame) {
-    const Number rate = static_cast<Number>(fps);
-    if (!dropFrame)
-        return Number(p.hours) * rate * 3600 + Number(p.minutes) * rate * 60 + Number(p.seconds) * rate +
-               Number(p.frames);
-    // Frame numbers skipped per minute (2 at 30, 4 at 60) and the real frames
-    // of an hour and of ten minutes (107892 and 17982 at 30).
-    const std::int64_t dropped = 2 * fps / 30;
-    const std::int64_t perHour = fps * 3600 + (-108 * fps) / 30;
-    const std::int64_t perTen = perHour / 6;
-    const std::int64_t tens = p.minutes / 10;
-    const std::int64_t units = p.minutes - 10 * tens;
-    // A skipped frame number is read as the first frame its minute has.
-    std::int64_t frames = p.frames;
-    if (units != 0 && p.seconds == 0 && frames < dropped)
-        frames = dropped;
-    return Number(p.hours) * Number(perHour) + Number(tens) * Number(perTen) + Number(units) * rate * 60 +
-           Number(p.seconds) * rate - Number(units) * Number(dropped) + Number(frames);
-}
 
 // Only for products beyond 128 bits at negative rates, outside the design:
 // their sign and size come from double precision.
@@ -73,34 +47,15 @@ std::int64_t FirstSampleOfFrame(std::int64_t inFrame, int inSampleRate, int inFr
     return SaturateTo64(quotient + (num % den > 0 ? 1 : 0));
 }
 
-std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampleRate, int inFrameRate,
-                                     bool inFractional, bool inDropFrame) {
+std::int64_t timecode_detail::WideSamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampleRate,
+                                                          int inFrameRate, bool inFractional, bool inDropFrame) {
     const std::int64_t fps = inFrameRate;
     const std::int64_t base = inFractional ? fps * 1000 : fps;
     const std::int64_t mult = inFractional ? 1001 : 1;
-    // The denominator is at least 1, so den is 0 exactly when the rate is.
-    if (base == 0)
-        return 0;
     const std::int64_t rate = inSampleRate * mult;
-
-    // Typed fields at the usual rates fit one 64-bit word all the way.
-    const bool narrowFields =
-        static_cast<std::uint64_t>(inFields.hours | inFields.minutes | inFields.seconds | inFields.frames) <= INT32_MAX;
-    if (narrowFields && std::llabs(fps) <= kLargestNarrowFrameRate) {
-        // invariant: base is below 2^30 here and the fraction's denominator
-        // at most 10^9, so den fits 64 bits.
-        const std::int64_t den = base * inFields.denominator;
-        const std::int64_t count = CountFrames<std::int64_t>(inFields, fps, inDropFrame);
-        std::int64_t position, num, sum;
-        if (!__builtin_mul_overflow(count, std::int64_t{inFields.denominator}, &position) &&
-            !__builtin_add_overflow(position, std::int64_t{inFields.numerator}, &position) &&
-            !__builtin_mul_overflow(position, rate, &num) && !__builtin_add_overflow(num, den - 1, &sum) && den != -1)
-            return sum / den;
-    }
-
     using Wide = __int128;
     const Wide den = Wide{base} * inFields.denominator;
-    const Wide count = CountFrames<Wide>(inFields, fps, inDropFrame);
+    const Wide count = timecode_detail::CountFieldFrames<Wide>(inFields, fps, inDropFrame);
     Wide position, num, sum;
     if (__builtin_mul_overflow(count, Wide{inFields.denominator}, &position) ||
         __builtin_add_overflow(position, Wide{inFields.numerator}, &position) ||

@@ -312,10 +312,78 @@ template <class String>
                          inFrameRate > 0 ? HostFramesWidth(inFrameRate, inStyle) : 0);
 }
 
+namespace timecode_detail {
+
+// invariant: with |fps| <= this and fields below 2^31, every partial sum of
+// the frame count stays below 2^31 × 2^19 × 3665 < 2^62.
+inline constexpr std::int64_t kLargestNarrowFrameRate = std::int64_t{1} << 19;
+
+template <class Number>
+[[gnu::always_inline]] inline Number CountDropFrames(const TimecodeFields& p, std::int64_t fps) {
+    const Number rate = static_cast<Number>(fps);
+    // Frame numbers skipped per minute (2 at 30, 4 at 60) and the real frames
+    // of an hour and of ten minutes (107892 and 17982 at 30).
+    const std::int64_t dropped = 2 * fps / 30;
+    const std::int64_t perHour = fps * 3600 + (-108 * fps) / 30;
+    const std::int64_t perTen = perHour / 6;
+    const std::int64_t tens = p.minutes / 10;
+    const std::int64_t units = p.minutes - 10 * tens;
+    // A skipped frame number is read as the first frame its minute has.
+    std::int64_t frames = p.frames;
+    if (units != 0 && p.seconds == 0 && frames < dropped)
+        frames = dropped;
+    return Number(p.hours) * Number(perHour) + Number(tens) * Number(perTen) + Number(units) * rate * 60 +
+           Number(p.seconds) * rate - Number(units) * Number(dropped) + Number(frames);
+}
+
+// The frame count of the fields, in Number (std::int64_t for narrow fields at
+// rates up to kLargestNarrowFrameRate, __int128 beyond).
+template <class Number>
+[[gnu::always_inline]] inline Number CountFieldFrames(const TimecodeFields& p, std::int64_t fps, bool dropFrame) {
+    const Number rate = static_cast<Number>(fps);
+    if (!dropFrame)
+        return Number(p.hours) * rate * 3600 + Number(p.minutes) * rate * 60 + Number(p.seconds) * rate +
+               Number(p.frames);
+    // 29.97 is by far the commonest drop-frame rate: its constants fold.
+    return fps == 30 ? CountDropFrames<Number>(p, 30) : CountDropFrames<Number>(p, fps);
+}
+
+// SamplesOfTimecodeFields where a step leaves the 64-bit word: in 128 bits,
+// out of line.
+std::int64_t WideSamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampleRate, int inFrameRate,
+                                         bool inFractional, bool inDropFrame);
+
+} // namespace timecode_detail
+
 // The first sample of the frame position that inFields name, read as
-// ReadTimecode does after the fields. A frame rate of 0 gives 0.
-std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampleRate, int inFrameRate,
-                                     bool inFractional, bool inDropFrame);
+// ReadTimecode does after the fields. A frame rate of 0 gives 0. Typed fields
+// at the usual rates take one 64-bit word all the way, always inlined into
+// the reader, so that the fields it has just read stay in registers.
+[[gnu::always_inline]] inline std::int64_t SamplesOfTimecodeFields(const TimecodeFields& inFields, int inSampleRate,
+                                                                   int inFrameRate, bool inFractional,
+                                                                   bool inDropFrame) {
+    using namespace timecode_detail;
+    const std::int64_t fps = inFrameRate;
+    const std::int64_t base = inFractional ? fps * 1000 : fps;
+    // The denominator is at least 1, so den is 0 exactly when the rate is.
+    if (base == 0)
+        return 0;
+    const std::int64_t rate = std::int64_t{inSampleRate} * (inFractional ? 1001 : 1);
+    const bool narrowFields =
+        static_cast<std::uint64_t>(inFields.hours | inFields.minutes | inFields.seconds | inFields.frames) <= INT32_MAX;
+    if (narrowFields && (fps < 0 ? -fps : fps) <= kLargestNarrowFrameRate) {
+        // invariant: base is below 2^30 here and the fraction's denominator
+        // at most 10^9, so den fits 64 bits.
+        const std::int64_t den = base * inFields.denominator;
+        const std::int64_t count = CountFieldFrames<std::int64_t>(inFields, fps, inDropFrame);
+        std::int64_t position, num, sum;
+        if (!__builtin_mul_overflow(count, std::int64_t{inFields.denominator}, &position) &&
+            !__builtin_add_overflow(position, std::int64_t{inFields.numerator}, &position) &&
+            !__builtin_mul_overflow(position, rate, &num) && !__builtin_add_overflow(num, den - 1, &sum) && den != -1)
+            return sum / den;
+    }
+    return WideSamplesOfTimecodeFields(inFields, inSampleRate, inFrameRate, inFractional, inDropFrame);
+}
 
 // Reads SMPTE-style text (the lenient field reader, TimecodeFields.h): up to
 // four whole fields and a decimal fraction of a frame. The frames run at

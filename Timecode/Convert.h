@@ -9,7 +9,10 @@
 
 #include "Timecode/Display.h"
 #include "Timecode/Export.h"
+#include "Timecode/FrameRate.h"
+#include "Timecode/Range.h"
 #include "Timecode/Result.h"
+#include "Timecode/SpeedChange.h"
 #include "Timecode/Timecode.h"
 
 namespace tavro::timecode {
@@ -20,6 +23,14 @@ struct ConvertOptions {
     // display to frame display, it is kBadSettings: there is no frame to choose.
     std::optional<Rounding> rounding;
     Reading reading = Reading::kStrict;
+    // What a change of frame rate keeps: the instant (the default), or the frames (a speed change,
+    // SpeedChange.h): each frame keeps its count from `anchor`, a timecode at from's counting rate whose
+    // label is kept (00:00:00:00 when none is given). Keeping the frames needs a frame display on both
+    // sides and rounds nothing: a rounding with it is kBadSettings, as an anchor without it is.
+    //   Convert("01:00:01:00", smpte at 24, smpte at 25, {.keep = kFrames, .anchor = 01:00:00:00 at 24})
+    //     → "01:00:00:24"
+    Keep keep = Keep::kInstant;
+    std::optional<Timecode> anchor;
 };
 
 // The text read in `from` and shown in `to`.
@@ -39,5 +50,19 @@ struct ConvertOptions {
 // target display's.
 TAVRO_TIMECODE_API Result<std::string> Convert(std::string_view text, const DisplayFormat& from,
                                                const DisplayFormat& to, const ConvertOptions& options = {});
+
+// A timecode at another rate, as the text form moves a frame display's frame (`reading` is unused):
+// keeping the instant, Timecode::ConvertTo with the rounding; keeping the frames, SpeedChange from
+// the anchor (00:00:00:00 when none is given), which must be at the timecode's rate. The same
+// refusals of the options as the text form: a rounding with keeping the frames, an anchor with
+// keeping the instant (kBadSettings).
+//   Convert(Parse("01:00:01:00", 24), 25) → 01:00:01:00 (the instant)
+//   Convert(Parse("01:00:01:00", 24), 25, {.keep = kFrames}) → 00:57:36:24 (frame 86424 at 25)
+TAVRO_TIMECODE_API Result<Timecode> Convert(const Timecode& timecode, FrameRate to, const ConvertOptions& options = {});
+// A range at another rate: TimeRange::ConvertTo with the rounding, or keeping the frames from the
+// anchor, which is the range's start when none is given (so that its start keeps its label and
+// its length in frames stays).
+//   Convert([01:00:00:00, 01:00:01:00) at 24, 25, {.keep = kFrames}) → [01:00:00:00, 01:00:00:24)
+TAVRO_TIMECODE_API Result<TimeRange> Convert(const TimeRange& range, FrameRate to, const ConvertOptions& options = {});
 
 } // namespace tavro::timecode

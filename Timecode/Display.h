@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "Timecode/Export.h"
+#include "Timecode/Footage.h"
 #include "Timecode/FrameRate.h"
 #include "Timecode/Result.h"
 
@@ -33,7 +34,7 @@ enum class Display : int {
     kFramesDropFrame = 9, // a frame count at the nominal rate × 1000/1001
     kSmpteCompact = 10,   // SMPTE without leading zero fields, with hundredths of a frame "1:00.00"
     kMilliseconds = 11,   // six significant digits "257.2", "3.6e+06"
-    kFeetAndFrames = 15,  // 35 mm film, 16 frames a foot, at the frame rate as given: "62+08"
+    kFeetAndFrames = 15,  // film feet+frames of DisplaySettings::gauge, at the frame rate as given: "62+08"
     kSeconds = 16,        // seconds with DisplaySettings::decimals decimals, exact, rounded to the
                           // nearest (halves away from 0): "3.500"
 };
@@ -97,6 +98,8 @@ struct DisplaySettings {
     // "1000"), kDecimal has no blanks before it ("0:01.875" for "   0:01.875"). The other displays
     // are as they are. Both forms are read back.
     bool plainNumbers = false;
+    // kFeetAndFrames: how many frames a foot of film holds (Footage.h)
+    FilmGauge gauge = FilmGauge::k35mm4Perf;
 };
 
 // How the frame rate and the display combine:
@@ -129,7 +132,7 @@ struct DisplaySettings {
 //     kWrongSeparator, as is a mix of them.
 //   kSmpteCompact: [[[H:]M:]S:]F with an optional ".hh" (one or two digits of hundredths of a frame).
 //   kFrames, kFramesDropFrame, kSamples: a whole number ("1.5" is kNotWholeNumber).
-//   kFeetAndFrames: FEET+FF, frames below 16.
+//   kFeetAndFrames: FEET+FF, frames below the frames in that foot of the gauge (16 at 35 mm 4-perf).
 //   kDecimal: M:SS or H:MM:SS with an optional fraction of one to three digits (below ten hours
 //     thousandths, from ten hours on hundredths, as the display shows them).
 //   kMilliseconds: a decimal number with an optional exponent ("257.2", "3.6e+06").
@@ -218,12 +221,16 @@ public:
     Result<std::int64_t> Parse(std::string_view text, Reading reading = Reading::kStrict) const;
 
 private:
-    DisplayFormat(const DisplaySettings& settings, FrameRate countingRate)
-            : mSettings(settings), mCountingRate(countingRate) {}
+    using Appender = Status (*)(std::string& out, std::int64_t samples, const DisplaySettings& settings);
+    DisplayFormat(const DisplaySettings& settings, FrameRate countingRate, Appender append)
+            : mSettings(settings), mCountingRate(countingRate), mAppend(append) {}
     DisplaySettings mSettings;
     // The rate the display counts frames at: the settings' rate, or for the
     // displays at N × 1000/1001 that rate (drop-frame for smpte-drop).
     FrameRate mCountingRate;
+    // The writer of the display's text, chosen once for the settings, so
+    // that AppendTo calls it straight away.
+    Appender mAppend;
 };
 
 // One-call forms of the above, checking the settings at every call.

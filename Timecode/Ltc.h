@@ -144,8 +144,8 @@ struct LtcRun {
     // Measured playing speed: 1 at the rate's own speed, 1.05 five percent fast, negative in reverse.
     // A run whose frames all begin within a quarter of a half bit (at least two samples) of the
     // samples their labels have at the rate's own speed is taken to run at exactly +1 or -1, so that
-    // its map is exact to the sample; a recording that drifts from the rate's speed, however slowly,
-    // gets its measured speed.
+    // its map is exact to the sample; a recording that drifts from the rate's speed gets its measured
+    // speed once its frames have drifted that far.
     double speed = 1.0;
     LtcDirection direction = LtcDirection::kForward;
 };
@@ -218,9 +218,8 @@ public:
     ~LtcReader();
 
     // The next samples, following those pushed before. Any float values: NaN counts as silence,
-    // infinities and values beyond [-1, 1] as clipped. The level does not matter: a signal that keeps
-    // above -120 dBFS is read at any level, and noise, hum or room tone before, between or under the
-    // LTC costs only the frames it covers.
+    // infinities and values beyond [-1, 1] as clipped. The level does not matter, and noise, hum or
+    // room tone before or between the LTC costs no frame that it does not cover.
     void Push(std::span<const float> samples);
 
     // Ends the reading and gives the recording. Samples pushed afterwards are not read. Error kNoLtc

@@ -46,6 +46,11 @@ enum class ErrorCode : int {
     kNotInRecording, // a sample or timecode outside every run of an LTC recording
     // Long calls
     kCancelled, // stopped by its progress callback
+    // Ranges and edit decision lists
+    kEmptyRange,     // a range operation that would leave no frame: a conversion, a clamp into an empty range
+    kDisjointRanges, // the intersection or union of ranges that do not meet
+    kBadEdl,         // a line of an edit decision list that is not one, or a list that cannot be written
+    kFile,           // a file (not an audio file) that cannot be opened, read or written
 };
 
 // The text as every message quotes it: in single quotes, cut after 64 characters with "..." and its
@@ -117,7 +122,9 @@ private:
 // Success, or the Error of a call that has no value to give.
 class [[nodiscard]] Status {
 public:
-    Status() = default;
+    // Provided, not defaulted, so that a success is one flag stored, not
+    // the whole of an Error's storage zeroed.
+    Status() noexcept {}
     Status(Error error) : mError(std::move(error)) {}
 
     bool ok() const { return !mError.has_value(); }

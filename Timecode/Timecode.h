@@ -14,6 +14,7 @@
 
 #include "Timecode/Display.h"
 #include "Timecode/Export.h"
+#include "Timecode/Footage.h"
 #include "Timecode/FrameRate.h"
 #include "Timecode/Result.h"
 
@@ -155,6 +156,12 @@ TAVRO_TIMECODE_API Result<std::int64_t> ConvertSampleRate(std::int64_t samples, 
 // The sum is exact; options apply once, to the result.
 TAVRO_TIMECODE_API Result<Timecode> Evaluate(std::string_view expression, FrameRate rate,
                                              const ArithmeticOptions& options = {}, Reading reading = Reading::kStrict);
+// The same with feet+frames terms of a film gauge (Footage.h) besides: FEET+FF, digits "+" digits with
+// no blank around the "+", as many frames a foot as the gauge's foot has; "1+2" is then 1 foot 2
+// frames, while "1 + 2" is still 3 frames.
+//   Evaluate("90+08 + 00:00:01:00", 24, {}, Reading::kStrict, FilmGauge::k35mm4Perf) → frame 1472
+TAVRO_TIMECODE_API Result<Timecode> Evaluate(std::string_view expression, FrameRate rate,
+                                             const ArithmeticOptions& options, Reading reading, FilmGauge footage);
 
 // The text of ToString(): "01:00:00;00", for logs and test messages.
 TAVRO_TIMECODE_API std::ostream& operator<<(std::ostream& out, const Timecode& timecode);

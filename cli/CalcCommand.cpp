@@ -1,12 +1,15 @@
 // calc: the interface's timecode arithmetic on the command line. Sums are
 // evaluated and differences taken by the library; this file only splits a
 // line into its two timecodes and chooses how to show the answer.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Inputs.h"
 #include "Quoting.h"
 #include "TimeCommands.h"
+#include "Timecode/Fields.h"
+#include "Timecode/Footage.h"
 #include "Timecode/FrameRate.h"
 #include "Timecode/Timecode.h"
 
@@ -22,6 +25,11 @@ struct CalcOptions {
     std::string dropFrameStyle = "frames";
     bool diff = false;
     bool frames = false;
+    bool feet = false;
+    bool samples = false;
+    bool seconds = false;
+    std::optional<std::string> gauge;
+    int sampleRate = 48000;
     bool wrap24Hours = false;
     bool noNegative = false;
     bool lenient = false;
@@ -60,34 +68,64 @@ int RunCalc(const CalcOptions& options) {
     const tc::ArithmeticOptions arithmetic{options.wrap24Hours, !options.noNegative};
     const tc::TextOptions text{options.wrap24Hours, *style};
     const tc::Reading reading = options.lenient ? tc::Reading::kLenient : tc::Reading::kStrict;
-    auto show = [&](const tc::Timecode& answer, std::string& output) {
-        if (options.frames)
+    // Feet+frames terms are read with a gauge, or where the answer is feet+frames.
+    std::optional<tc::FilmGauge> gauge;
+    if (options.gauge || options.feet) {
+        const tc::Result<tc::FilmGauge> named = tc::GaugeFromText(options.gauge.value_or("35mm-4perf"));
+        if (!named)
+            return UsageError("--gauge: " + Describe(named.error()));
+        gauge = *named;
+    }
+    if (options.sampleRate <= 0)
+        return UsageError("--rate: " + std::to_string(options.sampleRate) + " is not a positive sample rate");
+    auto evaluate = [&](std::string_view expression, const tc::ArithmeticOptions& with) {
+        return gauge ? tc::Evaluate(expression, *rate, with, reading, *gauge)
+                     : tc::Evaluate(expression, *rate, with, reading);
+    };
+    auto show = [&](const tc::Timecode& answer, std::string& output, Refusal& refusal) {
+        if (options.frames) {
             AppendNumber(output, answer.Frames());
-        else
+        } else if (options.feet) {
+            output += tc::ToString(tc::FootageOf(answer.Frames(), *gauge));
+        } else if (options.samples) {
+            const tc::Result<std::int64_t> first = answer.FirstSample(options.sampleRate);
+            if (!first)
+                return Refuse(first.error(), refusal);
+            AppendNumber(output, *first);
+        } else if (options.seconds) {
+            const tc::Result<tc::Ratio> exact = tc::ExactSeconds(answer);
+            if (!exact)
+                return Refuse(exact.error(), refusal);
+            output += tc::ToString(*exact);
+        } else {
             output += answer.ToString(text);
+        }
+        return true;
     };
 
     if (!options.diff)
         return AnswerEach(options.inputs, [&](std::string_view input, std::string& output, Refusal& refusal) {
-            const tc::Result<tc::Timecode> answer = tc::Evaluate(input, *rate, arithmetic, reading);
+            const tc::Result<tc::Timecode> answer = evaluate(input, arithmetic);
             if (!answer)
                 return Refuse(answer.error(), refusal);
-            show(*answer, output);
-            return true;
+            return show(*answer, output, refusal);
         });
 
     auto difference = [&](std::string_view fromText, std::string_view toText, std::string& output, Refusal& refusal) {
-        const tc::Result<tc::Timecode> from = tc::Timecode::Parse(fromText, *rate, reading);
+        // A term of footage is an expression of one term.
+        const auto term = [&](std::string_view word) {
+            return gauge ? evaluate(word, {}) : tc::Timecode::Parse(word, *rate, reading);
+        };
+        const tc::Result<tc::Timecode> from = term(fromText);
         if (!from)
             return Refuse(from.error(), refusal);
-        const tc::Result<tc::Timecode> to = tc::Timecode::Parse(toText, *rate, reading);
+        const tc::Result<tc::Timecode> to = term(toText);
         if (!to)
             return Refuse(to.error(), refusal);
         const tc::Result<tc::Timecode> difference = to->Minus(*from, arithmetic);
         if (!difference)
             return Refuse(difference.error(), refusal);
-        show(*difference, output);
-        return true;
+        return show(*difference, output, refusal);
     };
     // FROM and TO given as arguments are answered as one line of the two.
     std::vector<std::string> pairs;
@@ -108,7 +146,12 @@ int RunCalc(const CalcOptions& options) {
 
 constexpr char kCalcFooter[] = R"(
 An expression is timecodes and frame counts joined by "+" and "-", all at
---fps; the answer is a timecode at --fps (or its frame count with --frames).
+--fps; the answer is a timecode at --fps, or with --frames its frame
+count, with --feet its footage, with --samples its first sample at --rate,
+with --seconds the exact time its frame starts (a ratio in lowest terms).
+With --gauge, or --feet, terms are also feet+frames of that film (35mm-4perf
+unless given): FEET+FF with no blank around the "+", so that "1+08" is one
+foot and eight frames while "1 + 08" is nine frames.
 With --diff the answer is the time from FROM to TO (TO - FROM); in batch
 mode each line holds FROM and TO separated by blanks. --wrap-24h,
 --no-negative, --frames and --drop-frame-style apply to every answer, sums
@@ -127,6 +170,9 @@ Examples:
                                                    1798
   printf "00:00:00:00 00:00:01:00\n" | tavro calc --diff --fps 25
                                                    00:00:01:00
+  tavro calc "90+08 + 00:00:01:00" --fps 24 --feet
+                                                   92+00
+  tavro calc "00:00:01:00" --fps 29.97 --seconds   1001/1000
   tavro calc --diff 00:00:02:00 00:00:01:00 --no-negative
                                                    refused: before 00:00:00:00
 )";
@@ -141,7 +187,19 @@ void AddCalcCommand(CLI::App& app, int& status) {
     calc->add_option("--fps", options->frameRate,
                      "frames per second of every timecode: 25, 29.97df, 23.976, 24000/1001, ... (default 30)");
     calc->add_flag("--diff", options->diff, "the time from FROM to TO");
-    calc->add_flag("--frames", options->frames, "show the answer as a frame count");
+    CLI::Option* frames = calc->add_flag("--frames", options->frames, "show the answer as a frame count");
+    CLI::Option* feet = calc->add_flag("--feet", options->feet, "show the answer as feet+frames of --gauge");
+    CLI::Option* samples =
+        calc->add_flag("--samples", options->samples, "show the answer as its first sample at --rate");
+    CLI::Option* seconds =
+        calc->add_flag("--seconds", options->seconds, "show the answer as its exact seconds, a ratio");
+    frames->excludes(feet)->excludes(samples)->excludes(seconds);
+    feet->excludes(samples)->excludes(seconds);
+    samples->excludes(seconds);
+    calc->add_option("--gauge", options->gauge,
+                     "read feet+frames terms of this film: 35mm-4perf (the default of --feet), 35mm-3perf, "
+                     "35mm-2perf or 16mm");
+    calc->add_option("--rate", options->sampleRate, "samples per second of --samples (default 48000)");
     calc->add_flag("--wrap-24h", options->wrap24Hours, "answers are brought into one day, 00:00:00:00 to 23:59:59:FF");
     calc->add_flag("--no-negative", options->noNegative, "refuse an answer before 00:00:00:00");
     calc->add_flag("--lenient", options->lenient, "read timecodes as the host's time display does (see below)");

@@ -28,7 +28,7 @@ struct WriteOptions {
     std::string start = "00:00:00:00";
     std::string fps = "30";
     std::string duration;
-    std::int64_t frames = -1;
+    std::optional<std::int64_t> frames;
     int rate = 48000;
     double level = -6.0;
     std::string userBits = "0";
@@ -45,10 +45,6 @@ struct ReadOptions {
     std::vector<std::string> queries;
 };
 
-// Exit status of an input refused: a file that cannot be read, holds no LTC or is not to be replaced,
-// and a query that is in no run of the recording.
-constexpr int kExitNoAnswer = 1;
-
 // A message (printable already) on stderr, and the status given.
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "tavro: error: %s\n", message.c_str());
@@ -64,7 +60,7 @@ int FailWith(const Error& error) {
     case ErrorCode::kNoLtc:
     case ErrorCode::kOutOfRange:
     case ErrorCode::kNotInRecording:
-        return Fail(kExitNoAnswer, Describe(error));
+        return Fail(kExitRefused, Describe(error));
     default:
         return Fail(kExitUsage, Describe(error));
     }
@@ -168,7 +164,7 @@ int RunWrite(const WriteOptions& options) {
     Result<Timecode> start = Timecode::Parse(options.start, *rate);
     if (!start)
         return Fail(kExitUsage, "--start: " + Describe(start.error()));
-    std::int64_t frames = options.frames;
+    std::optional<std::int64_t> frames = options.frames;
     if (!options.duration.empty()) {
         Result<Timecode> duration = Timecode::Parse(options.duration, *rate);
         if (!duration)
@@ -176,11 +172,11 @@ int RunWrite(const WriteOptions& options) {
         if (duration->Frames() < 0)
             return Fail(kExitUsage, "--duration: " + Quoted(options.duration) + " is negative");
         frames = duration->Frames();
-    } else if (frames < -1) {
-        return Fail(kExitUsage, "--frames: " + std::to_string(frames) + " is negative");
     }
-    if (frames < 0)
+    if (!frames)
         return Fail(kExitUsage, "the length is missing: give --duration HH:MM:SS:FF or --frames N");
+    if (*frames < 0)
+        return Fail(kExitUsage, "--frames: " + std::to_string(*frames) + " is negative");
     LtcWriteSettings settings;
     settings.sampleRate = options.rate;
     settings.frameRate = *rate;
@@ -213,7 +209,7 @@ int RunWrite(const WriteOptions& options) {
     Status status;
     {
         StopSignals signals;
-        status = WriteLtcFile(options.path, *start, frames, settings, file);
+        status = WriteLtcFile(options.path, *start, *frames, settings, file);
         progress.End();
     }
     StopSignals::EndByStopSignal();
@@ -221,7 +217,7 @@ int RunWrite(const WriteOptions& options) {
         return kExitOk;
     const Error& error = status.error();
     if (error.errorNumber == EEXIST)
-        return Fail(kExitNoAnswer, Describe(error) + " (--force replaces it)");
+        return Fail(kExitRefused, Describe(error) + " (--force replaces it)");
     // A file refused as the target is the input's fault; any other failed system call is the output's.
     if (error.code == ErrorCode::kAudioFile && error.errorNumber != 0 && error.errorNumber != EISDIR)
         return Fail(kExitInputOutput, Describe(error));

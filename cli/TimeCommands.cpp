@@ -14,6 +14,7 @@
 #include "Quoting.h"
 #include "Timecode/Convert.h"
 #include "Timecode/Display.h"
+#include "Timecode/Footage.h"
 #include "Timecode/FrameRate.h"
 #include "Timecode/Timecode.h"
 
@@ -40,6 +41,9 @@ struct TimeOptions {
     int decimals = 3;
     std::optional<std::string> rounding;
     std::string dropFrameStyle = "frames";
+    std::string gauge = "35mm-4perf";
+    std::string keep = "instant";
+    std::optional<std::string> anchor;
     bool duration = false;
     bool wrap24Hours = false;
     bool plain = false;
@@ -81,6 +85,9 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     const tc::Result<tc::DropFrameStyle> style = tc::DropFrameStyleFromText(options.dropFrameStyle);
     if (!style)
         return "--drop-frame-style: " + Describe(style.error());
+    const tc::Result<tc::FilmGauge> gauge = tc::GaugeFromText(options.gauge);
+    if (!gauge)
+        return "--gauge: " + Describe(gauge.error());
     tc::DisplaySettings settings;
     settings.display = *display;
     settings.sampleRate = side.sampleRate;
@@ -90,6 +97,7 @@ std::optional<std::string> ResolveSide(const TimeOptions& options, const Side& s
     settings.decimals = options.decimals;
     settings.dropFrameStyle = *style;
     settings.plainNumbers = options.plain;
+    settings.gauge = *gauge;
     const tc::Result<tc::Meter> meter = tc::ReadMeter(*display, options.tempo, options.meter, options.ticks);
     if (!meter)
         return Describe(meter.error());
@@ -158,6 +166,13 @@ int RunConvert(const TimeOptions& options) {
         return UsageError(*problem);
     tc::ConvertOptions convert;
     convert.reading = ReadingOf(options);
+    convert.keep = tc::KeepFromText(options.keep).value(); // --keep lets no other name through
+    if (options.anchor) {
+        const tc::Result<tc::Timecode> anchor = tc::Timecode::Parse(*options.anchor, from->CountingRate());
+        if (!anchor)
+            return UsageError("--anchor: " + Describe(anchor.error()));
+        convert.anchor = *anchor;
+    }
     if (options.rounding) {
         const tc::Result<tc::Rounding> rounding = tc::RoundingFromText(*options.rounding);
         if (!rounding)
@@ -253,7 +268,10 @@ with no sample rate in it; --rounding down or up takes the frame at or
 before, or at or after, the frame's start instead. Every other pair goes
 through the sample position: a sample shows the frame that holds it, a
 frame is its first sample, and between sample rates the instant goes to
-the first sample at or after it.
+the first sample at or after it. With --keep frames the frames stay, and
+their speed changes: each frame keeps its count from --anchor, whose label
+is kept (00:00:00:00 unless given), as a 24 fps film played at 25 for PAL
+or a 23.976 file conformed to 24 keeps its frames.
 
 Examples:
   tavro convert 01:00:00:00 --from smpte --to smpte-drop
@@ -264,6 +282,8 @@ Examples:
                                                    10:09:59;29
   tavro convert 00:00:00:23 --to frames --from-fps 24 --to-fps 25
                                                    24
+  tavro convert 01:00:01:00 --from-fps 24 --to-fps 25 --to smpte --keep frames --anchor 01:00:00:00
+                                                   01:00:00:24
   tavro convert 48000 --from samples --to samples --to-rate 44100
                                                    44100
   tavro convert "01:00:00;00" --from smpte-drop --to decimal
@@ -325,6 +345,9 @@ void AddTimeCommands(CLI::App& app, int& status) {
         command->add_flag("--plain", options->plain,
                           "plain numbers: ms in full with no exponent (3599996.4, not 3.6e+06), decimal clock time "
                           "without its padding blanks");
+        command->add_option("--gauge", options->gauge,
+                            "film of feet-frames: 35mm-4perf (16 frames a foot, the default), 35mm-3perf (feet of "
+                            "21, 21 and 22), 35mm-2perf (32) or 16mm (40)");
         command->add_flag("--wrap-24h", options->wrap24Hours,
                           "timecode hours run modulo 24, a day of labels; a negative position shows the time before "
                           "midnight");
@@ -356,6 +379,14 @@ void AddTimeCommands(CLI::App& app, int& status) {
                      "how a frame becomes a frame at --to-fps between frame displays: nearest (the default, halves "
                      "to the later frame), down or up")
         ->check(Roundings());
+    convert
+        ->add_option("--keep", options->keep,
+                     "what a change of frame rate keeps: instant (the default) or frames (the same frames played at "
+                     "--to-fps: a speed change)")
+        ->check(CLI::IsMember(std::vector<std::string>{std::string(tc::KeepName(tc::Keep::kInstant)),
+                                                       std::string(tc::KeepName(tc::Keep::kFrames))}));
+    convert->add_option("--anchor", options->anchor,
+                        "with --keep frames: the timecode at --from-fps that keeps its label (default 00:00:00:00)");
     convert->add_flag("--lenient", options->lenient, kLenientHelp);
 
     CLI::App* formats = app.add_subcommand("formats", "List the display formats with an example each");

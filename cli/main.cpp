@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "EdlCommand.h"
+#include "FrameCommands.h"
 #include "Inputs.h"
 #include "LtcCommand.h"
 #include "OtherCommands.h"
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
     tavro::cli::AddNoteCommand(app, status);
     tavro::cli::AddHandlerCommand(app, status);
     tavro::cli::AddLtcCommand(app, status);
+    tavro::cli::AddEdlCommand(app, status);
+    tavro::cli::AddPulldownCommand(app, status);
+    tavro::cli::AddFieldsCommand(app, status);
     // Set after the subcommands, which would inherit it: only a word that is
     // no subcommand is left over here, so that it can be named.
     app.allow_extras();

@@ -1,7 +1,8 @@
 // Arbitrary audio to the LTC reader and arbitrary settings to the writer. The
 // first byte chooses. Besides the sanitizers' verdict it checks that what
-// comes back is consistent: frames in order within the samples read, runs
-// that hold every frame once, a map that answers inside each run, and a
+// comes back is consistent: frames in order within the samples read, the same
+// answers pushed in pieces as in one buffer, runs of two frames or more that
+// hold every frame not suspect, a map that answers inside each run, and a
 // written signal of the promised length within [-1, 1].
 #include <cmath>
 #include <cstddef>
@@ -53,25 +54,39 @@ void Read(FuzzBytes& in) {
         reader.value().Push(std::span<const float>(samples).subspan(i, std::min(block, samples.size() - i)));
     }
     Result<LtcRecording> recording = reader.value().Finish();
+    Result<LtcRecording> whole = ReadLtc(samples, settings);
+    Check(recording.ok() == whole.ok());
     if (!recording) {
-        Check(recording.error().code == ErrorCode::kNoLtc);
+        Check(recording.error().code == ErrorCode::kNoLtc && whole.error().code == ErrorCode::kNoLtc);
         return;
     }
+    Check(recording->Frames().size() == whole->Frames().size() && recording->Runs().size() == whole->Runs().size());
     const auto count = static_cast<std::int64_t>(samples.size());
     std::int64_t previous = 0;
-    for (const LtcFrame& frame : recording->Frames()) {
+    std::int64_t trusted = 0;
+    for (std::size_t i = 0; i < recording->Frames().size(); ++i) {
+        const LtcFrame& frame = recording->Frames()[i];
+        const LtcFrame& same = whole->Frames()[i];
+        Check(frame.timecode == same.timecode && frame.firstSample == same.firstSample &&
+              frame.lastSample == same.lastSample && frame.suspect == same.suspect);
         Check(frame.firstSample >= previous && frame.firstSample <= frame.lastSample && frame.lastSample < count);
         Check(frame.timecode.Rate() == recording->Rate());
         previous = frame.firstSample;
+        if (!frame.suspect) {
+            ++trusted;
+            Check(recording->TimecodeAt((frame.firstSample + frame.lastSample) / 2).ok());
+        }
     }
-    std::int64_t frames = 0;
-    for (const LtcRun& run : recording->Runs()) {
-        frames += run.frameCount;
-        Check(run.firstSample <= run.lastSample && std::isfinite(run.speed) && run.speed != 0);
+    std::int64_t labels = 0;
+    for (std::size_t i = 0; i < recording->Runs().size(); ++i) {
+        const LtcRun& run = recording->Runs()[i];
+        Check(run.firstSample == whole->Runs()[i].firstSample && run.speed == whole->Runs()[i].speed);
+        labels += run.frameCount;
+        Check(run.frameCount >= 2 && run.firstSample <= run.lastSample && std::isfinite(run.speed) && run.speed != 0);
         Check(recording->TimecodeAt(run.firstSample).ok());
         Check(recording->SampleOf(run.firstTimecode).ok());
     }
-    Check(frames == static_cast<std::int64_t>(recording->Frames().size()));
+    Check(labels >= trusted);
 }
 
 void Write(FuzzBytes& in) {

@@ -169,9 +169,16 @@ def main():
     for help in helps:
         write_section(out, help, top)
     out.append(".SH EXIT STATUS")
+    # "  N  meaning", its text going on on the lines below that start with no number.
+    statuses = []
     for line in top.exit_status:
-        status, _, meaning = line.strip().partition(" ")
-        out += [".TP", f"\\fB{escape(status)}\\fR", escape(meaning.strip()) + "."]
+        numbered = re.match(r"(\d+)\s+(.*)", line.strip())
+        if numbered:
+            statuses.append(list(numbered.groups()))
+        elif statuses:
+            statuses[-1][1] += " " + line.strip()
+    for status, meaning in statuses:
+        out += [".TP", f"\\fB{status}\\fR", escape(meaning) + ("" if meaning[-1] in ".;:" else ".")]
     own = [help for help in helps if help.exit_status and help.exit_status != top.exit_status]
     if own:
         out += [".PP", "What each status means for a subcommand that says so:"]

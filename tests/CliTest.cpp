@@ -228,7 +228,11 @@ TEST_F(Cli, StrictReadingRefusesWithTheReason) {
          "tick 100 does not exist at 100 ticks a beat \\(ticks run 0 to 99\\)",
          1},
         {{"parse", "0:61.000", "--format", "decimal"}, "", "\n", "second 61 does not exist", 1},
-        {{"parse", "62+16", "--format", "feet-frames"}, "", "\n", "frame 16 does not exist in a foot", 1},
+        {{"parse", "62+16", "--format", "feet-frames"},
+         "",
+         "\n",
+         "frame 16 does not exist in foot 62 of 4-perf 35 mm film",
+         1},
         {{"parse", "x", "--format", "7"}, "", "", "the reserved display has no text to read", 2},
         {{"calc", "00:00:00:30 + 1"}, "", "\n", "frame 30 does not exist at 30 fps", 1},
     };

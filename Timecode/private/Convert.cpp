@@ -19,8 +19,9 @@ Result<Timecode> ReadFrame(std::string_view text, const DisplayFormat& format, R
     if (reading == Reading::kLenient) {
         if (TrimBlanks(text).empty())
             return EmptyText(text, std::string(DisplayName(format.Settings().display)) + " text");
-        return Timecode(format.Settings().display == Display::kFeetAndFrames ? LenientFeetAndFrames(text)
-                                                                             : LenientFrameCount(text, rate),
+        return Timecode(format.Settings().display == Display::kFeetAndFrames
+                            ? LenientFeetAndFrames(text, format.Settings().gauge)
+                            : LenientFrameCount(text, rate),
                         rate);
     }
     const Result<SignedCount> count = ReadFrameCountStrictly(text, format.Settings(), rate);
@@ -38,7 +39,7 @@ std::string FrameText(const Timecode& frame, const DisplaySettings& settings) {
         text = std::to_string(frame.Frames());
         break;
     case Display::kFeetAndFrames:
-        WriteFeetAndFramesOfFrames(text, frame.Frames());
+        WriteFeetAndFramesOfFrames(text, frame.Frames(), settings.gauge);
         break;
     default:
         TextOptions options;
@@ -52,16 +53,65 @@ std::string FrameText(const Timecode& frame, const DisplaySettings& settings) {
 
 } // namespace detail
 
+namespace {
+
+// What each way of changing the rate takes: keeping the frames chooses no frame, and keeping the
+// instant counts from no anchor, so each refuses the other's option rather than leaving it unused.
+Status CheckKept(const ConvertOptions& options) {
+    if (options.keep == Keep::kFrames && options.rounding)
+        return detail::MakeError(ErrorCode::kBadSettings,
+                                 "keeping the frames rounds nothing: every frame stays a frame, so a rounding has "
+                                 "nothing to choose",
+                                 RoundingName(*options.rounding));
+    if (options.keep == Keep::kInstant && options.anchor)
+        return detail::MakeError(ErrorCode::kBadSettings,
+                                 "an anchor is where the frames are counted from, and keeping the instant counts none",
+                                 options.anchor->ToString());
+    return {};
+}
+
+} // namespace
+
+Result<Timecode> Convert(const Timecode& timecode, FrameRate to, const ConvertOptions& options) {
+    if (const Status kept = CheckKept(options); !kept)
+        return kept.error();
+    if (options.keep == Keep::kInstant)
+        return timecode.ConvertTo(to, options.rounding.value_or(Rounding::kNearest));
+    const Result<SpeedChange> change =
+        SpeedChange::Make(timecode.Rate(), to, options.anchor.value_or(Timecode(0, timecode.Rate())));
+    if (!change)
+        return change.error();
+    return change->Apply(timecode);
+}
+
+Result<TimeRange> Convert(const TimeRange& range, FrameRate to, const ConvertOptions& options) {
+    if (const Status kept = CheckKept(options); !kept)
+        return kept.error();
+    if (options.keep == Keep::kInstant)
+        return range.ConvertTo(to, options.rounding.value_or(Rounding::kNearest));
+    const Result<SpeedChange> change = SpeedChange::Make(range.Rate(), to, options.anchor.value_or(range.Start()));
+    if (!change)
+        return change.error();
+    return change->Apply(range);
+}
+
 Result<std::string> Convert(std::string_view text, const DisplayFormat& from, const DisplayFormat& to,
                             const ConvertOptions& options) {
     const Display fromDisplay = from.Settings().display;
     const Display toDisplay = to.Settings().display;
-    if (detail::IsFrameDisplay(fromDisplay) && detail::IsFrameDisplay(toDisplay)) {
+    const bool frames = detail::IsFrameDisplay(fromDisplay) && detail::IsFrameDisplay(toDisplay);
+    if (const Status kept = CheckKept(options); !kept)
+        return kept.error();
+    if (options.keep == Keep::kFrames && !frames)
+        return detail::MakeError(ErrorCode::kBadSettings,
+                                 std::string(DisplayName(fromDisplay)) + " to " + std::string(DisplayName(toDisplay)) +
+                                     " has no frames to keep: keeping the frames needs a frame display on both sides",
+                                 DisplayName(fromDisplay));
+    if (frames) {
         const Result<Timecode> read = detail::ReadFrame(text, from, options.reading);
         if (!read)
             return read.error();
-        const Result<Timecode> moved =
-            read->ConvertTo(to.CountingRate(), options.rounding.value_or(Rounding::kNearest));
+        const Result<Timecode> moved = Convert(*read, to.CountingRate(), options);
         if (!moved)
             return moved.error();
         return detail::FrameText(*moved, to.Settings());

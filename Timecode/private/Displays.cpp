@@ -9,8 +9,10 @@
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
+#include "Timecode/private/Writers.h"
 
 namespace tavro::timecode {
 
@@ -36,7 +38,7 @@ constexpr std::array<DisplayInfo, 14> kDisplays{{
     {Display::kSmpteCompact, "smpte-compact", "compact SMPTE with hundredths",
      "SMPTE without leading zero fields, with hundredths of a frame"},
     {Display::kMilliseconds, "ms", "milliseconds", "milliseconds, six significant digits"},
-    {Display::kFeetAndFrames, "feet-frames", "feet + frames", "35 mm film feet+frames, 16 frames a foot"},
+    {Display::kFeetAndFrames, "feet-frames", "feet + frames", "film feet+frames, 16 frames a foot at 35 mm 4-perf"},
     {Display::kSeconds, "seconds", "seconds", "seconds with a chosen number of decimals, exact"},
 }};
 
@@ -80,6 +82,9 @@ Status CheckSettings(DisplaySettings& settings) {
     if (settings.decimals < 0 || settings.decimals > 9)
         return BadSettings(ErrorCode::kBadSettings,
                            std::to_string(settings.decimals) + " decimals: seconds take 0 to 9 decimals");
+    if (!detail::IsKnownGauge(settings.gauge))
+        return BadSettings(ErrorCode::kBadSettings,
+                           std::to_string(static_cast<int>(settings.gauge)) + " is not a film gauge");
     const FrameRate rate = settings.frameRate;
     const std::string name(DisplayName(settings.display));
     switch (settings.display) {
@@ -147,7 +152,7 @@ Result<DisplayFormat> DisplayFormat::Make(const DisplaySettings& settings) {
     default:
         break;
     }
-    return DisplayFormat(checked, counting);
+    return DisplayFormat(checked, counting, detail::AppenderOf(checked));
 }
 
 Result<std::string> DisplayFormat::Format(std::int64_t samples) const {

@@ -179,6 +179,14 @@ std::string_view ErrorCodeName(ErrorCode code) {
         return "NOT_IN_RECORDING";
     case ErrorCode::kCancelled:
         return "CANCELLED";
+    case ErrorCode::kEmptyRange:
+        return "EMPTY_RANGE";
+    case ErrorCode::kDisjointRanges:
+        return "DISJOINT_RANGES";
+    case ErrorCode::kBadEdl:
+        return "BAD_EDL";
+    case ErrorCode::kFile:
+        return "FILE";
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "Timecode/Timecode.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 #include "Timecode/private/Scan.h"
 
 namespace tavro::timecode {
@@ -27,10 +28,37 @@ Error BadExpression(std::string_view expression, const std::string& reason) {
     return MakeError(ErrorCode::kBadExpression, reason + " of " + Quote(expression), expression);
 }
 
-} // namespace
+// A term's frame count.
+Result<std::int64_t> FramesOf(const Result<Timecode>& term) {
+    if (!term)
+        return term.error();
+    return term->Frames();
+}
 
-Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const ArithmeticOptions& options,
-                          Reading reading) {
+// "90+08": feet, "+", frames, digits only.
+Result<std::int64_t> FramesOfFootageTerm(std::string_view term, FilmGauge gauge) {
+    std::size_t at = 0;
+    const detail::DigitRun feet = detail::ReadDigitRun(term, at);
+    ++at;
+    const detail::DigitRun frames = detail::ReadDigitRun(term, at);
+    const Result<std::uint64_t> count =
+        feet.overflow || frames.overflow
+            ? Result<std::uint64_t>(
+                  MakeError(ErrorCode::kOutOfRange, Quote(term) + " is beyond the range of a 64-bit frame count", term))
+            : detail::JoinFootage(feet.value, frames.value, gauge, term);
+    if (!count)
+        return MakeError(count.error().code,
+                         count.error().code == ErrorCode::kOutOfRange ? count.error().message
+                                                                      : Quote(term) + ": " + count.error().message,
+                         term);
+    if (*count > static_cast<std::uint64_t>(INT64_MAX))
+        return MakeError(ErrorCode::kOutOfRange, Quote(term) + " is beyond the range of a 64-bit frame count", term);
+    return static_cast<std::int64_t>(*count);
+}
+
+// Both Evaluates: feet+frames terms only with a gauge.
+Result<Timecode> EvaluateTerms(std::string_view expression, FrameRate rate, const ArithmeticOptions& options,
+                               Reading reading, std::optional<FilmGauge> footageGauge) {
     if (detail::TrimBlanks(expression).empty())
         return detail::EmptyText(expression, "expression");
     Int128 sum = 0;
@@ -64,11 +92,18 @@ Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const Ari
         const std::size_t start = at;
         while (at < expression.size() && !detail::IsBlank(expression[at]) && !IsOperator(expression[at]))
             ++at;
+        // Feet, a "+" with no blank around it, and frames: one term of footage.
+        const bool footage = footageGauge && detail::IsAllDigits(expression.substr(start, at - start)) &&
+                             at + 1 < expression.size() && expression[at] == '+' && detail::IsDigit(expression[at + 1]);
+        if (footage)
+            for (++at; at < expression.size() && detail::IsDigit(expression[at]);)
+                ++at;
         const std::string_view term = expression.substr(start, at - start);
-        const Result<Timecode> value = Timecode::Parse(term, rate, reading);
+        const Result<std::int64_t> value =
+            footage ? FramesOfFootageTerm(term, *footageGauge) : FramesOf(Timecode::Parse(term, rate, reading));
         if (!value)
             return value.error();
-        sum += pending == '-' ? -Int128{value->Frames()} : Int128{value->Frames()};
+        sum += pending == '-' ? -Int128{*value} : Int128{*value};
         expectTerm = false;
     }
     if (expectTerm)
@@ -87,6 +122,18 @@ Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const Ari
                              ", before 00:00:00:00, and negative results are refused",
                          expression);
     return result;
+}
+
+} // namespace
+
+Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const ArithmeticOptions& options,
+                          Reading reading) {
+    return EvaluateTerms(expression, rate, options, reading, std::nullopt);
+}
+
+Result<Timecode> Evaluate(std::string_view expression, FrameRate rate, const ArithmeticOptions& options,
+                          Reading reading, FilmGauge footage) {
+    return EvaluateTerms(expression, rate, options, reading, footage);
 }
 
 } // namespace tavro::timecode

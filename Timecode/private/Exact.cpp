@@ -34,12 +34,6 @@ Int128 CeilDivide(Int128 dividend, Int128 divisor) {
 
 Int128 NearestDivide(Int128 dividend, Int128 divisor) { return FloorDivide(2 * dividend + divisor, 2 * divisor); }
 
-std::optional<std::int64_t> To64(Int128 value) {
-    if (value > std::numeric_limits<std::int64_t>::max() || value < std::numeric_limits<std::int64_t>::min())
-        return std::nullopt;
-    return static_cast<std::int64_t>(value);
-}
-
 std::optional<std::int64_t> ToFrameCount(Int128 value) {
     if (value < -std::numeric_limits<std::int64_t>::max())
         return std::nullopt;

@@ -21,8 +21,12 @@ Int128 FloorDivide(Int128 dividend, Int128 divisor);
 Int128 CeilDivide(Int128 dividend, Int128 divisor);
 Int128 NearestDivide(Int128 dividend, Int128 divisor);
 
-// The value, if it fits 64 bits.
-std::optional<std::int64_t> To64(Int128 value);
+// The value, if it fits 64 bits. Inline: it is on every path that makes a position.
+inline std::optional<std::int64_t> To64(Int128 value) {
+    if (value > INT64_MAX || value < INT64_MIN)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
 
 // A frame count, if it lies within ±(2^63 - 1): the counts whose text every
 // reader takes back (INT64_MIN has no positive twin).

@@ -15,6 +15,7 @@
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 #include "Timecode/private/Scan.h"
 
 namespace tavro::timecode::detail {
@@ -62,7 +63,7 @@ std::int64_t ReadWithHost(std::string_view text, const DisplaySettings& settings
     case Display::kMilliseconds:
         return host(HostFormat::kMilliseconds);
     case Display::kFeetAndFrames:
-        return timemath::SaturateTo64(FirstSampleOfFrame(LenientFeetAndFrames(text), sampleRate, rate));
+        return timemath::SaturateTo64(FirstSampleOfFrame(LenientFeetAndFrames(text, settings.gauge), sampleRate, rate));
     case Display::kSeconds: {
         const double seconds = timemath::ReadLeadingNumber<double>(text);
         return timemath::TruncateToInteger<std::int64_t>(std::floor(seconds * sampleRate + 0.5));
@@ -85,10 +86,11 @@ Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& s
     return ReadWithHost(text, settings);
 }
 
-std::int64_t LenientFeetAndFrames(std::string_view text) {
+std::int64_t LenientFeetAndFrames(std::string_view text, FilmGauge gauge) {
     const bool negative = !text.empty() && text.front() == '-';
+    // Frames beyond their foot count on, as a host's field reader lets a field run over.
     const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(negative ? text.substr(1) : text);
-    const std::int64_t count = timemath::SaturateTo64(Int128{fields.seconds} * 16 + fields.frames);
+    const std::int64_t count = timemath::SaturateTo64(FirstFrameOfFoot(fields.seconds, gauge) + fields.frames);
     return negative ? Negated(count) : count;
 }
 

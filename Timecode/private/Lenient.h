@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Timecode/Footage.h"
 #include "Timecode/FrameRate.h"
 
 namespace tavro::timecode::detail {
@@ -17,8 +18,8 @@ namespace tavro::timecode::detail {
 // fraction of a frame is dropped), saturated to 64 bits.
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate);
 
-// The frame count of feet+frames text: its last two numbers are feet and
-// frames, a leading "-" negates, saturated to 64 bits.
-std::int64_t LenientFeetAndFrames(std::string_view text);
+// The frame count of feet+frames text of the gauge: its last two numbers are
+// feet and frames, a leading "-" negates, saturated to 64 bits.
+std::int64_t LenientFeetAndFrames(std::string_view text, FilmGauge gauge);
 
 } // namespace tavro::timecode::detail

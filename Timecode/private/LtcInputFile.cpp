@@ -131,27 +131,32 @@ Result<LtcRecording> ReadDescriptor(int fd, const std::string& name, const LtcRe
     const auto channels = static_cast<std::size_t>(info.channels);
     const auto channel = static_cast<std::size_t>(settings.channel);
     std::vector<float> interleaved(static_cast<std::size_t>(kBlock) * channels);
-    std::vector<float> samples(static_cast<std::size_t>(kBlock));
+    std::vector<float> samples(channels > 1 ? static_cast<std::size_t>(kBlock) : 0);
+    const Error cancelled{ErrorCode::kCancelled, "the reading of " + name + " was cancelled", name};
     std::int64_t done = 0;
     std::int64_t nextReport = kProgressStep;
     for (;;) {
         const sf_count_t got = sf_readf_float(in.get(), interleaved.data(), kBlock);
         if (got <= 0)
             break;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i)
-            samples[i] = interleaved[i * channels + channel];
-        reader.value().Push(std::span<const float>(samples.data(), static_cast<std::size_t>(got)));
+        const float* one = interleaved.data();
+        if (channels > 1) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i)
+                samples[i] = interleaved[i * channels + channel];
+            one = samples.data();
+        }
+        reader.value().Push(std::span<const float>(one, static_cast<std::size_t>(got)));
         done += got;
         if (progress && done >= nextReport) {
             nextReport = done + kProgressStep;
             if (!progress(done, total))
-                return Error{ErrorCode::kCancelled, "the reading of " + name + " was cancelled", name};
+                return cancelled;
         }
     }
     if (sf_error(in.get()) != SF_ERR_NO_ERROR)
         return FileError(name, "cannot read " + name + ": " + sf_strerror(in.get()));
     if (progress && !progress(done, done))
-        return Error{ErrorCode::kCancelled, "the reading of " + name + " was cancelled", name};
+        return cancelled;
 
     Result<LtcRecording> recording = reader.value().Finish();
     if (!recording)

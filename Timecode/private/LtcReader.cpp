@@ -8,9 +8,9 @@
 // that the level of the recording does not matter. Both levels fall back
 // within a bit, so that hum or music under the LTC, which moves that middle,
 // cannot hold the slicer at one level. A transition is placed after the last
-// sample at or beyond halfway between the level it leaves and the one before
-// that: on a clean signal the first sample of the new level, where the writer
-// puts the first sample of a half bit. A signal that starts, 12 dB above what
+// sample on the old side of halfway between the extremes of the level it
+// leaves and of the one before that: on a clean signal the first sample of the
+// new level, where the writer puts the first sample of a half bit. A signal that starts, 12 dB above what
 // came before it (after silence or faint noise), is a transition too, whatever
 // its sign, because the first bit of a frame begins there.
 //
@@ -22,8 +22,9 @@
 // reader from locking. Played forward, a frame's 64 data bits are read back
 // from its sync word over the transitions kept; played in reverse, the sync
 // word comes first and the bits are read as they arrive. Every interval is
-// compared with the half bit of its own frame, so that the 62 * interval
-// products below stay far inside 64 bits for any signal pushed.
+// compared with the half bit of its own frame. Positions are counts of
+// samples pushed, far below 2^57, so the sync word's test, which scales
+// intervals by 62, stays inside 64 bits.
 
 #include <algorithm>
 #include <array>
@@ -376,6 +377,12 @@ private:
     std::vector<RawFrame> mFrames;
 };
 
+// NaN is silence; infinities and values beyond [-1, 1] are clipped.
+inline void Clip(float& x) {
+    if (!(std::fabs(x) <= 1.0f)) [[unlikely]]
+        x = x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f;
+}
+
 // The slicer's state between blocks of samples.
 struct Slicer {
     float release = 0;
@@ -401,7 +408,8 @@ struct LtcReader::State {
     FrameFinder finder;
     Slicer slicer;
     // The samples are smoothed by summing them over a window centred on the one sliced: `clean` holds the
-    // last `width` samples of the block before and then the block, NaN as silence and the rest clipped.
+    // last `width` samples of the block before and then the block, each made NaN as silence and the rest
+    // clipped as it is sliced.
     std::size_t width = 1;
     std::vector<float> clean;
     float sum = 0;
@@ -412,10 +420,7 @@ struct LtcReader::State {
         while (!samples.empty()) {
             const std::size_t count = std::min(samples.size(), kBlock);
             float* const block = clean.data() + width;
-            for (std::size_t i = 0; i < count; ++i) {
-                const float x = samples[i];
-                block[i] = std::min(std::max(x == x ? x : 0.0f, -1.0f), 1.0f);
-            }
+            std::copy(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count), block);
             Slice(block, count);
             pushed += static_cast<std::int64_t>(count);
             samples = samples.subspan(count);
@@ -445,8 +450,10 @@ struct LtcReader::State {
         const auto centre = static_cast<std::int64_t>(width / 2);
         const auto first = static_cast<std::ptrdiff_t>(
             pushed >= centre ? 0 : std::min<std::int64_t>(static_cast<std::int64_t>(count), centre - pushed));
-        for (std::ptrdiff_t i = 0; i < first; ++i)
+        for (std::ptrdiff_t i = 0; i < first; ++i) {
+            Clip(block[i]);
             total += block[i] - block[i - behind];
+        }
         // Block index i is sample origin + i.
         const std::int64_t origin = slicer.position - first;
         std::ptrdiff_t oldSide = static_cast<std::ptrdiff_t>(slicer.oldSide - origin);
@@ -456,6 +463,7 @@ struct LtcReader::State {
         auto level = [&](std::ptrdiff_t i, auto sign) {
             constexpr float s = decltype(sign)::value ? 1.0f : -1.0f;
             for (; i < end; ++i) {
+                Clip(block[i]);
                 total += block[i] - block[i - behind];
                 const float y = total;
                 // Twice the middle and the swing: the halves cancel in every comparison.
@@ -575,6 +583,9 @@ Result<LtcRecording> LtcReader::Finish() {
                                                 rate.ToString() + " fps)");
     }
     std::vector<LtcRun> runs = ltc::FindRuns(frames, misread, sampleCount, s.settings.sampleRate, rate);
+    // Frames placed on their runs' samples keep the order of their samples.
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const LtcFrame& a, const LtcFrame& b) { return a.firstSample < b.firstSample; });
     const double speed = MeanSpeed(runs);
     LtcRecording recording =
         ltc::RecordingAccess::Make(s.settings.sampleRate, rate, sampleCount, std::move(frames), std::move(runs));

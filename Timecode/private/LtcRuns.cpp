@@ -189,8 +189,8 @@ private:
         const double length = covariance / variance;
         const double intercept = meanStart - length * meanOffset;
 
-        // Exact speed: the starts of the frames after the first (which may begin on noise before the
-        // signal) on the nominal samples of their labels, from one origin.
+        // Exact speed: the starts of the frames after the first on the nominal samples of their labels, from
+        // one origin; the first, which may begin on noise before the signal, within half a half bit of it.
         double origin = 0;
         for (std::size_t k = 1; k < good.size(); ++k) {
             origin += static_cast<double>(mReadings[good[k]].firstSample -
@@ -198,7 +198,8 @@ private:
         }
         origin /= static_cast<double>(good.size() - 1);
         const double tolerance = std::max(kExactSamples, mSamplesPerFrame * kExactShareOfFrame);
-        bool exact = true;
+        bool exact =
+            std::abs(static_cast<double>(first.firstSample) - origin) <= 2 * tolerance + mSamplesPerFrame / 320;
         for (std::size_t k = 1; k < good.size() && exact; ++k) {
             const double nominal =
                 origin + static_cast<double>(nominalOffset(static_cast<std::int64_t>(good[k] - begin)));

@@ -16,6 +16,7 @@
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
 #include "Timecode/private/Writers.h"
@@ -443,8 +444,8 @@ Result<std::int64_t> ReadSeconds(std::string_view text, const DisplaySettings& s
     return Signed(NearestDivide(scaled * settings.sampleRate, unit), text, *s);
 }
 
-// feet "+" frames, 16 frames a foot.
-Result<SignedCount> FeetAndFramesOf(std::string_view text) {
+// feet "+" frames, as many frames a foot as that foot of the gauge has.
+Result<SignedCount> FeetAndFramesOf(std::string_view text, FilmGauge gauge) {
     const Result<SignedText> s = SplitSign(text, "feet+frames");
     if (!s)
         return s.error();
@@ -468,14 +469,22 @@ Result<SignedCount> FeetAndFramesOf(std::string_view text) {
                                             Quote(s->trimmed) + " has no frames after '+': expected FEET+FF", text);
     if (at < body.size())
         return Stray(text, *s, at, kForm);
-    if (frames.overflow || frames.value >= 16)
+    if (frames.overflow)
         return MakeError(ErrorCode::kFieldOutOfRange,
                          Quote(s->trimmed) + ": frame " + std::string(body.substr(start)) +
-                             " does not exist in a foot (frames run 0 to 15)",
+                             " does not exist in a foot of " + GaugeDescription(gauge),
                          text);
-    if (feet.overflow || feet.value > static_cast<std::uint64_t>(INT64_MAX) / 16)
+    if (feet.overflow)
         return BeyondRange(text, *s);
-    return SignedCount{s->negative, feet.value * 16 + frames.value};
+    const Result<std::uint64_t> count = JoinFootage(feet.value, frames.value, gauge, text);
+    if (!count) {
+        if (count.error().code == ErrorCode::kOutOfRange)
+            return BeyondRange(text, *s);
+        return MakeError(count.error().code, Quote(s->trimmed) + ": " + count.error().message, text);
+    }
+    if (*count > static_cast<std::uint64_t>(INT64_MAX))
+        return BeyondRange(text, *s);
+    return SignedCount{s->negative, *count};
 }
 
 } // namespace
@@ -487,7 +496,7 @@ Result<SignedCount> ReadFrameCountStrictly(std::string_view text, const DisplayS
     case Display::kFramesDropFrame:
         return FrameCountOf(text);
     case Display::kFeetAndFrames:
-        return FeetAndFramesOf(text);
+        return FeetAndFramesOf(text, settings.gauge);
     default:
         return ReadLabel(text, {countingRate, settings.wrap24Hours});
     }

@@ -13,6 +13,7 @@
 #include "Timecode/private/Exact.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Lenient.h"
+#include "Timecode/private/Rounded.h"
 #include "Timecode/private/Scan.h"
 
 namespace tavro::timecode {
@@ -56,18 +57,6 @@ Error BadSampleRate(int sampleRate) {
     return MakeError(ErrorCode::kBadSampleRate,
                      "sample rate " + std::to_string(sampleRate) + " is not a positive number of samples a second",
                      std::to_string(sampleRate));
-}
-
-Int128 Divide(Int128 dividend, Int128 divisor, Rounding rounding) {
-    switch (rounding) {
-    case Rounding::kDown:
-        return detail::FloorDivide(dividend, divisor);
-    case Rounding::kUp:
-        return detail::CeilDivide(dividend, divisor);
-    case Rounding::kNearest:
-    default:
-        return detail::NearestDivide(dividend, divisor);
-    }
 }
 
 Error RateMismatch(const Timecode& left, const Timecode& right) {
@@ -168,7 +157,7 @@ Result<Timecode> Timecode::ConvertTo(FrameRate rate, Rounding rounding) const {
     // frames × (den₁ / num₁) seconds × (num₂ / den₂) frames a second.
     const Int128 dividend = Int128{mFrames} * mRate.Denominator() * rate.Numerator();
     const Int128 divisor = Int128{mRate.Numerator()} * rate.Denominator();
-    const std::optional<std::int64_t> narrow = detail::ToFrameCount(Divide(dividend, divisor, rounding));
+    const std::optional<std::int64_t> narrow = detail::ToFrameCount(detail::DivideRounded(dividend, divisor, rounding));
     if (!narrow)
         return OutOfRange(ToString() + " at " + detail::RateName(mRate) + " to " + detail::RateName(rate));
     return Timecode(*narrow, rate);
@@ -265,7 +254,8 @@ Result<std::int64_t> ConvertSampleRate(std::int64_t samples, int fromRate, int t
     if (toRate <= 0)
         return BadSampleRate(toRate);
     // invariant: |samples × toRate| < 2^94.
-    const std::optional<std::int64_t> converted = detail::To64(Divide(Int128{samples} * toRate, fromRate, rounding));
+    const std::optional<std::int64_t> converted =
+        detail::To64(detail::DivideRounded(Int128{samples} * toRate, fromRate, rounding));
     if (!converted)
         return MakeError(ErrorCode::kOutOfRange,
                          std::to_string(samples) + " samples at " + std::to_string(fromRate) +

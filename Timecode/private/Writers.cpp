@@ -20,6 +20,7 @@
 #include "Timecode/private/Displays.h"
 #include "Timecode/private/Errors.h"
 #include "Timecode/private/Exact.h"
+#include "Timecode/private/Footage.h"
 #include "Timecode/private/Labels.h"
 #include "Timecode/private/Scan.h"
 
@@ -121,20 +122,21 @@ bool WriteBeatsOf(String& out, std::int64_t samples, int sampleRate, double temp
 }
 
 template <class String>
-void WriteFeetAndFramesOf(String& out, Int128 frames) {
-    const auto magnitude = static_cast<unsigned __int128>(frames < 0 ? -frames : frames);
+void WriteFeetAndFramesOf(String& out, Int128 frames, FilmGauge gauge) {
+    const FootageSplit footage = SplitFootage(frames < 0 ? -frames : frames, gauge);
     timemath::TextBuffer<char> text;
     if (frames < 0)
         timemath::WriteChar(text, '-');
-    timemath::WriteWideZeroPadded(text, magnitude / 16);
+    timemath::WriteWideZeroPadded(text, static_cast<unsigned __int128>(footage.feet));
     timemath::WriteChar(text, '+');
-    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(magnitude % 16), 2);
+    timemath::WriteZeroPadded(text, static_cast<std::uint64_t>(footage.frames), 2);
     timemath::AssignTo(out, text);
 }
 
 template <class String>
-void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate) {
-    WriteFeetAndFramesOf(out, FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator()));
+void WriteFeetAndFrames(String& out, std::int64_t samples, int sampleRate, const FrameRate& rate, FilmGauge gauge) {
+    WriteFeetAndFramesOf(out, FloorDivide(Int128{samples} * rate.Numerator(), Int128{sampleRate} * rate.Denominator()),
+                         gauge);
 }
 
 template <class String>
@@ -173,86 +175,113 @@ void WriteTimecodeIn(String& out, std::int64_t samples, int sampleRate, int fram
                                     static_cast<std::uint64_t>(units), frameRate, FramesWidth(frameRate), Style);
 }
 
-// The display's text of a position, replacing out's content; settings are
-// checked. False, with out as it was, only where the display has no text
-// for the position (beats and bars-beats far out).
-template <class String>
-bool WriteText(String& out, std::int64_t samples, const DisplaySettings& settings) {
-    using namespace timemath;
-    const FrameRate rate = settings.frameRate;
+// A timecode display's text, its layout a constant so that the writer is
+// specialised for it. The frame rate counts as the layout says (N, or
+// N × 1000/1001 with the fractional and drop-frame layouts); the timecodes
+// wrap at 24 hours on request (Wraps), the frame counts never.
+template <const timemath::TimecodeStyle& Style, bool Wraps>
+Status AppendTimecode(std::string& out, std::int64_t samples, const DisplaySettings& settings) {
+    AppendingText tail(out);
     const int sampleRate = settings.sampleRate;
-    const int nominal = rate.Nominal();
-    // The timecode displays count at N or N × 1000/1001 frames a second;
-    // they wrap at 24 hours on request.
-    const auto timecode = [&](auto write, bool fractional, bool dropFrame) {
-        write(out, settings.wrap24Hours ? IntoFirstDay(samples, sampleRate, nominal, fractional, dropFrame) : samples,
-              sampleRate, nominal);
-        return true;
-    };
-    const auto dropFrameText = [&] {
-        return settings.dropFrameStyle == DropFrameStyle::kAllSemicolons
-                   ? timecode(WriteTimecodeIn<kDropFrameStyle, String>, true, true)
-                   : timecode(WriteTimecodeIn<kDropFrameColonsStyle, String>, true, true);
-    };
+    const int nominal = settings.frameRate.Nominal();
+    if (Wraps && settings.wrap24Hours)
+        samples =
+            IntoFirstDay(samples, sampleRate, nominal, Style.dropFrame || Style.fractionalNonDrop, Style.dropFrame);
+    WriteTimecodeIn<Style>(tail, samples, sampleRate, nominal);
+    return {};
+}
+
+// Apart from the writers, so that the strings of its message are no part of
+// a call that succeeds.
+[[gnu::noinline]] Error NoTextFor(std::int64_t samples, const DisplaySettings& settings) {
+    const std::string position = std::to_string(samples);
+    if (settings.display == Display::kBeats)
+        return MakeError(ErrorCode::kOutOfRange,
+                         "sample " + position + " lies 2^63 beats or more from 0 at tempo " +
+                             ShortestText(settings.meter.tempo) + ": beats cannot show it",
+                         position);
+    return MakeError(ErrorCode::kOutOfRange,
+                     "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it", position);
+}
+
+// The text of every display that is not a timecode or a frame count.
+Status AppendOther(std::string& out, std::int64_t samples, const DisplaySettings& settings) {
+    AppendingText tail(out);
+    const int sampleRate = settings.sampleRate;
+    bool written = true;
     switch (settings.display) {
     case Display::kDecimal:
-        WriteClock(out, samples, sampleRate, settings.plainNumbers);
-        return true;
+        WriteClock(tail, samples, sampleRate, settings.plainNumbers);
+        break;
     case Display::kSamples:
-        WriteSampleCount(out, samples);
-        return true;
-    // Each layout is passed as a constant, so that the writer is specialised for it.
-    case Display::kSmpte:
-        if (rate.IsDropFrame())
-            return dropFrameText();
-        if (rate.IsFractional())
-            return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
-        return timecode(WriteTimecodeIn<kSmpteStyle, String>, false, false);
-    case Display::kSmpteFractional:
-        return timecode(WriteTimecodeIn<kFractionalNonDropStyle, String>, true, false);
-    case Display::kSmpteDropFrame:
-        return dropFrameText();
-    case Display::kSmpteCompact:
-        if (rate.IsFractional())
-            return timecode(WriteTimecodeIn<kFractionalCompactStyle, String>, true, false);
-        return timecode(WriteTimecodeIn<kCompactSubframesStyle, String>, false, false);
-    case Display::kFrames:
-        // A frame count has no labels to drop: at a drop-frame rate it counts
-        // the frames at N × 1000/1001, exactly.
-        if (rate.IsFractional())
-            WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
-        else
-            WriteTimecodeIn<kFramesStyle>(out, samples, sampleRate, nominal);
-        return true;
-    case Display::kFramesDropFrame:
-        // The exact count of frames at N × 1000/1001, which drop-frame
-        // numbering leaves as it is.
-        WriteTimecodeIn<kFractionalFramesStyle>(out, samples, sampleRate, nominal);
-        return true;
+        timemath::WriteSampleCount(tail, samples);
+        break;
     case Display::kBeats:
-        return WriteBeatsOf(out, samples, sampleRate, settings.meter.tempo);
+        written = WriteBeatsOf(tail, samples, sampleRate, settings.meter.tempo);
+        break;
     case Display::kBarsAndBeats:
-        return WriteBarsAndBeats(out, static_cast<double>(samples), static_cast<double>(sampleRate),
-                                 CoreMeter(settings.meter), settings.duration, 2);
+        written = timemath::WriteBarsAndBeats(tail, static_cast<double>(samples), static_cast<double>(sampleRate),
+                                              CoreMeter(settings.meter), settings.duration, 2);
+        break;
     case Display::kMilliseconds:
-        detail::WriteMilliseconds(out, samples, sampleRate, settings.plainNumbers);
-        return true;
+        detail::WriteMilliseconds(tail, samples, sampleRate, settings.plainNumbers);
+        break;
     case Display::kFeetAndFrames:
-        WriteFeetAndFrames(out, samples, sampleRate, rate);
-        return true;
+        WriteFeetAndFrames(tail, samples, sampleRate, settings.frameRate, settings.gauge);
+        break;
     case Display::kSeconds:
-        WriteSeconds(out, samples, sampleRate, settings.decimals);
-        return true;
-    case Display::kReserved:
+        WriteSeconds(tail, samples, sampleRate, settings.decimals);
+        break;
     default:
-        out.clear();
-        return true;
+        tail.clear();
+        break;
     }
+    if (written)
+        return {};
+    return NoTextFor(samples, settings);
 }
 
 } // namespace
 
-void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames) { WriteFeetAndFramesOf(out, frames); }
+Appender AppenderOf(const DisplaySettings& settings) {
+    using namespace timemath;
+    const FrameRate rate = settings.frameRate;
+    const Appender dropFrame = settings.dropFrameStyle == DropFrameStyle::kAllSemicolons
+                                   ? AppendTimecode<kDropFrameStyle, true>
+                                   : AppendTimecode<kDropFrameColonsStyle, true>;
+    switch (settings.display) {
+    case Display::kSmpte:
+        if (rate.IsDropFrame())
+            return dropFrame;
+        if (rate.IsFractional())
+            return AppendTimecode<kFractionalNonDropStyle, true>;
+        return AppendTimecode<kSmpteStyle, true>;
+    case Display::kSmpteFractional:
+        return AppendTimecode<kFractionalNonDropStyle, true>;
+    case Display::kSmpteDropFrame:
+        return dropFrame;
+    case Display::kSmpteCompact:
+        if (rate.IsFractional())
+            return AppendTimecode<kFractionalCompactStyle, true>;
+        return AppendTimecode<kCompactSubframesStyle, true>;
+    case Display::kFrames:
+        // A frame count has no labels to drop: at a drop-frame rate it counts
+        // the frames at N × 1000/1001, exactly.
+        if (rate.IsFractional())
+            return AppendTimecode<kFractionalFramesStyle, false>;
+        return AppendTimecode<kFramesStyle, false>;
+    case Display::kFramesDropFrame:
+        // The exact count of frames at N × 1000/1001, which drop-frame
+        // numbering leaves as it is.
+        return AppendTimecode<kFractionalFramesStyle, false>;
+    default:
+        return AppendOther;
+    }
+}
+
+void WriteFeetAndFramesOfFrames(std::string& out, Int128 frames, FilmGauge gauge) {
+    WriteFeetAndFramesOf(out, frames, gauge);
+}
 
 bool BeatsShow(std::int64_t samples, const DisplaySettings& settings, std::string_view text) {
     StackText shown;
@@ -373,20 +402,8 @@ Result<std::int64_t> ReadBarsAndBeatsStrictly(std::string_view text, const Displ
 
 namespace tavro::timecode {
 
-// Here, beside the writers, so that the one that is asked for is called directly.
 Status DisplayFormat::AppendTo(std::string& out, std::int64_t samples) const {
-    detail::AppendingText tail(out);
-    if (detail::WriteText(tail, samples, mSettings))
-        return {};
-    const std::string position = std::to_string(samples);
-    if (mSettings.display == Display::kBeats)
-        return detail::MakeError(ErrorCode::kOutOfRange,
-                                 "sample " + position + " lies 2^63 beats or more from 0 at tempo " +
-                                     detail::ShortestText(mSettings.meter.tempo) + ": beats cannot show it",
-                                 position);
-    return detail::MakeError(ErrorCode::kOutOfRange,
-                             "sample " + position + " lies 2^62 beats or more from bar 1: bars-beats cannot show it",
-                             position);
+    return mAppend(out, samples, mSettings);
 }
 
 } // namespace tavro::timecode

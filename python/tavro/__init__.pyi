@@ -39,6 +39,10 @@ class ErrorCode(enum.IntEnum):
     NO_LTC = 20
     NOT_IN_RECORDING = 21
     CANCELLED = 22
+    EMPTY_RANGE = 23
+    DISJOINT_RANGES = 24
+    BAD_EDL = 25
+    FILE = 26
 
 class TimecodeError(ValueError):
     code: ErrorCode | None

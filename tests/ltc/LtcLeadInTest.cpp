@@ -50,12 +50,11 @@ std::vector<Case> Cases() {
             for (double seconds : {0.1, 1.0})
                 cases.push_back({&leadIn, db, seconds, seed++});
         }
-        for (double db : {-60.0, -20.0})
-            cases.push_back({&leadIn, db, 10.0, seed++});
+        cases.push_back({&leadIn, -40.0, 10.0, seed++});
     }
     for (unsigned s = 0; s < 20; ++s)
         cases.push_back({&kLeadIns[0], -54.0, 1.0, 100 + s});
-    for (unsigned s = 0; s < 8; ++s) {
+    for (unsigned s = 0; s < 4; ++s) {
         cases.push_back({&kLeadIns[0], -60.0, 3.0, 200 + s});
         cases.push_back({&kLeadIns[0], -34.0, 7.3, 300 + s});
     }

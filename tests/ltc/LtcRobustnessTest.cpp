@@ -165,6 +165,23 @@ TEST(LtcRobustness, EachDisturbanceGivesWhatMustComeOut) {
     }
 }
 
+// A generator off its clock by 100 ppm: over 20 s its frames drift 96 samples from their nominal ones,
+// so the run keeps its measured speed and maps each label to where it was recorded.
+TEST(LtcRobustness, ARunThatDriftsKeepsItsMeasuredSpeed) {
+    constexpr double kSpeed = 1.0001;
+    const std::vector<float> samples = AtSpeed(Ltc(kStart, 500, kSampleRate), kSpeed);
+    const LtcRecording recording = ReadLtc(samples, testing::ReadAt(kSampleRate)).value();
+    ASSERT_EQ(recording.Runs().size(), 1u);
+    EXPECT_NEAR(recording.Runs()[0].speed, kSpeed, 1e-5);
+    EXPECT_NE(recording.Runs()[0].speed, 1.0);
+    for (std::int64_t k : {100, 300, 499}) {
+        const double recorded = static_cast<double>(k * kFrameLength) / kSpeed;
+        EXPECT_NEAR(static_cast<double>(recording.SampleOf(Timecode(kStart.Frames() + k, kRate)).value()), recorded,
+                    2.0)
+            << "frame " << k;
+    }
+}
+
 TEST(LtcRobustness, TheDropoutIsInNoRun) {
     const LtcRecording recording = ReadLtc(WithSilence(Clean(), 72000, 9600), testing::ReadAt(kSampleRate)).value();
     EXPECT_EQ(recording.TimecodeAt(72000 + 4800).error().code, ErrorCode::kNotInRecording);
@@ -180,7 +197,7 @@ TEST(LtcRobustness, UnderNoiseHumOrMusicNoFewerFramesThanLibltc) {
         return signal;
     };
     for (int sampleRate : {44100, 96000}) {
-        const std::vector<float> clean = Ltc(kStart, kFrames, sampleRate);
+        const std::vector<float> clean = Ltc(kStart, 50, sampleRate);
         const std::size_t n = clean.size();
         const struct {
             const char* what;

@@ -48,6 +48,10 @@ exit_statuses=$(awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on' <<<
 for status in 0 1 2 3; do
     grep -q "^       $status  " <<<"$exit_statuses" || fail "exit status $status is not described"
 done
+# What stands at the section's left edge is a status, a subcommand or the line that introduces them:
+# the rest of a meaning is its text, however the help wraps it.
+strays=$(grep -E '^       [^ ]' <<<"$exit_statuses" | grep -vE '^       ([0-9]+  |tavro |What each status)' || true)
+[ -z "$strays" ] || fail "the exit status lists as a status what is part of a meaning: $strays"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "tavro(1) covers ${#paths[@]} subcommands with their options, examples and exit statuses, within 80 columns"

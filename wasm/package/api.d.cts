@@ -1,4 +1,6 @@
-// Types of the interface that load() resolves to (the package's entries name them from here).
+// Types of the interface that load() resolves to (the package's entries name them from here). The
+// rules every surface shares (a sample's frame, rate changes, the drop-frame style, equality by the
+// instant, strict and lenient reading) are those of Tavro's general interface, in docs/rules.md.
 // Positions and frame counts are numbers holding whole numbers within
 // ±(2^53 - 1); anything else given is a TavroError (NOT_WHOLE_NUMBER, OUT_OF_RANGE) or a TypeError.
 // Every function refuses, with a TypeError naming it, an option it does not have.
@@ -53,6 +55,27 @@ export class FrameRate {
 }
 
 export type Rounding = 'nearest' | 'down' | 'up';
+
+/**
+ * What a change of frame rate keeps: 'instant' (the default: the nearest frame at the new rate) or
+ * 'frames' (a speed change: the same frames played at the new rate, each keeping its count from the
+ * anchor, whose label stays; a length in frames stays, a length in time changes by the speed factor).
+ */
+export type Keep = 'instant' | 'frames';
+
+/** How a timecode or a range moves to another frame rate. */
+export interface RateChangeOptions {
+  /** Keeping the instant: the frame chosen at the new rate; default 'nearest'. Refused (BAD_SETTINGS) with keep 'frames'. */
+  rounding?: Rounding;
+  /** Default 'instant'. */
+  keep?: Keep;
+  /**
+   * Keeping the frames: the timecode whose label is kept, at the rate converted from (a Timecode, or
+   * its text read strictly there); default 00:00:00:00 for a timecode and the start for a range.
+   * Refused (BAD_SETTINGS) when keeping the instant.
+   */
+  anchor?: Timecode | string;
+}
 
 /** How a drop-frame timecode is written: 'frames' "01:00:00;00" (the default), 'all' "01;00;00;00". */
 export type DropFrameStyle = 'frames' | 'all';
@@ -154,7 +177,7 @@ export class Timecode {
   static parseMany(texts: ArrayLike<string>, fps?: FrameRateLike, options?: ReadOptions): FramesAnswer;
   static evaluateMany(expressions: ArrayLike<string>, fps?: FrameRateLike, options?: ReadOptions): FramesAnswer;
   static convertMany(frames: ArrayLike<number>, fps: FrameRateLike, toFps: FrameRateLike,
-    options?: { rounding?: Rounding }): FramesAnswer;
+    options?: RateChangeOptions): FramesAnswer;
   static toStringMany(frames: ArrayLike<number>, fps?: FrameRateLike,
     options?: { wrap24h?: boolean; dropFrameStyle?: DropFrameStyle }): TextsAnswer;
   /** The texts that new Timecode(frame, fps).format(options) gives. */
@@ -168,8 +191,13 @@ export class Timecode {
   toJSON(): string;
   /** The text in any display at a sample rate, at the timecode's own frame rate. */
   format(options?: Omit<DisplayOptions, 'fps'>): string;
-  /** The same instant at another rate. @example new Timecode(86400, 24).convertTo(25).frames === 90000 */
-  convertTo(fps: FrameRateLike, options?: { rounding?: Rounding }): Timecode;
+  /**
+   * The same instant at another rate, or with keep 'frames' the same frames (a speed change).
+   * @example new Timecode(86400, 24).convertTo(25).frames === 90000
+   * new Timecode(86400, 24).convertTo(25, { keep: 'frames' }).frames === 86400
+   * Timecode.parse('01:00:01:00', 24).convertTo(25, { keep: 'frames', anchor: '01:00:00:00' }).toString() === '01:00:00:24'
+   */
+  convertTo(fps: FrameRateLike, options?: RateChangeOptions): Timecode;
   /** A sum at one rate (RATE_MISMATCH otherwise); a number is a count of frames. */
   plus(other: Timecode | number, options?: ArithmeticOptions): Timecode;
   minus(other: Timecode | number, options?: ArithmeticOptions): Timecode;
@@ -213,6 +241,14 @@ export interface ConvertOptions extends Omit<DisplayOptions, 'format'>, ReadOpti
    * @example convert('00:00:00:23', { fromFps: 24, toFps: 25, to: 'smpte', rounding: 'nearest' }) === '00:00:00:24'
    */
   rounding?: Rounding;
+  /**
+   * Between frame displays: keep 'frames' plays the same frames at toFps, each keeping its count from
+   * the anchor (a Timecode at fromFps, or its text read there; default 00:00:00:00), whose label stays.
+   * Refused (BAD_SETTINGS) with a rounding, and for a display that is not a frame display.
+   * @example convert('01:00:01:00', { fromFps: 24, toFps: 25, to: 'smpte', keep: 'frames', anchor: '01:00:00:00' }) === '01:00:00:24'
+   */
+  keep?: Keep;
+  anchor?: Timecode | string;
 }
 /**
  * A text read in one display and written in another.

@@ -3,8 +3,9 @@
 import type { Tavro } from './api.cjs';
 
 export type {
-  Tavro, ErrorCode, TavroError, FrameRateLike, FrameRate, Rounding, DropFrameStyle, ArithmeticOptions, DisplayName, DisplayOptions,
-  ReadOptions, Timecode, ConvertOptions, CalcOptions, FramesAnswer, TextsAnswer,
+  Tavro, ErrorCode, TavroError, FrameRateLike, FrameRate, Rounding, Keep, RateChangeOptions, DropFrameStyle,
+  ArithmeticOptions, DisplayName, DisplayOptions, ReadOptions, Timecode, ConvertOptions, CalcOptions, FramesAnswer,
+  TextsAnswer,
 } from './api.cjs';
 
 /**

@@ -5,10 +5,11 @@
 //
 // Work follows what changed. Answers are kept by line text for the current settings, so a keystroke
 // computes one line, and a paste computes only the lines not seen before, in batch calls. Running
-// values (Sum's totals, Differences' neighbours) are reused up to the first line that changed.
-// Results are drawn in chunks of lines: the chunks near the viewport as full markup, the others as
-// one element of plain text each (laid out only when on screen), so that find-in-page and screen
-// readers reach every answer while the page holds a few thousand elements at most.
+// values (Sum's totals, Differences' neighbours) are reused up to the first line that changed, and
+// past it once they come out the same again. Results are drawn in chunks of lines: the chunks near
+// the viewport as full markup, the others as one element of plain text each (laid out only when on
+// screen, and written after the frame when they change), so that find-in-page and screen readers
+// reach every answer while the page holds a few thousand elements at most.
 (() => {
   const frameRates = ['23.976', '24', '25', '29.97', '29.97df', '30', '47.952', '48', '50', '59.94', '59.94df',
     '60', '95.904', '96', '100', '119.88', '119.88df', '120'];
@@ -135,7 +136,7 @@
   }
 
   function start(tavro) {
-    const { Timecode } = tavro;
+    const { Timecode, FrameRate } = tavro;
     // Every display that writes text; the reserved one writes nothing. The label a person reads is
     // the interface's; the id is what the command and the downloads use.
     const displays = tavro.formats().filter(({ name }) => name !== 'reserved').map((entry) => ({
@@ -155,39 +156,15 @@
       }
     }
 
-    // The texts of frames in one display: the display of each frame's first sample at the sample rate.
-    // One batch call for the whole run of frames, resumed past an item the display refuses.
-    function formatFrames(samples, options) {
-      const texts = new Array(samples.length);
-      const errors = new Map();
-      let from = 0;
-      while (from < samples.length) {
-        const part = samples.subarray(from);
-        try {
-          const written = tavro.formatMany(part, options);
-          for (let i = 0; i < written.length; ++i) texts[from + i] = written[i];
-          break;
-        } catch (error) {
-          if (error.index === undefined) {
-            // Not one item's refusal: none of the rest has a text.
-            for (let i = from; i < samples.length; ++i) errors.set(i, error);
-            break;
-          }
-          const good = tavro.formatMany(part.subarray(0, error.index), options);
-          for (let i = 0; i < good.length; ++i) texts[from + i] = good[i];
-          errors.set(from + error.index, error);
-          from += error.index + 1;
-        }
-      }
-      return { texts, errors };
-    }
-
-    function readLine(text, options, read = Timecode.parse) {
-      try {
-        return { timecode: read(text, options.fps, { lenient: options.lenient }) };
-      } catch (error) {
-        return { error };
-      }
+    // Line texts read in one batch call at the chosen rate: each answer holds its Timecode, or the
+    // error that refused the text.
+    function readLines(texts, options, readMany) {
+      const { frames, errors } = readMany(texts, options.fps, { lenient: options.lenient });
+      const rate = FrameRate.from(options.fps);
+      const answers = new Array(texts.length);
+      for (const error of errors) answers[error.index] = { error };
+      for (let i = 0; i < texts.length; ++i) answers[i] ??= { timecode: new Timecode(frames[i], rate) };
+      return answers;
     }
 
     // Each mode: `prepare` checks the settings, `answer` works out the answers of new line texts
@@ -197,11 +174,13 @@
     const modes = {
       displays: {
         // The settings of each display, and the displays these settings leave out, with the reason.
+        // Plain numbers: milliseconds with their decimals and clock time without padding, as a
+        // person reads them beside the other displays.
         prepare(options) {
           const shown = [];
           const unavailable = [];
           for (const display of displays) {
-            const settings = { format: display.id, rate: options.sampleRate, fps: options.fps };
+            const settings = { format: display.id, rate: options.sampleRate, plain: true };
             let problem;
             if (display.musical) {
               problem = options.tempo.problem ?? options.meter.problem;
@@ -209,7 +188,7 @@
             }
             try {
               if (problem) throw new Error(problem);
-              tavro.formatMany(new Float64Array(0), settings);
+              Timecode.formatMany([], options.fps, settings);
               shown.push({ display, settings });
             } catch (error) {
               unavailable.push({ display, error });
@@ -217,25 +196,18 @@
           }
           return { shown, unavailable };
         },
+        // Every display of the lines read, in one batch call each.
         answer(texts, options, { shown }) {
-          const answers = texts.map((text) => readLine(text, options));
-          const good = [];
-          for (const answer of answers) {
-            if (!answer.timecode) continue;
-            try {
-              answer.sample = answer.timecode.firstSample(options.sampleRate);
-              answer.values = [];
-              good.push(answer);
-            } catch (error) {
-              answer.error = error;
-            }
-          }
-          const samples = Float64Array.from(good, ({ sample }) => sample);
+          const answers = readLines(texts, options, Timecode.parseMany);
+          const read = answers.filter((answer) => answer.timecode);
+          const frames = read.map(({ timecode }) => timecode.frames);
+          for (const answer of read) answer.values = [];
           for (const { display, settings } of shown) {
-            const written = formatFrames(samples, settings);
-            good.forEach((answer, i) => {
-              const refused = written.errors.get(i);
-              answer.values.push(refused ? { display, error: refused } : { display, text: written.texts[i] });
+            const { texts: written, errors } = Timecode.formatMany(frames, options.fps, settings);
+            const refused = new Map(errors.map((error) => [error.index, error]));
+            read.forEach((answer, i) => {
+              const error = refused.get(i);
+              answer.values.push(error ? { display, error } : { display, text: written[i] });
             });
           }
           return answers;
@@ -262,19 +234,20 @@
       },
 
       convert: {
+        // The one place a conversion's options are given.
         answer(texts, options) {
-          return texts.map((text) => {
-            const answer = readLine(text, options);
-            if (answer.timecode) {
-              try {
-                answer.converted = answer.timecode.convertTo(options.toFps, { rounding: options.rounding });
-                answer.text = answer.converted.toString();
-              } catch (error) {
-                answer.error = error;
-              }
-            }
-            return answer;
+          const answers = readLines(texts, options, Timecode.parseMany);
+          const read = answers.filter((answer) => answer.timecode);
+          const { frames, errors } = Timecode.convertMany(read.map(({ timecode }) => timecode.frames), options.fps,
+            options.toFps, { rounding: options.rounding });
+          for (const error of errors) read[error.index].error = error;
+          const rate = FrameRate.from(options.toFps);
+          read.forEach((answer, i) => {
+            if (answer.error) return;
+            answer.converted = new Timecode(frames[i], rate);
+            answer.text = answer.converted.toString();
           });
+          return answers;
         },
         headline: (answer) => `→ ${answer.text} at ${answer.converted.fps}`,
         columns: (options) => [`timecode at ${options.toFps}`, `frame at ${options.toFps}`],
@@ -283,15 +256,15 @@
       },
 
       sum: {
-        answer: (texts, options) => texts.map((text) => readLine(text, options, Timecode.evaluate)),
-        // The running total after each line.
+        answer: (texts, options) => readLines(texts, options, Timecode.evaluateMany),
+        // The running total after each line. Its text is written where it is shown: a change at the
+        // top moves every total below, most of them far from the screen.
         follow(answer, before) {
-          const total = before.total ? before.total.plus(answer.timecode) : answer.timecode;
-          return { total, text: total.toString() };
+          return { total: before.total ? before.total.plus(answer.timecode) : answer.timecode };
         },
-        headline: (answer, running) => `running total ${running.text}`,
+        headline: (answer, running) => `running total ${running.total.toString()}`,
         columns: () => ['running total'],
-        values: (answer, running) => [running.text],
+        values: (answer, running) => [running.total.toString()],
         end(rows) {
           const last = rows.findLast((row) => row.running);
           if (!last) return null;
@@ -301,19 +274,18 @@
       },
 
       difference: {
-        answer: (texts, options) => texts.map((text) => readLine(text, options, Timecode.evaluate)),
+        answer: (texts, options) => readLines(texts, options, Timecode.evaluateMany),
         // The time from the previous line that has an answer.
         follow(answer, before, row) {
           if (!before.here) return { here: answer.timecode, line: row.number };
           const between = Timecode.framesBetween(before.here, answer.timecode);
-          return { here: answer.timecode, line: row.number, frames: between, from: before.line,
-            difference: signed(between, answer.timecode.fps) };
+          return { here: answer.timecode, line: row.number, frames: between, from: before.line };
         },
         headline: (answer, running) => running.frames === undefined ? 'start'
-          : `${running.difference} (${frames(running.frames)}) from line ${running.from}`,
+          : `${signed(running.frames, running.here.fps)} (${frames(running.frames)}) from line ${running.from}`,
         columns: () => ['difference', 'frames', 'from line'],
         values: (answer, running) => running.frames === undefined ? ['', '', '']
-          : [running.difference, String(running.frames), String(running.from)],
+          : [signed(running.frames, running.here.fps), String(running.frames), String(running.from)],
         copied: (values) => values.slice(0, 2),
         end(rows) {
           const answered = rows.filter((row) => row.running);
@@ -344,12 +316,28 @@
       if (kept.key !== key) {
         kept = { key, answers: new Map(), prepared: mode.prepare?.(options) ?? { unavailable: [] } };
       }
-      const fresh = [...new Set(entered.map(({ text }) => text).filter((text) => !kept.answers.has(text)))];
-      if (fresh.length > 0) {
-        const answers = mode.answer(fresh, options, kept.prepared);
-        fresh.forEach((text, i) => kept.answers.set(text, answers[i]));
+      // A line where the last drawing had the same text has its answer at hand; only the others are
+      // looked up, and those not found are worked out.
+      const drawn = rows.length > 0 && rows[0].key === key ? rows : [];
+      const found = entered.map(({ text }, i) => (drawn[i]?.text === text ? drawn[i].answer : kept.answers.get(text)));
+      const fresh = new Set();
+      found.forEach((answer, i) => {
+        if (answer === undefined) fresh.add(entered[i].text);
+      });
+      if (fresh.size > 0) {
+        const texts = [...fresh];
+        let answers;
+        try {
+          answers = mode.answer(texts, options, kept.prepared);
+        } catch (error) {
+          // A setting the batch calls cannot use: every line says so.
+          answers = texts.map(() => ({ error }));
+        }
+        texts.forEach((text, i) => kept.answers.set(text, answers[i]));
+        found.forEach((answer, i) => {
+          if (answer === undefined) found[i] = kept.answers.get(entered[i].text);
+        });
       }
-      const found = entered.map((line) => kept.answers.get(line.text));
       // A day of typing leaves the answers of every text once typed; past a bound only the lines
       // there now keep theirs.
       if (kept.answers.size > 2 * entered.length + 10_000) {
@@ -360,8 +348,12 @@
 
     // The rows of the entered lines: the kept answer of each and the running value down to it. A row
     // of the last drawing is reused while its line, its number, its answer and the running value
-    // before it are the same.
+    // before it are the same. A running value worked out again and found the same as before (a
+    // difference from a line whose own answer did not change) is the one kept, so that the rows
+    // below it are reused.
     const nothingBefore = {};
+    const sameValue = (a, b) => Object.keys(a).length === Object.keys(b).length &&
+      Object.keys(a).every((name) => a[name] === b[name]);
     function rowsFor(entered, answers, options) {
       const mode = modes[options.mode];
       const previousRows = rows.length > 0 && rows[0].key === kept.key ? rows : [];
@@ -379,6 +371,7 @@
           if (mode.follow && !row.answer.error) {
             try {
               row.running = mode.follow(row.answer, before, row);
+              if (previous?.running && sameValue(previous.running, row.running)) row.running = previous.running;
             } catch (error) {
               row.failure = error;
             }
@@ -422,12 +415,20 @@
     }
 
     // A chunk is drawn in full when near the viewport, else as its plain text. A chunk drawn in full
-    // again redraws only the lines whose rows changed.
+    // again redraws only the lines whose rows changed, and its plain text is written only when it
+    // changed.
     function drawChunk(chunk) {
       if (!chunk.near) {
-        chunk.node.classList.add('plain');
-        chunk.node.textContent = chunk.text;
-        chunk.drawnRows = null;
+        if (chunk.textRows !== chunk.rows) {
+          chunk.text = chunk.rows.map((row) => plainOf(row, chunk.mode)).join('\n');
+          chunk.textRows = chunk.rows;
+        }
+        if (chunk.shown !== chunk.text) {
+          chunk.node.classList.add('plain');
+          chunk.node.textContent = chunk.text;
+          chunk.shown = chunk.text;
+          chunk.drawnRows = null;
+        }
         return;
       }
       let list = chunk.drawnRows && chunk.node.firstElementChild;
@@ -436,6 +437,7 @@
         chunk.node.classList.remove('plain');
         chunk.node.replaceChildren(list);
         chunk.drawnRows = [];
+        chunk.shown = null;
       }
       const items = list.children;
       chunk.rows.forEach((row, i) => {
@@ -446,6 +448,23 @@
       });
       while (items.length > chunk.rows.length) list.lastElementChild.remove();
       chunk.drawnRows = chunk.rows;
+    }
+
+    // Chunks away from the viewport whose rows changed are written after the answer on screen is
+    // painted, a few at a time: a change at the top of many lines (every running total below it)
+    // is answered where the person looks first, and in the text that find-in-page and screen
+    // readers reach a moment later.
+    const behind = new Set();
+    let catchingUp = 0;
+    function catchUp() {
+      catchingUp = 0;
+      const until = performance.now() + 10;
+      for (const chunk of behind) {
+        behind.delete(chunk);
+        drawChunk(chunk);
+        if (performance.now() > until) break;
+      }
+      if (behind.size > 0) catchingUp = setTimeout(catchUp, 0);
     }
 
     const nearby = new IntersectionObserver((entries) => {
@@ -462,44 +481,56 @@
       return bottom >= -innerHeight && top <= 2 * innerHeight;
     }
 
+    const sameRows = (drawn, part) => drawn.length === part.length && drawn.every((row, i) => row === part[i]);
+
     function drawChunks(options) {
       const mode = modes[options.mode];
       const wanted = Math.ceil(rows.length / linesPerChunk);
       while (chunks.length > wanted) {
         const chunk = chunks.pop();
         nearby.unobserve(chunk.node);
+        behind.delete(chunk);
         chunk.node.remove();
       }
-      const changed = [];
+      const added = [];
       for (let c = 0; c < wanted; ++c) {
         const part = rows.slice(c * linesPerChunk, (c + 1) * linesPerChunk);
-        const text = part.map((row) => plainOf(row, mode)).join('\n');
         let chunk = chunks[c];
-        if (!chunk) {
+        const isNew = !chunk;
+        if (isNew) {
           const node = element('div', 'chunk');
           node.dataset.chunk = String(c);
           resultsView.append(node);
-          chunk = chunks[c] = { node, near: false, drawnRows: null };
+          chunk = chunks[c] = { node, near: false, drawnRows: null, shown: null };
           nearby.observe(node);
+          added.push(chunk);
+        } else if (chunk.mode === mode && sameRows(chunk.rows, part)) {
+          continue;
         }
-        if (chunk.text === text && chunk.mode === mode) continue;
         if (chunk.mode !== mode) chunk.drawnRows = null;
-        Object.assign(chunk, { rows: part, text, mode });
-        drawChunk(chunk);
-        changed.push(chunk);
+        Object.assign(chunk, { rows: part, mode });
+        // A new chunk is written at once, so that the page has its length; one away from the screen
+        // whose rows changed, after the frame.
+        if (isNew || chunk.near) drawChunk(chunk);
+        else behind.add(chunk);
       }
-      // The observer tells of chunks that move into view only after the next frame; the ones
+      // The observer tells of chunks that move into view only after the next frame; the new ones
       // already there are drawn in full at once, so that no frame shows their plain text.
-      for (const chunk of changed) {
-        const near = isNear(chunk.node);
-        if (near !== chunk.near) {
-          chunk.near = near;
+      for (const chunk of added) {
+        if (isNear(chunk.node)) {
+          chunk.near = true;
           drawChunk(chunk);
         }
       }
+      if (behind.size > 0 && !catchingUp) catchingUp = setTimeout(catchUp, 0);
     }
 
+    // What is drawn outside the results is written again only when it changed: a write above the
+    // results has the browser lay out and paint everything below it again.
+    let drawnNotes = null;
     function drawNotes(unavailable) {
+      if (unavailable === drawnNotes) return;
+      drawnNotes = unavailable;
       notesView.replaceChildren(...unavailable.map(({ display, error }) => {
         const item = element('li', '', `${display.label}`);
         if (display.label !== display.id) item.append(' ', element('code', 'id', display.id));
@@ -513,13 +544,14 @@
       byId('meter').setAttribute('aria-invalid', String(Boolean(musical)));
     }
 
+    let drawnClosing = '';
     function drawClosing(options) {
       const end = modes[options.mode].end?.(rows);
+      const parts = end ? [end.label, end.answer, end.detail] : [];
+      if (parts.join('\n') === drawnClosing) return;
+      drawnClosing = parts.join('\n');
       closing.hidden = !end;
-      if (end) {
-        closing.replaceChildren(element('span', 'number', end.label), element('span', 'answer', end.answer),
-          element('span', 'detail', end.detail));
-      }
+      closing.replaceChildren(...parts.map((text, i) => element('span', ['number', 'answer', 'detail'][i], text)));
     }
 
     let lastSummary = '';
@@ -553,9 +585,12 @@
     let current = { options: settings(), all: [] };
     function render() {
       const options = settings();
-      byId('convert-settings').hidden = options.mode !== 'convert';
-      byId('musical-settings').hidden = options.mode !== 'displays';
-      const all = linesField.value.split(/\r?\n/);
+      for (const [id, mode] of [['convert-settings', 'convert'], ['musical-settings', 'displays']]) {
+        const panel = byId(id);
+        if (panel.hidden !== (options.mode !== mode)) panel.hidden = options.mode !== mode;
+      }
+      // A text area's value ends its lines with "\n" alone, whatever was typed or pasted.
+      const all = linesField.value.split('\n');
       const entered = enteredLines(all);
       const answers = answersFor(entered, options);
       rows = rowsFor(entered, answers, options);

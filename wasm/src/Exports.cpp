@@ -36,6 +36,7 @@
 #include "Timecode/MediaHandlers.h"
 #include "Timecode/Notes.h"
 #include "Timecode/Result.h"
+#include "Timecode/SpeedChange.h"
 #include "Timecode/Timecode.h"
 
 namespace {
@@ -105,6 +106,9 @@ std::string_view InputText(std::uint32_t length) { return {gInput.data(), length
 
 Result<FrameRate> MakeRate(int rate) { return FrameRate::Whole(rate >> 2, (rate & 2) != 0, (rate & 1) != 0); }
 
+// The other way: the rate as the wrapper passes it.
+int RateCode(const FrameRate& rate) { return rate.Nominal() * 4 + rate.IsFractional() * 2 + rate.IsDropFrame(); }
+
 void PutRate(const FrameRate& rate) {
     gInts[0] = rate.Nominal();
     gInts[1] = rate.IsFractional();
@@ -127,15 +131,32 @@ DropFrameStyle StyleOf(int style) {
                                                                      : DropFrameStyle::kSemicolonBeforeFrames;
 }
 
+// A rounding's number, as tavro_rounding gives it; any other is the default.
 Rounding RoundingOf(int rounding) {
     switch (rounding) {
-    case 1:
+    case static_cast<int>(Rounding::kDown):
         return Rounding::kDown;
-    case 2:
+    case static_cast<int>(Rounding::kUp):
         return Rounding::kUp;
     default:
         return Rounding::kNearest;
     }
+}
+
+// The options of a change of rate: `rounding` -1 for none, else as RoundingOf reads it; `keep` as
+// tavro_keep numbers it; an anchor of `anchorFrames` at `anchorRate`, none when anchorRate is 0.
+Result<ConvertOptions> ConvertOptionsOf(int rounding, int keep, double anchorFrames, int anchorRate) {
+    ConvertOptions options;
+    if (rounding >= 0)
+        options.rounding = RoundingOf(rounding);
+    options.keep = keep == static_cast<int>(Keep::kFrames) ? Keep::kFrames : Keep::kInstant;
+    if (anchorRate != 0) {
+        const Result<FrameRate> rate = MakeRate(anchorRate);
+        if (!rate)
+            return rate.error();
+        options.anchor = Timecode(FromNumber(anchorFrames), *rate);
+    }
+    return options;
 }
 
 double Refuse(std::uint32_t index) {
@@ -198,9 +219,6 @@ EMSCRIPTEN_KEEPALIVE int tavro_error_text() { return AnswerText(gError.text); }
 
 EMSCRIPTEN_KEEPALIVE int tavro_version() { return AnswerText(Version()); }
 
-// The input quoted as every message quotes a refused text, for the wrapper's own messages.
-EMSCRIPTEN_KEEPALIVE int tavro_quoted(std::uint32_t length) { return AnswerText(Quoted(InputText(length))); }
-
 // Frame rates: nominal, fractional, drop-frame, numerator and denominator go to tavro_ints, the
 // rate's own text to the output.
 EMSCRIPTEN_KEEPALIVE int tavro_rate_parse(std::uint32_t length) {
@@ -260,6 +278,18 @@ EMSCRIPTEN_KEEPALIVE int tavro_read_meter(int display, int tempoGiven, double te
 }
 
 // A checked DisplayFormat, on the heap until tavro_display_free; null on failure.
+// A rounding by its name ("nearest", "down", "up"): its number, or the error code negated.
+EMSCRIPTEN_KEEPALIVE int tavro_rounding(std::uint32_t length) {
+    const Result<Rounding> rounding = RoundingFromText(InputText(length));
+    return rounding ? static_cast<int>(*rounding) : Fail(rounding.error());
+}
+
+// What a change of rate keeps, by its name ("instant", "frames"): its number, or the error code negated.
+EMSCRIPTEN_KEEPALIVE int tavro_keep(std::uint32_t length) {
+    const Result<Keep> keep = KeepFromText(InputText(length));
+    return keep ? static_cast<int>(*keep) : Fail(keep.error());
+}
+
 // A drop-frame style by its name ("frames", "all"): its number, or the error code negated.
 EMSCRIPTEN_KEEPALIVE int tavro_drop_frame_style(std::uint32_t length) {
     const Result<DropFrameStyle> style = DropFrameStyleFromText(InputText(length));
@@ -360,15 +390,21 @@ EMSCRIPTEN_KEEPALIVE int tavro_parse_many(const void* format, std::uint32_t coun
     return 0;
 }
 
-// The text read with one display and written with another, as the tavro command's convert does;
-// `rounding` -1 for none, else as RoundingOf reads it.
+// The rate a display counts frames at, as the wrapper passes rates: an anchor is read at it.
+EMSCRIPTEN_KEEPALIVE int tavro_display_counting_rate(const void* format) {
+    return RateCode(FormatOf(format).CountingRate());
+}
+
+// The text read with one display and written with another, as the tavro command's convert does, with
+// the options of ConvertOptionsOf.
 EMSCRIPTEN_KEEPALIVE int tavro_convert(const void* from, const void* to, std::uint32_t length, int lenient,
-                                       int rounding) {
-    ConvertOptions options;
-    if (rounding >= 0)
-        options.rounding = RoundingOf(rounding);
-    options.reading = lenient ? Reading::kLenient : Reading::kStrict;
-    return Answer(Convert(InputText(length), FormatOf(from), FormatOf(to), options));
+                                       int rounding, int keep, double anchorFrames, int anchorRate) {
+    const Result<ConvertOptions> options = ConvertOptionsOf(rounding, keep, anchorFrames, anchorRate);
+    if (!options)
+        return Fail(options.error());
+    ConvertOptions reading = *options;
+    reading.reading = lenient ? Reading::kLenient : Reading::kStrict;
+    return Answer(Convert(InputText(length), FormatOf(from), FormatOf(to), reading));
 }
 
 // Timecodes: a frame count and a rate in; frames out as the return value, text through the output.
@@ -408,12 +444,17 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecode_format(double frames, int frameRate, con
     return Answer(Timecode(FromNumber(frames), *rate).Format(FormatOf(format).Settings()));
 }
 
-EMSCRIPTEN_KEEPALIVE double tavro_timecode_convert(double frames, int frameRate, int toFrameRate, int rounding) {
+// The timecode at another rate, with the options of ConvertOptionsOf.
+EMSCRIPTEN_KEEPALIVE double tavro_timecode_convert(double frames, int frameRate, int toFrameRate, int rounding,
+                                                   int keep, double anchorFrames, int anchorRate) {
     const Result<FrameRate> rate = MakeRate(frameRate);
     const Result<FrameRate> target = MakeRate(toFrameRate);
     if (!rate || !target)
         return FailNumber((rate ? target : rate).error());
-    return FramesOf(Timecode(FromNumber(frames), *rate).ConvertTo(*target, RoundingOf(rounding)));
+    const Result<ConvertOptions> options = ConvertOptionsOf(rounding, keep, anchorFrames, anchorRate);
+    if (!options)
+        return FailNumber(options.error());
+    return FramesOf(Convert(Timecode(FromNumber(frames), *rate), *target, *options));
 }
 
 // Sums and differences. `otherIsFrames` makes the other operand a bare frame count (its rate unused);
@@ -488,17 +529,20 @@ EMSCRIPTEN_KEEPALIVE int tavro_timecodes_evaluate(std::uint32_t count, int frame
     return ReadTimecodes(count, [&](std::string_view text) { return Evaluate(text, *rate, {}, reading); });
 }
 
-EMSCRIPTEN_KEEPALIVE int tavro_timecodes_convert(std::uint32_t count, int frameRate, int toFrameRate, int rounding) {
+EMSCRIPTEN_KEEPALIVE int tavro_timecodes_convert(std::uint32_t count, int frameRate, int toFrameRate, int rounding,
+                                                 int keep, double anchorFrames, int anchorRate) {
     const Result<FrameRate> rate = MakeRate(frameRate);
     const Result<FrameRate> target = MakeRate(toFrameRate);
     if (!rate || !target)
         return Fail((rate ? target : rate).error());
+    const Result<ConvertOptions> options = ConvertOptionsOf(rounding, keep, anchorFrames, anchorRate);
+    if (!options)
+        return Fail(options.error());
     gRefused.clear();
     if (gNumbers.size() < count)
         gNumbers.resize(count);
     for (std::uint32_t index = 0; index < count; ++index) {
-        gNumbers[index] =
-            FramesOf(Timecode(FromNumber(gNumbers[index]), *rate).ConvertTo(*target, RoundingOf(rounding)));
+        gNumbers[index] = FramesOf(Convert(Timecode(FromNumber(gNumbers[index]), *rate), *target, *options));
         if (std::isnan(gNumbers[index]))
             Refuse(index);
     }

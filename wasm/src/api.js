@@ -171,11 +171,6 @@ Module['tavro'] = (() => {
     return HEAP32.subarray(intsAt, intsAt + 5);
   }
 
-  // A text quoted as the general interface quotes a refused text in its messages.
-  function quoted(text) {
-    return output(_tavro_quoted(input(text)));
-  }
-
   function describe(value) {
     return typeof value === 'string' ? JSON.stringify(value) : String(value);
   }
@@ -295,15 +290,48 @@ Module['tavro'] = (() => {
     get [Symbol.toStringTag]() { return 'FrameRate'; }
   }
 
-  const roundings = { nearest: 0, down: 1, up: 2 };
+  // Roundings by name, as the C interface numbers them.
+  const roundingNumbers = new Map();
 
-  // A rounding's number for the C interface.
-  function roundingOf(rounding) {
-    if (!Object.hasOwn(roundings, rounding)) {
-      throw new TavroError('BAD_SETTINGS', `rounding ${quoted(String(rounding))} is not one of nearest, down, up`,
-        String(rounding));
+  function roundingOf(name) {
+    let known = roundingNumbers.get(name);
+    if (known === undefined) {
+      known = check(_tavro_rounding(input(text(name, 'rounding'))));
+      roundingNumbers.set(name, known);
     }
-    return roundings[rounding];
+    return known;
+  }
+
+  // What a change of rate keeps, by name, as the C interface numbers them.
+  const keepNumbers = new Map();
+
+  function keepOf(name) {
+    let known = keepNumbers.get(name);
+    if (known === undefined) {
+      known = check(_tavro_keep(input(text(name, 'keep'))));
+      keepNumbers.set(name, known);
+    }
+    return known;
+  }
+
+  let isTimecode;
+
+  // The options of a change of rate as the C interface takes them: the rounding (-1 for none), what
+  // is kept, and the anchor's frames and rate (0 for none). The anchor is a Timecode, or its text,
+  // read strictly at the rate `countingRate()` gives (the rate code of the frames it counts from).
+  function rateChange(options, countingRate) {
+    const rounding = options.rounding === undefined ? -1 : roundingOf(options.rounding);
+    const keep = options.keep === undefined ? 0 : keepOf(options.keep);
+    const anchor = options.anchor;
+    if (anchor === undefined) return [rounding, keep, 0, 0];
+    if (isTimecode(anchor)) return [rounding, keep, anchor.frames, anchor.fps[rateCode]];
+    const rate = countingRate();
+    const frames = _tavro_timecode_parse(input(text(anchor, 'anchor')), rate, false);
+    if (frames !== frames) {
+      const error = failure();
+      throw new TavroError(error.code, `anchor: ${error.message}`, error.text);
+    }
+    return [rounding, keep, frames, rate];
   }
 
   // A frame position at a frame rate; immutable: its fields are private, read through getters.
@@ -320,6 +348,10 @@ Module['tavro'] = (() => {
 
     get frames() { return this.#frames; }
     get fps() { return this.#fps; }
+
+    static {
+      isTimecode = (value) => typeof value === 'object' && value !== null && #frames in value;
+    }
 
     static #check(value, what) {
       if (typeof value !== 'object' || value === null || !(#frames in value)) {
@@ -379,11 +411,11 @@ Module['tavro'] = (() => {
     }
 
     static convertMany(frames, fps, toFps, options = undefined) {
-      const { rounding = 'nearest' } = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertMany');
+      const settings = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertMany');
       const [frameRate, target] = [FrameRate.from(fps), FrameRate.from(toFps)];
+      const change = rateChange(settings, () => frameRate[rateCode]);
       const count = inputNumbers(frames, 'frames', 'Timecode.convertMany');
-      return framesAnswer(count, _tavro_timecodes_convert(count, frameRate[rateCode], target[rateCode],
-        roundingOf(rounding)));
+      return framesAnswer(count, _tavro_timecodes_convert(count, frameRate[rateCode], target[rateCode], ...change));
     }
 
     static toStringMany(frames, fps = 30, options = undefined) {
@@ -427,11 +459,14 @@ Module['tavro'] = (() => {
       return output(_tavro_timecode_format(this.#frames, this.#fps[rateCode], display));
     }
 
+    // Another rate, keeping the instant (the nearest frame unless rounding says) or, with keep
+    // 'frames', the frames counted from the anchor (00:00:00:00 unless given).
     convertTo(fps, options = undefined) {
-      const { rounding = 'nearest' } = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertTo');
+      const settings = optionsOf(options, allowedOptions.convertTo, 'Timecode.convertTo');
       const target = FrameRate.from(fps);
+      const change = rateChange(settings, () => this.#fps[rateCode]);
       return new Timecode(checkNumber(_tavro_timecode_convert(this.#frames, this.#fps[rateCode], target[rateCode],
-        roundingOf(rounding))), target);
+        ...change)), target);
     }
 
     // A sum or difference at one rate; a number is a count of frames.
@@ -586,7 +621,7 @@ Module['tavro'] = (() => {
     format: new Set(displayKeys),
     parse: new Set([...displayKeys, 'lenient']),
     convert: new Set([...displayKeys.filter((key) => key !== 'format'), 'from', 'to', 'fromFps', 'toFps', 'fromRate',
-      'toRate', 'lenient', 'rounding']),
+      'toRate', 'lenient', 'rounding', 'keep', 'anchor']),
     calc: new Set(['fps', 'diff', 'frames', 'wrap24h', 'noNegative', 'lenient', 'dropFrameStyle']),
     note: new Set(['flats', 'ascii']),
     frameRate: new Set(['dropFrame']),
@@ -595,7 +630,7 @@ Module['tavro'] = (() => {
     evaluate: new Set(['wrap24h', 'allowNegative', 'lenient']),
     toString: new Set(['wrap24h', 'dropFrameStyle']),
     timecodeFormat: new Set(displayKeys.filter((key) => key !== 'fps')),
-    convertTo: new Set(['rounding']),
+    convertTo: new Set(['rounding', 'keep', 'anchor']),
     arithmetic: new Set(['wrap24h', 'allowNegative']),
   };
 
@@ -628,7 +663,8 @@ Module['tavro'] = (() => {
   }
 
   // A text read with options.from (default smpte) and written with options.to (default decimal), as
-  // the tavro command does; fromFps/toFps and fromRate/toRate default to fps and rate.
+  // the tavro command does; fromFps/toFps and fromRate/toRate default to fps and rate. With keep
+  // 'frames' the frames stay, counted from the anchor (a Timecode or a text at from's rate).
   function convert(timecode, options = undefined) {
     options = optionsOf(options, allowedOptions.convert, 'convert');
     const fps = options.fps ?? 30;
@@ -637,8 +673,9 @@ Module['tavro'] = (() => {
       FrameRate.from(options.fromFps ?? fps), options);
     const to = displayFormat(options.to ?? 'decimal', options.toRate ?? rate, FrameRate.from(options.toFps ?? fps),
       options);
-    const rounding = options.rounding === undefined ? -1 : roundingOf(options.rounding);
-    return output(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient'), rounding));
+    const change = rateChange(options, () => _tavro_display_counting_rate(from));
+    return output(_tavro_convert(from, to, input(text(timecode, 'text')), flag(options.lenient, 'lenient'),
+      ...change));
   }
 
   // The answer of `tavro calc`: a sum of timecodes and frame counts at options.fps, or with

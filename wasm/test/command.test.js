@@ -147,6 +147,10 @@ describe('agreement with the tavro command', { skip }, () => {
       [[], {}],
       [['--from-fps', '30', '--to-fps', '23.976', '--to', 'frames'], { fromFps: '30', toFps: '23.976', to: 'frames' }],
       [['--from-rate', '48000', '--to-rate', '44100', '--to', 'samples'], { fromRate: 48000, toRate: 44100, to: 'samples' }],
+      [['--from-fps', '24', '--to-fps', '25', '--to', 'smpte', '--keep', 'frames'],
+        { fromFps: '24', toFps: '25', to: 'smpte', keep: 'frames' }],
+      [['--from-fps', '30', '--to-fps', '29.97df', '--to', 'smpte', '--keep', 'frames', '--anchor', '00:59:59:29'],
+        { fromFps: '30', toFps: '29.97df', to: 'smpte', keep: 'frames', anchor: '00:59:59:29' }],
     ];
     for (const [args, options] of cases) agree(['convert', ...args], texts, (text) => convert(text, options));
     // Sample positions between sample rates, up to rates far beyond any frame rate.

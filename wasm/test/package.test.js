@@ -262,6 +262,38 @@ describe('Timecode', () => {
     assert.equal(drop.convertTo('29.97').toString(), '00:59:56:12');
   });
 
+  it('keeps the frames, counted from the anchor, when asked', () => {
+    const cases = [
+      // text, rate, new rate, options, text at the new rate
+      ['01:00:01:00', 24, 25, { keep: 'frames' }, '00:57:36:24'],
+      ['01:00:01:00', 24, 25, { keep: 'frames', anchor: '01:00:00:00' }, '01:00:00:24'],
+      ['01:00:01:00', 24, 25, { keep: 'frames', anchor: Timecode.parse('01:00:00:00', 24) }, '01:00:00:24'],
+      ['01:00:00:00', '23.976', 24, { keep: 'frames' }, '01:00:00:00'],
+      ['00:10:00;02', '29.97df', 30, { keep: 'frames', anchor: '00:10:00;02' }, '00:10:00:02'],
+      ['01:00:01:00', 24, 25, { keep: 'instant' }, '01:00:01:00'],
+    ];
+    for (const [label, rate, to, options, expected] of cases) {
+      const timecode = Timecode.parse(label, rate);
+      assert.equal(timecode.convertTo(to, options).toString(), expected, `${label} ${JSON.stringify(options)}`);
+      assert.equal(convert(label, { fromFps: rate, toFps: to, to: 'smpte', ...options }), expected);
+    }
+    const second = Timecode.parse('00:00:01:00', 24);
+    throwsTavro(() => second.convertTo(25, { keep: 'frames', rounding: 'down' }), 'BAD_SETTINGS', 'down',
+      /rounds nothing/);
+    throwsTavro(() => second.convertTo(25, { anchor: '00:00:00:00' }), 'BAD_SETTINGS', '00:00:00:00', /instant/);
+    throwsTavro(() => second.convertTo(25, { keep: 'labels' }), 'BAD_SETTINGS', 'labels', /instant or frames/);
+    throwsTavro(() => second.convertTo(25, { keep: 'frames', anchor: '00:00:00:24' }), 'FIELD_OUT_OF_RANGE',
+      '00:00:00:24', /^anchor: /);
+    assert.throws(() => second.convertTo(25, { keep: 'frames', anchor: new Timecode(0, 25) }),
+      (error) => error.code === 'RATE_MISMATCH');
+    assert.throws(() => second.convertTo(25, { keep: 'frames', anchor: 0 }), TypeError);
+    // The anchor's text is read at the rate the display counts: smpte-drop counts at 29.97df.
+    assert.equal(convert('00:10:00;02', { from: 'smpte-drop', to: 'smpte', toFps: 30, keep: 'frames',
+      anchor: '00:10:00;02' }), '00:10:00:02');
+    throwsTavro(() => convert('1', { from: 'samples', to: 'smpte', keep: 'frames' }), 'BAD_SETTINGS', 'samples',
+      /no frames to keep/);
+  });
+
   it('goes between frames and samples', () => {
     assert.equal(Timecode.fromSamples(1601, { rate: 48000, fps: 30 }).frames, 1);
     assert.equal(Timecode.fromSamples(-1).frames, -1);
@@ -402,6 +434,11 @@ describe('Timecode batches', () => {
     [() => Timecode.evaluateMany(texts, 25), (text) => Timecode.evaluate(text, 25).frames, texts, 'frames'],
     [() => Timecode.convertMany(frames, 24, '29.97df', { rounding: 'up' }),
       (frame) => new Timecode(frame, 24).convertTo('29.97df', { rounding: 'up' }).frames, frames, 'frames'],
+    [() => Timecode.convertMany(frames, 30, 25, { keep: 'frames', anchor: '00:00:00:29' }),
+      (frame) => new Timecode(frame, 30).convertTo(25, { keep: 'frames', anchor: '00:00:00:29' }).frames, frames,
+      'frames'],
+    [() => Timecode.convertMany(frames, 24, 25, { keep: 'frames' }),
+      (frame) => new Timecode(frame, 24).convertTo(25, { keep: 'frames' }).frames, frames, 'frames'],
     [() => Timecode.toStringMany(frames, '59.94df', { wrap24h: true }),
       (frame) => new Timecode(frame, '59.94df').toString({ wrap24h: true }), frames, 'texts'],
     [() => Timecode.formatMany(frames, 25, { format: 'ms', rate: 44100 }),

@@ -1,35 +1,20 @@
 // The calculator page in a real browser: Debian's chromium, headless, driven by puppeteer-core,
 // loads the page from a static server on 127.0.0.1 (and from the disk), types timecodes and reads
 // the answers and errors from the page, copies them through the clipboard, downloads them, reloads
-// it and goes offline. Screenshots of every mode at a desktop and a phone size go to the build
-// folder, and their paths to the test log.
+// it and goes offline. Every mode at a desktop and a phone size, light and dark, is checked by
+// axe-core and its screenshot goes to the build folder, the paths to the test log.
 import assert from 'node:assert/strict';
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 
+import axe from 'axe-core';
 import puppeteer from 'puppeteer-core';
 
-import { outputDir, pageDir } from './tavro.js';
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(folder, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not in this folder
-      }
-    }
-  }
-  return null;
-}
+import { chromiumArguments, findChromium, outputDir, pageDir } from './tavro.js';
 
 const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
@@ -69,9 +54,8 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     server = await servePage();
     origin = `http://127.0.0.1:${server.address().port}`;
     profile = mkdtempSync(path.join(tmpdir(), 'tavro-chromium-'));
-    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--allow-file-access-from-files'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    // The page opened from the disk reads its own files beside it.
+    const args = [...chromiumArguments(), '--allow-file-access-from-files'];
     browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
     await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
     page = await browser.newPage();
@@ -120,6 +104,14 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     await settle();
   }
 
+  // The caret to the start ('Home') or the end ('End') of the timecodes.
+  async function caretTo(where) {
+    await page.focus('#lines');
+    await page.keyboard.down('Control');
+    await page.keyboard.press(where);
+    await page.keyboard.up('Control');
+  }
+
   async function mode(value) {
     await page.click(`input[name=mode][value=${value}]`);
     await settle();
@@ -149,7 +141,10 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.equal(shown[0].answer, 'frame 107892');
     assert.equal(shown[0].displays.smpte, '01:00:00;00');
     assert.equal(shown[0].displays.frames, '107892');
-    assert.equal(shown[0].displays.decimal.trim(), '59:59.996');
+    // Numbers as a person reads them: the milliseconds with their tenths, no exponent; clock time
+    // without its padding blanks.
+    assert.equal(shown[0].displays.ms, '3599996.4');
+    assert.equal(shown[0].displays.decimal, '59:59.996');
     assert.equal(shown[1].displays.smpte, '00:59:59;29');
     assert.equal(shown[2].line, '3');
     assert.match(shown[2].error, /'00:01:00;00' does not exist at 29\.97 drop-frame: minute 1 starts at '00:01:00;02'/);
@@ -270,6 +265,16 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.match(shown[2].error, /stray character 'n'/);
     assert.equal(shown[3].answer, '-00:00:00;01 (-1 frame) from line 2', 'a refused line is passed over');
     assert.equal(await textOf('#closing'), 'first to last+00:00:59;271797 frames, line 1 to line 4');
+    // A keystroke in the first line: the difference after it and the span follow, the rest stays.
+    await caretTo('Home');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('4');
+    await settle();
+    const edited = await lines();
+    assert.equal(edited[1].answer, '+00:00:59;26 (1796 frames) from line 1');
+    assert.equal(edited[3].answer, '-00:00:00;01 (-1 frame) from line 2');
+    assert.equal(await textOf('#closing'), 'first to last+00:00:59;251795 frames, line 1 to line 4');
   });
 
   it('has one polite live region, with a short summary, and no alerts', async () => {
@@ -285,10 +290,7 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
       new MutationObserver(() => window.announced.push(document.getElementById('summary').textContent))
         .observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
     });
-    await page.focus('#lines');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('End');
-    await page.keyboard.up('Control');
+    await caretTo('End');
     for (const key of ['0', 'Backspace', 'Enter']) {
       await page.keyboard.press(key);
       await settle();
@@ -316,14 +318,22 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.ok(text.includes('line 3000  74975  → 00:49:59:00 at 25'), 'the last line');
     // A keystroke in the first line redraws that line alone.
     await page.evaluate(() => document.querySelector('#results .line[data-line="2"]').classList.add('marked'));
-    await page.focus('#lines');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('Home');
-    await page.keyboard.up('Control');
+    await caretTo('Home');
     await page.keyboard.type('1');
     await settle();
     assert.equal((await lines())[0].answer, '→ 00:00:00:10 at 25');
     assert.equal(await page.$$eval('#results .marked', (nodes) => nodes.length), 1, 'line 2 was left alone');
+    // In Sum a keystroke at the top moves every total below it: the far lines' text follows.
+    await mode('sum');
+    const before = await textOf('#closing .answer');
+    await caretTo('Home');
+    await page.keyboard.type('1');
+    await settle();
+    const total = await textOf('#closing .answer');
+    assert.notEqual(total, before);
+    await page.waitForFunction((last) => document.getElementById('results').textContent.includes(last),
+      { timeout: 5000 }, `line 3000  74975  running total ${total}`);
+    await mode('convert');
     // Lines scrolled to are drawn in full.
     await page.$eval('#closing', (node) => node.scrollIntoView());
     await page.$eval('#results .chunk:last-child', (node) => node.scrollIntoView({ block: 'end' }));
@@ -439,38 +449,45 @@ describe('calculator page', { skip: chromium ? false : 'no chromium on PATH (CHR
     assert.deepEqual(await fields(), first);
   });
 
-  it('shows every mode at a desktop and a phone size; screenshots in the log', async () => {
-    const sizes = { desktop: { width: 1280, height: 800 },
-      phone: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true } };
-    const examples = {
-      displays: ['29.97df', '01:00:00;00\n00:59:59;29\n00:01:00;00'],
-      convert: ['23.976', '01:00:00:00\n00:59:59:23\n01:00:00:24'],
-      sum: ['25', '01:00:00:00\n00:10:00:00 - 250\n00:00:00:25 +\n-00:00:01:00'],
-      difference: ['29.97df', '00:59:00;02\n01:00:00;00\n00:59:59;29'],
-    };
-    const shots = [];
-    for (const [size, viewport] of Object.entries(sizes)) {
-      await page.setViewport(viewport);
-      for (const [view, [fps, text]] of Object.entries(examples)) {
-        await mode(view);
-        await choose('#fps', fps);
-        await paste(text);
-        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        assert.ok(overflow <= 0, `nothing sticks out sideways in ${view} at ${size} size (${overflow} px)`);
-        const shot = path.join(outputDir, `page-${view}-${size}.png`);
-        await page.screenshot({ path: shot, fullPage: true });
-        shots.push(shot);
+  it('shows every mode at a desktop and a phone size, light and dark, with nothing axe-core finds; screenshots in the log',
+    async () => {
+      const sizes = { desktop: { width: 1280, height: 800 },
+        phone: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true } };
+      const examples = {
+        displays: ['29.97df', '01:00:00;00\n00:59:59;29\n00:01:00;00'],
+        convert: ['23.976', '01:00:00:00\n00:59:59:23\n01:00:00:24'],
+        sum: ['25', '01:00:00:00\n00:10:00:00 - 250\n00:00:00:25 +\n-00:00:01:00'],
+        difference: ['29.97df', '00:59:00;02\n01:00:00;00\n00:59:59;29'],
+      };
+      const shots = [];
+      const faults = [];
+      for (const [size, viewport] of Object.entries(sizes)) {
+        await page.setViewport(viewport);
+        for (const scheme of ['light', 'dark']) {
+          await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+          for (const [view, [fps, text]] of Object.entries(examples)) {
+            await mode(view);
+            await choose('#fps', fps);
+            await paste(text);
+            const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+            assert.ok(overflow <= 0, `nothing sticks out sideways in ${view} at ${size} size (${overflow} px)`);
+            // axe-core is put into the page by the browser's own tools (the page's Content-Security-Policy
+            // allows no script it does not serve), again after the phone size reloads the page.
+            if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axe.source);
+            const found = await page.evaluate(() => axe.run(document).then(({ violations }) => violations.map(
+              ({ id, help, nodes }) => `${id} (${help}): ${nodes.map(({ target }) => target.join(' ')).join(', ')}`)));
+            faults.push(...found.map((fault) => `${view}, ${size}, ${scheme}: ${fault}`));
+            const shot = path.join(outputDir, `page-${view}-${size}${scheme === 'dark' ? '-dark' : ''}.png`);
+            await page.screenshot({ path: shot, fullPage: true });
+            shots.push(shot);
+          }
+        }
       }
-    }
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
-    await mode('displays');
-    const dark = path.join(outputDir, 'page-displays-phone-dark.png');
-    await page.screenshot({ path: dark, fullPage: true });
-    shots.push(dark);
-    await page.emulateMediaFeatures([]);
-    await page.setViewport({ width: 1100, height: 900 });
-    console.log(`screenshots: ${shots.join(' ')}`);
-  });
+      await page.emulateMediaFeatures([]);
+      await page.setViewport({ width: 1100, height: 900 });
+      console.log(`screenshots: ${shots.join(' ')}`);
+      assert.deepEqual(faults, []);
+    });
 
   it('asks for nothing but its own files', () => {
     const foreign = requests.filter((url) => !url.startsWith(`${origin}/`) && !url.startsWith('data:') &&
