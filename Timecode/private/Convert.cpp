@@ -19,11 +19,10 @@ Result<Timecode> ReadFrame(std::string_view text, const DisplayFormat& format, R
     if (reading == Reading::kLenient) {
         if (TrimBlanks(text).empty())
             return EmptyText(text, std::string(DisplayName(format.Settings().display)) + " text");
-        if (format.Settings().display != Display::kFeetAndFrames)
-            return Timecode(LenientFrameCount(text, rate), rate);
-        const bool negative = text.size() > 1 && text.front() == '-';
-        const std::int64_t count = LenientFeetAndFrames(negative ? text.substr(1) : text, format.Settings().gauge);
-        return Timecode(negative ? -count : count, rate);
+        return Timecode(format.Settings().display == Display::kFeetAndFrames
+                            ? LenientFeetAndFrames(text, format.Settings().gauge)
+                            : LenientFrameCount(text, rate),
+                        rate);
     }
     const Result<SignedCount> count = ReadFrameCountStrictly(text, format.Settings(), rate);
     if (!count)

@@ -87,9 +87,11 @@ Result<std::int64_t> ReadLenient(std::string_view text, const DisplaySettings& s
 }
 
 std::int64_t LenientFeetAndFrames(std::string_view text, FilmGauge gauge) {
+    const bool negative = !text.empty() && text.front() == '-';
     // Frames beyond their foot count on, as a host's field reader lets a field run over.
-    const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(text);
-    return timemath::SaturateTo64(FirstFrameOfFoot(fields.seconds, gauge) + fields.frames);
+    const timemath::TimecodeFields fields = timemath::ReadTimecodeFields(negative ? text.substr(1) : text);
+    const std::int64_t count = timemath::SaturateTo64(FirstFrameOfFoot(fields.seconds, gauge) + fields.frames);
+    return negative ? Negated(count) : count;
 }
 
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate) {

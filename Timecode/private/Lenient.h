@@ -19,7 +19,7 @@ namespace tavro::timecode::detail {
 std::int64_t LenientFrameCount(std::string_view text, const FrameRate& rate);
 
 // The frame count of feet+frames text of the gauge: its last two numbers are
-// feet and frames, saturated to 64 bits.
+// feet and frames, a leading "-" negates, saturated to 64 bits.
 std::int64_t LenientFeetAndFrames(std::string_view text, FilmGauge gauge);
 
 } // namespace tavro::timecode::detail
